@@ -1,0 +1,7 @@
+#include "scenes/BuildList.h"
+
+namespace scenes {
+
+void registerBuildList(qel::SceneManager&) {}
+
+}  // namespace scenes
