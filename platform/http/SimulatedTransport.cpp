@@ -1,0 +1,134 @@
+#include "platform/http/SimulatedTransport.h"
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace qel {
+
+namespace {
+
+double sanitizeLatency(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0; }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+SimulatedTransport::SimulatedTransport(Clock clock, double defaultLatency)
+    : clock_(std::move(clock)), defaultLatency_(sanitizeLatency(defaultLatency)) {}
+
+void SimulatedTransport::setRoute(std::string url, Route route) { routes_[std::move(url)] = std::move(route); }
+
+void SimulatedTransport::addBody(std::string url, std::string_view body, std::optional<double> latency) {
+    addBody(std::move(url), std::vector<std::uint8_t>(body.begin(), body.end()), latency);
+}
+
+void SimulatedTransport::addBody(std::string url, std::vector<std::uint8_t> body, std::optional<double> latency) {
+    Route r;
+    r.body = std::move(body);
+    r.latency = latency;
+    setRoute(std::move(url), std::move(r));
+}
+
+void SimulatedTransport::addError(std::string url, std::string error, std::optional<double> latency) {
+    Route r;
+    r.error = std::move(error);
+    r.statusCode = 0;
+    r.latency = latency;
+    setRoute(std::move(url), std::move(r));
+}
+
+void SimulatedTransport::removeRoute(const std::string& url) { routes_.erase(url); }
+
+void SimulatedTransport::setDefaultLatency(double seconds) { defaultLatency_ = sanitizeLatency(seconds); }
+
+std::optional<std::string> SimulatedTransport::filePath(std::string_view url) {
+    constexpr std::string_view scheme = "file://";
+    if (url.size() < scheme.size()) return std::nullopt;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return std::nullopt;
+    }
+    std::string_view rest = url.substr(scheme.size());
+    // Only local files: an empty host or "localhost".
+    if (rest.starts_with("localhost/")) rest.remove_prefix(std::string_view("localhost").size());
+    if (!rest.starts_with('/')) return std::nullopt;
+    if (const auto cut = rest.find_first_of("?#"); cut != std::string_view::npos) rest = rest.substr(0, cut);
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size()) {
+            const int hi = hexValue(rest[i + 1]), lo = hexValue(rest[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                const char c = static_cast<char>(hi * 16 + lo);
+                if (c == '\0') return std::nullopt;  // would silently truncate the path
+                path += c;
+                i += 2;
+                continue;
+            }
+        }
+        path += rest[i];
+    }
+    return path;
+}
+
+HttpResult SimulatedTransport::readFile(const std::string& path) const {
+    HttpResult r;
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        r.error = kFileMissingError;
+        return r;
+    }
+    std::vector<std::uint8_t> bytes;
+    char buf[64 * 1024];
+    while (in) {
+        in.read(buf, sizeof buf);
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (bytes.size() + n > maxBodyBytes_) {
+            r.error = kBodyTooLargeError;
+            return r;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    if (in.bad()) {
+        r.error = kFileMissingError;
+        return r;
+    }
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+void SimulatedTransport::start(std::uint64_t id, const std::string& url) {
+    const double now = clock_ ? clock_() : 0.0;
+    Completion c;
+    c.id = id;
+    double latency = defaultLatency_;
+    if (auto it = routes_.find(url); it != routes_.end()) {
+        const Route& route = it->second;
+        if (route.latency) latency = sanitizeLatency(*route.latency);
+        c.result.statusCode = route.statusCode;
+        c.result.error = route.error;
+        c.result.bytes = route.body;
+    } else if (auto path = serveFiles_ ? filePath(url) : std::nullopt) {
+        c.result = readFile(*path);
+    } else {
+        c.result.error = kUnknownRouteError;
+    }
+    due_.emplace(now + latency, std::move(c));
+}
+
+void SimulatedTransport::collect(std::vector<Completion>& out) {
+    if (due_.empty()) return;
+    const double now = clock_ ? clock_() : 0.0;
+    auto end = due_.upper_bound(now);
+    for (auto it = due_.begin(); it != end; ++it) out.push_back(std::move(it->second));
+    due_.erase(due_.begin(), end);
+}
+
+}  // namespace qel
