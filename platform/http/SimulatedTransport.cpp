@@ -126,7 +126,9 @@ void SimulatedTransport::start(std::uint64_t id, const std::string& url) {
 void SimulatedTransport::collect(std::vector<Completion>& out) {
     if (due_.empty()) return;
     const double now = clock_ ? clock_() : 0.0;
-    auto end = due_.upper_bound(now);
+    // A clock summed from fixed frame steps drifts below exact multiples (0.05 * 10 < 0.5); a
+    // nanosecond of slack keeps a latency from slipping by a whole frame.
+    auto end = due_.upper_bound(now + 1e-9);
     for (auto it = due_.begin(); it != end; ++it) out.push_back(std::move(it->second));
     due_.erase(due_.begin(), end);
 }
