@@ -1,0 +1,218 @@
+#include "platform/files/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& assetRootRef() {
+    static std::string root = "assets";
+    return root;
+}
+
+std::string& privateRootRef() {
+    static std::string root = "private";
+    return root;
+}
+
+void setError(std::string* error, const std::string& what, const std::string& path, int err) {
+    if (error) *error = what + " " + path + ": " + std::strerror(err);
+}
+
+// Lexically absolute and normalised, without touching the disk.
+fs::path normalised(const std::string& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(fs::path(p), ec);
+    if (ec) abs = fs::path(p);
+    return abs.lexically_normal();
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+    auto rel = path.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void Files::setAssetRoot(std::string root) { assetRootRef() = std::move(root); }
+void Files::setPrivateRoot(std::string root) { privateRootRef() = std::move(root); }
+const std::string& Files::assetRoot() { return assetRootRef(); }
+const std::string& Files::privateRoot() { return privateRootRef(); }
+
+std::optional<std::string> Files::checkedJoin(std::string_view root, std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return std::nullopt;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return std::nullopt;
+        start = end + 1;
+    }
+    std::string out(root);
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+std::optional<std::string> Files::assetPath(std::string_view name) { return checkedJoin(assetRoot(), name); }
+std::optional<std::string> Files::privatePath(std::string_view name) { return checkedJoin(privateRoot(), name); }
+
+bool Files::exists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error) {
+    // O_NONBLOCK so that a FIFO planted in place of a file cannot hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        setError(error, "cannot open", path, errno);
+        return std::nullopt;
+    }
+    struct stat st{};
+    bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        int err = errno;
+        ::close(fd);
+        if (statted) {
+            if (error) *error = "not a regular file: " + path;
+        } else {
+            setError(error, "cannot read", path, err);
+        }
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            setError(error, "cannot read", path, err);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
+}
+
+std::optional<std::string> Files::readText(const std::string& path, std::string* error) {
+    auto bytes = readBytes(path, error);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::vector<std::string> Files::splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>> Files::readLines(const std::string& path, std::string* error) {
+    auto text = readText(path, error);
+    if (!text) return std::nullopt;
+    return splitLines(*text);
+}
+
+bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+    fs::path target(path);
+    if (path.empty() || target.filename().empty()) {
+        if (error) *error = "not a file name: \"" + path + "\"";
+        return false;
+    }
+    if (!assetRoot().empty() && isInside(normalised(path), normalised(assetRoot()))) {
+        if (error) *error = "the asset folder is read-only: " + path;
+        return false;
+    }
+    fs::path folder = target.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            setError(error, "cannot create folder", folder.string(), ec.value());
+            return false;
+        }
+    }
+
+    static std::atomic<unsigned> counter{0};
+    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, "cannot create", temp, errno);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        setError(error, "cannot write", path, err);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+bool Files::writeText(const std::string& path, std::string_view text, std::string* error) {
+    return writeBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error);
+}
+
+bool Files::writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return writeText(path, text, error);
+}
+
+}  // namespace qel

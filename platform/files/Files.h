@@ -1,0 +1,56 @@
+#pragma once
+// The app's two folders and the file operations the system uses on them: the read-only asset folder
+// (the game variant's streaming assets) and the private storage folder (caches, analytics log,
+// settings database).
+//
+// Roots are set by the host; until then they are "assets" and "private" relative to the working
+// directory. Operations take full paths, as the callers build them from a root.
+//
+// Names that come from outside input (package names taken from configuration URLs, names read back
+// from cache files, scenario fields) must be joined with checkedJoin / assetPath / privatePath, which
+// refuse an empty name, an absolute name, a ".." segment and a NUL byte, so they cannot leave their root.
+//
+// Writes are atomic: the bytes go to a temporary file in the target's folder, which is fsync'ed and
+// renamed over the target, then the folder is fsync'ed. A reader sees the old file or the new one,
+// never half of one, and a failed write leaves the old file as it was. Writes into the asset folder
+// are refused. Lines: split on "\n" with one trailing "\r" dropped per line, so a final line break
+// yields an empty last entry and an empty file yields one empty entry; writeLines joins with "\n" and
+// adds no final line break, so readLines gives back the non-empty list writeLines wrote.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+class Files {
+public:
+    static void setAssetRoot(std::string root);
+    static void setPrivateRoot(std::string root);
+    static const std::string& assetRoot();
+    static const std::string& privateRoot();
+
+    // root + "/" + name, or nothing when name could escape root.
+    static std::optional<std::string> checkedJoin(std::string_view root, std::string_view name);
+    static std::optional<std::string> assetPath(std::string_view name);
+    static std::optional<std::string> privatePath(std::string_view name);
+
+    // True for an existing regular file (a folder is not a file).
+    static bool exists(const std::string& path);
+
+    // Nothing when the file cannot be read; *error then says why.
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error = nullptr);
+    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr);
+    static std::optional<std::vector<std::string>> readLines(const std::string& path, std::string* error = nullptr);
+    static std::vector<std::string> splitLines(std::string_view text);
+
+    // False when the file was not replaced; *error then says why. Missing folders are created.
+    static bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    static bool writeText(const std::string& path, std::string_view text, std::string* error = nullptr);
+    static bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+};
+
+}  // namespace qel

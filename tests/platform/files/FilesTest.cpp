@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files/Files.h"
+
+namespace fs = std::filesystem;
+using qel::Files;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "qel-files-XXXXXX").string();
+        root = ::mkdtemp(tmpl.data());
+        fs::create_directories(root / "assets");
+        Files::setAssetRoot((root / "assets").string());
+        Files::setPrivateRoot((root / "private").string());
+    }
+    void TearDown() override {
+        Files::setAssetRoot("assets");
+        Files::setPrivateRoot("private");
+        fs::remove_all(root);
+    }
+    std::string at(const std::string& name) const { return (root / name).string(); }
+    static std::string slurp(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Nothing but the named files is left in the folder (no temporary files).
+    static std::vector<std::string> listing(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path root;
+};
+
+}  // namespace
+
+TEST(FilesJoin, RefusesNamesThatCouldLeaveTheRoot) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"com.maker.game.png", true},
+        {"sub/dir/icon.png", true},
+        {"./icon.png", true},
+        {"a..b", true},
+        {"...png", true},  // what a package name of ".." followed by ".png" looks like
+        {"..", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/..", false},
+        {"/etc/passwd", false},
+        {"", false},
+        {std::string("x\0/../y", 7), false},
+    };
+    for (const auto& c : cases) {
+        auto joined = Files::checkedJoin("/data/private", c.name);
+        EXPECT_EQ(joined.has_value(), c.accepted) << '"' << c.name << '"';
+        if (joined) {
+            EXPECT_EQ(*joined, "/data/private/" + c.name);
+        }
+    }
+    EXPECT_EQ(Files::checkedJoin("/data/private/", "x"), "/data/private/x") << "no doubled separator";
+}
+
+TEST(FilesLines, SplitOnLineFeedAndDropOneCarriageReturn) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"one", {"one"}},
+        {"one\n", {"one", ""}},  // a final line break yields an empty last entry
+        {"\n", {"", ""}},
+        {"a\r\nb\r\n", {"a", "b", ""}},
+        {"a\r\r\n", {"a\r", ""}},
+        {" padded \n", {" padded ", ""}},  // entries are not trimmed
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::splitLines(c.text), c.lines) << '"' << c.text << '"';
+}
+
+TEST_F(FilesTest, WritesAndReadsBytesTextAndLines) {
+    const std::vector<std::uint8_t> bytes{0, 1, 0xff, 0, '\n', 0x89, 'P', 'N', 'G'};
+    std::string path = at("private/cache/com.maker.game.png");
+    ASSERT_TRUE(Files::writeBytes(path, bytes)) << "missing folders are created";
+    EXPECT_TRUE(Files::exists(path));
+    EXPECT_EQ(Files::readBytes(path), bytes);
+
+    ASSERT_TRUE(Files::writeText(path, "replaced"));
+    EXPECT_EQ(Files::readText(path), "replaced");
+
+    const std::vector<std::string> meta{"com.maker.game", "0", "2", "64", "48", "0.1", "0.2"};
+    std::string metaPath = at("private/com.maker.game_gif_.txt");
+    ASSERT_TRUE(Files::writeLines(metaPath, meta));
+    EXPECT_EQ(slurp(metaPath), "com.maker.game\n0\n2\n64\n48\n0.1\n0.2") << "no line break after the last line";
+    EXPECT_EQ(Files::readLines(metaPath), meta);
+
+    ASSERT_TRUE(Files::writeBytes(at("private/empty"), {}));
+    EXPECT_EQ(Files::readBytes(at("private/empty")), std::vector<std::uint8_t>{});
+    EXPECT_EQ(listing(root / "private"), (std::vector<std::string>{"cache", "com.maker.game_gif_.txt", "empty"}));
+}
+
+TEST_F(FilesTest, MissingFoldersAndFifosAreNotReadableFiles) {
+    ::mkfifo(at("pipe").c_str(), 0644);
+    // The FIFO must be refused without blocking for a writer.
+    for (const auto& path : {at("absent.png"), at("assets"), at("pipe")}) {
+        EXPECT_FALSE(Files::exists(path)) << path;
+        std::string error;
+        EXPECT_FALSE(Files::readBytes(path, &error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_FALSE(Files::readLines(path)) << path;
+    }
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    std::string path = at("private/icon.png");
+    ASSERT_TRUE(Files::writeText(path, "old icon"));
+    fs::create_directories(root / "private" / "folder.png");
+
+    // A file-size limit makes the write itself fail part-way, as a full disk would.
+    struct rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    bool written = Files::writeText(path, std::string(100000, 'n'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("icon.png"), std::string::npos) << error;
+    EXPECT_EQ(slurp(path), "old icon");
+
+    // The rename fails when a folder stands where the file should go.
+    EXPECT_FALSE(Files::writeText(at("private/folder.png"), "new"));
+    EXPECT_TRUE(fs::is_directory(root / "private" / "folder.png"));
+
+    EXPECT_EQ(listing(root / "private"), (std::vector<std::string>{"folder.png", "icon.png"}));
+}
+
+TEST_F(FilesTest, TheAssetFolderIsReadOnly) {
+    std::string asset = at("assets/SniperUserDetails.xml");
+    {
+        std::ofstream(asset) << "shipped";
+    }
+    std::string error;
+    EXPECT_FALSE(Files::writeText(asset, "overwritten", &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_FALSE(Files::writeText(at("private/../assets/x"), "sneaky")) << "normalised before the check";
+    EXPECT_EQ(slurp(asset), "shipped");
+    EXPECT_EQ(Files::readText(*Files::assetPath("SniperUserDetails.xml")), "shipped");
+}
+
+TEST_F(FilesTest, ReadersNeverSeeHalfAFile) {
+    std::string path = at("private/big.png");
+    const std::string a(1 << 20, 'a'), b(1 << 20, 'b');
+    ASSERT_TRUE(Files::writeText(path, a));
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done) {
+            auto text = Files::readText(path);
+            if (!text || (*text != a && *text != b)) ++torn;
+        }
+    });
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(Files::writeText(path, i % 2 ? a : b));
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+}
