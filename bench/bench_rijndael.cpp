@@ -1,0 +1,101 @@
+// CBC encryption throughput of our Rijndael-256 beside libmcrypt's "rijndael-256" on the same 64 KiB
+// buffer in the same run. The figure that matters is the ratio of the two bytes/second rates.
+#include <benchmark/benchmark.h>
+#include <mcrypt.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/crypto/Cbc256.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+struct Fixture {
+    std::array<std::uint8_t, 32> key{}, iv{};
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kBufferSize);
+    Fixture() {
+        for (std::size_t i = 0; i < 32; ++i) {
+            key[i] = static_cast<std::uint8_t>(i * 7 + 1);
+            iv[i] = static_cast<std::uint8_t>(0xa0 + i);
+        }
+        for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i * 31);
+    }
+};
+
+void BM_Qel_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
+    Fixture f;
+    const qel::Rijndael256 cipher(f.key);
+    for (auto _ : state) {
+        qel::Cbc256::encrypt(cipher, f.iv, f.buffer, f.buffer);
+        benchmark::DoNotOptimize(f.buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
+}
+BENCHMARK(BM_Qel_Rijndael256_Cbc_Encrypt);
+
+void BM_Qel_Rijndael256_Cbc_Decrypt(benchmark::State& state) {
+    Fixture f;
+    const qel::Rijndael256 cipher(f.key);
+    for (auto _ : state) {
+        qel::Cbc256::decrypt(cipher, f.iv, f.buffer, f.buffer);
+        benchmark::DoNotOptimize(f.buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
+}
+BENCHMARK(BM_Qel_Rijndael256_Cbc_Decrypt);
+
+void BM_Mcrypt_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
+    Fixture f;
+    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+    if (td == MCRYPT_FAILED) {
+        state.SkipWithError("mcrypt_module_open failed");
+        return;
+    }
+    if (mcrypt_generic_init(td, f.key.data(), static_cast<int>(f.key.size()), f.iv.data()) < 0) {
+        mcrypt_module_close(td);
+        state.SkipWithError("mcrypt_generic_init failed");
+        return;
+    }
+    // The chain carries on from one iteration to the next; the work per block is the same as a restart.
+    for (auto _ : state) {
+        mcrypt_generic(td, f.buffer.data(), static_cast<int>(f.buffer.size()));
+        benchmark::DoNotOptimize(f.buffer.data());
+        benchmark::ClobberMemory();
+    }
+    mcrypt_generic_deinit(td);
+    mcrypt_module_close(td);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
+}
+BENCHMARK(BM_Mcrypt_Rijndael256_Cbc_Encrypt);
+
+void BM_Mcrypt_Rijndael256_Cbc_Decrypt(benchmark::State& state) {
+    Fixture f;
+    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+    if (td == MCRYPT_FAILED) {
+        state.SkipWithError("mcrypt_module_open failed");
+        return;
+    }
+    if (mcrypt_generic_init(td, f.key.data(), static_cast<int>(f.key.size()), f.iv.data()) < 0) {
+        mcrypt_module_close(td);
+        state.SkipWithError("mcrypt_generic_init failed");
+        return;
+    }
+    for (auto _ : state) {
+        mdecrypt_generic(td, f.buffer.data(), static_cast<int>(f.buffer.size()));
+        benchmark::DoNotOptimize(f.buffer.data());
+        benchmark::ClobberMemory();
+    }
+    mcrypt_generic_deinit(td);
+    mcrypt_module_close(td);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
+}
+BENCHMARK(BM_Mcrypt_Rijndael256_Cbc_Decrypt);
+
+}  // namespace
+
+BENCHMARK_MAIN();

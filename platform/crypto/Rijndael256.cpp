@@ -1,0 +1,196 @@
+#include "platform/crypto/Rijndael256.h"
+
+namespace qel {
+namespace {
+
+using Table = std::array<std::uint32_t, 256>;
+
+constexpr std::uint8_t xtime(std::uint8_t x) {
+    return static_cast<std::uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0));
+}
+
+constexpr std::uint8_t gmul(std::uint8_t a, std::uint8_t b) {
+    std::uint8_t r = 0;
+    while (b) {
+        if (b & 1) r ^= a;
+        a = xtime(a);
+        b >>= 1;
+    }
+    return r;
+}
+
+constexpr std::uint8_t rotl8(std::uint8_t x, int n) {
+    return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
+}
+
+constexpr std::uint32_t ror32(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+
+// S-box from the multiplicative inverse and the affine map, walking the field with the generator 3.
+constexpr std::array<std::uint8_t, 256> makeSbox() {
+    std::array<std::uint8_t, 256> s{};
+    std::uint8_t p = 1, q = 1;
+    do {
+        p = static_cast<std::uint8_t>(p ^ xtime(p));  // p *= 3
+        q ^= static_cast<std::uint8_t>(q << 1);       // q /= 3
+        q ^= static_cast<std::uint8_t>(q << 2);
+        q ^= static_cast<std::uint8_t>(q << 4);
+        if (q & 0x80) q ^= 0x09;
+        s[p] = static_cast<std::uint8_t>(q ^ rotl8(q, 1) ^ rotl8(q, 2) ^ rotl8(q, 3) ^ rotl8(q, 4) ^ 0x63);
+    } while (p != 1);
+    s[0] = 0x63;
+    return s;
+}
+
+constexpr std::array<std::uint8_t, 256> kSbox = makeSbox();
+
+constexpr std::array<std::uint8_t, 256> makeInvSbox() {
+    std::array<std::uint8_t, 256> inv{};
+    for (int i = 0; i < 256; ++i) inv[kSbox[i]] = static_cast<std::uint8_t>(i);
+    return inv;
+}
+
+constexpr std::array<std::uint8_t, 256> kInvSbox = makeInvSbox();
+
+// Words are big-endian: the most significant byte is row 0 of a state column.
+constexpr std::uint32_t word(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+    return (std::uint32_t{b0} << 24) | (std::uint32_t{b1} << 16) | (std::uint32_t{b2} << 8) | b3;
+}
+
+constexpr Table makeTable(bool inverse, int rotation) {
+    Table t{};
+    for (int i = 0; i < 256; ++i) {
+        std::uint32_t w;
+        if (inverse) {
+            const std::uint8_t s = kInvSbox[i];
+            w = word(gmul(s, 14), gmul(s, 9), gmul(s, 13), gmul(s, 11));
+        } else {
+            const std::uint8_t s = kSbox[i];
+            w = word(gmul(s, 2), s, s, gmul(s, 3));
+        }
+        t[i] = rotation ? ror32(w, rotation) : w;
+    }
+    return t;
+}
+
+constexpr Table kTe0 = makeTable(false, 0), kTe1 = makeTable(false, 8), kTe2 = makeTable(false, 16),
+                kTe3 = makeTable(false, 24);
+constexpr Table kTd0 = makeTable(true, 0), kTd1 = makeTable(true, 8), kTd2 = makeTable(true, 16),
+                kTd3 = makeTable(true, 24);
+
+static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xed && kInvSbox[0x63] == 0x00);
+
+// ShiftRows offsets of rows 1..3 for an eight-column block.
+constexpr int kC1 = 1, kC2 = 3, kC3 = 4;
+
+inline std::uint32_t load(const std::uint8_t* p) { return word(p[0], p[1], p[2], p[3]); }
+
+inline void store(std::uint8_t* p, std::uint32_t w) {
+    p[0] = static_cast<std::uint8_t>(w >> 24);
+    p[1] = static_cast<std::uint8_t>(w >> 16);
+    p[2] = static_cast<std::uint8_t>(w >> 8);
+    p[3] = static_cast<std::uint8_t>(w);
+}
+
+inline std::uint8_t b0(std::uint32_t w) { return static_cast<std::uint8_t>(w >> 24); }
+inline std::uint8_t b1(std::uint32_t w) { return static_cast<std::uint8_t>(w >> 16); }
+inline std::uint8_t b2(std::uint32_t w) { return static_cast<std::uint8_t>(w >> 8); }
+inline std::uint8_t b3(std::uint32_t w) { return static_cast<std::uint8_t>(w); }
+
+std::uint32_t subWord(std::uint32_t w) { return word(kSbox[b0(w)], kSbox[b1(w)], kSbox[b2(w)], kSbox[b3(w)]); }
+
+void cleanse(void* p, std::size_t n) {
+    // Volatile stores so the wipe of key material is not optimised away.
+    auto* v = static_cast<volatile std::uint8_t*>(p);
+    while (n--) *v++ = 0;
+}
+
+}  // namespace
+
+Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key) { setKey(key); }
+
+Rijndael256::~Rijndael256() {
+    cleanse(enc_.data(), sizeof enc_);
+    cleanse(dec_.data(), sizeof dec_);
+}
+
+void Rijndael256::setKey(std::span<const std::uint8_t, kKeySize> key) {
+    constexpr int nk = 8;
+    for (int i = 0; i < nk; ++i) enc_[i] = load(key.data() + 4 * i);
+    std::uint8_t rcon = 1;
+    for (std::size_t i = nk; i < kWords; ++i) {
+        std::uint32_t t = enc_[i - 1];
+        if (i % nk == 0) {
+            t = subWord(ror32(t, 24)) ^ (std::uint32_t{rcon} << 24);
+            rcon = xtime(rcon);
+        } else if (i % nk == 4) {
+            t = subWord(t);
+        }
+        enc_[i] = enc_[i - nk] ^ t;
+    }
+    // Equivalent inverse cipher: round keys in reverse order, inner ones through InvMixColumns.
+    for (int r = 0; r <= kRounds; ++r) {
+        for (int j = 0; j < 8; ++j) {
+            const std::uint32_t w = enc_[8 * (kRounds - r) + j];
+            if (r == 0 || r == kRounds) {
+                dec_[8 * r + j] = w;
+            } else {
+                dec_[8 * r + j] = kTd0[kSbox[b0(w)]] ^ kTd1[kSbox[b1(w)]] ^ kTd2[kSbox[b2(w)]] ^ kTd3[kSbox[b3(w)]];
+            }
+        }
+    }
+}
+
+void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
+    const std::uint32_t* rk = enc_.data();
+    std::uint32_t s[8], t[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
+    for (int r = 1; r < kRounds; ++r) {
+        rk += 8;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            t[j] = kTe0[b0(s[j])] ^ kTe1[b1(s[(j + kC1) & 7])] ^ kTe2[b2(s[(j + kC2) & 7])] ^
+                   kTe3[b3(s[(j + kC3) & 7])] ^ rk[j];
+        }
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) s[j] = t[j];
+    }
+    rk += 8;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+        const std::uint32_t w = word(kSbox[b0(s[j])], kSbox[b1(s[(j + kC1) & 7])], kSbox[b2(s[(j + kC2) & 7])],
+                                     kSbox[b3(s[(j + kC3) & 7])]) ^
+                                rk[j];
+        t[j] = w;
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) store(out.data() + 4 * j, t[j]);
+}
+
+void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
+    const std::uint32_t* rk = dec_.data();
+    std::uint32_t s[8], t[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
+    for (int r = 1; r < kRounds; ++r) {
+        rk += 8;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            t[j] = kTd0[b0(s[j])] ^ kTd1[b1(s[(j - kC1) & 7])] ^ kTd2[b2(s[(j - kC2) & 7])] ^
+                   kTd3[b3(s[(j - kC3) & 7])] ^ rk[j];
+        }
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) s[j] = t[j];
+    }
+    rk += 8;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+        t[j] = word(kInvSbox[b0(s[j])], kInvSbox[b1(s[(j - kC1) & 7])], kInvSbox[b2(s[(j - kC2) & 7])],
+                    kInvSbox[b3(s[(j - kC3) & 7])]) ^
+               rk[j];
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) store(out.data() + 4 * j, t[j]);
+}
+
+}  // namespace qel
