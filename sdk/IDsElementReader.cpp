@@ -1,0 +1,65 @@
+#include "sdk/IDsElementReader.h"
+
+#include <charconv>
+
+#include "sdk/HalvornAds.h"
+
+namespace QelAdSdk {
+
+Text IDsElementReader::text(const char* name) const {
+    pugi::xml_attribute attr = element_.attribute(name);
+    if (!attr) return std::nullopt;
+    return std::string(attr.value());
+}
+
+std::string IDsElementReader::required(const char* name) const {
+    Text value = text(name);
+    if (!value) throw ConfigError(std::string("configuration: required attribute ") + name + " is missing");
+    return *value;
+}
+
+std::string IDsElementReader::textElse(const char* name, std::string_view fallback) const {
+    Text value = text(name);
+    return value ? *value : std::string(fallback);
+}
+
+void IDsElementReader::textElseKeep(const char* name, Text& field) const {
+    if (Text value = text(name)) field = std::move(value);
+}
+
+std::string IDsElementReader::textElseAttribute(const char* name, const char* other) const {
+    Text value = text(name);
+    return value ? *value : required(other);
+}
+
+bool IDsElementReader::flag(const char* name) const {
+    Text value = text(name);
+    return value && containsAny(*value, 't', 'T');
+}
+
+bool IDsElementReader::flagAbsentTrue(const char* name) const {
+    Text value = text(name);
+    return !value || containsAny(*value, 't', 'T');
+}
+
+bool IDsElementReader::requiredFlag(const char* name) const { return containsAny(required(name), 't', 'T'); }
+
+int IDsElementReader::count(const char* name) const {
+    Text value = text(name);
+    if (!value) return 0;
+    // Integer parsing as the platform does it: surrounding white space and a leading "+" are allowed.
+    std::string_view s = *value;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int n = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || n < 0)
+        throw ConfigError(std::string("configuration: attribute ") + name + " is not a count of 0 or more");
+    if (n > kMaxCount)
+        throw ConfigError(std::string("configuration: attribute ") + name + " is above " + std::to_string(kMaxCount));
+    return n;
+}
+
+}  // namespace QelAdSdk

@@ -1,0 +1,44 @@
+#pragma once
+// Reads the attributes of one configuration `IDs` element by the document's value rules (required
+// text, text with a fallback, flags, counts). A rule that cannot be met throws ConfigError.
+
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "sdk/Text.h"
+
+namespace QelAdSdk {
+
+class IDsElementReader {
+public:
+    explicit IDsElementReader(pugi::xml_node element) : element_(element) {}
+
+    // The attribute's text, or none when absent.
+    Text text(const char* name) const;
+    std::string required(const char* name) const;
+    std::string textElse(const char* name, std::string_view fallback) const;
+    void textElseKeep(const char* name, Text& field) const;
+    // Falls back on the text of attribute `other`, which is then required.
+    std::string textElseAttribute(const char* name, const char* other) const;
+    // True when present and containing "t" or "T".
+    bool flag(const char* name) const;
+    bool flagAbsentTrue(const char* name) const;
+    bool requiredFlag(const char* name) const;
+    // A decimal integer of 0 or more (absent gives 0); anything else, or more than kMaxCount, throws.
+    int count(const char* name) const;
+
+    // Popup lists may be this long at most: each entry costs memory and an attribute look-up, and the
+    // count comes from a downloaded document.
+    static constexpr int kMaxCount = 1000;
+
+    static bool containsAny(std::string_view text, char lower, char upper) {
+        return text.find(lower) != std::string_view::npos || text.find(upper) != std::string_view::npos;
+    }
+
+private:
+    pugi::xml_node element_;
+};
+
+}  // namespace QelAdSdk

@@ -1,0 +1,56 @@
+#include "sdk/NetworkHandler.h"
+
+#include <exception>
+
+#include "platform/engine/Log.h"
+#include "platform/http/Http.h"
+#include "sdk/HalvornAds.h"
+#include "sdk/UtilsQelSdk.h"
+#include "startup/Merrowlocal.h"
+
+namespace QelAdSdk {
+
+void NetworkHandler::seturl() {
+    if (Merrowlocal::xmltype == XML::Global)
+        url = HalvornAds::UR;
+    else if (Merrowlocal::xmltype == XML::AGlobal)
+        url = HalvornAds::AUR;
+}
+
+void NetworkHandler::Package(std::string_view /*value*/) {
+    if (UtilsQelSdk::isInternetConnected())
+        SendRequest();
+    else
+        qel::Log::write("Internet Not Available...");
+}
+
+void NetworkHandler::SendRequest() {
+    std::shared_ptr<qel::HttpRequest> www = qel::Http::get(url);
+    UtilsQelSdk::Log("URL is: " + url);
+    if (networkDelegate) networkDelegate->startRoutine(WaitForRequest(std::move(www), weak_from_this().lock()));
+}
+
+qel::Routine NetworkHandler::WaitForRequest(std::shared_ptr<qel::HttpRequest> www,
+                                            std::shared_ptr<NetworkHandler> /*keepAlive*/) {
+    co_await qel::WaitUntil{[www] { return www->isDone(); }};
+    QELNetworkHandlerDelegate* receiver = networkDelegate;
+    if (!receiver) co_return;
+    try {
+        if (!www->error().empty()) {
+            UtilsQelSdk::Log("WWW Error: " + www->error());
+            receiver->NetworkCallFailure(www->error());
+        } else if (const std::string text = www->text(); text.find("site-info") != std::string::npos) {
+            UtilsQelSdk::Log("URL is: " + url);
+            receiver->NetworkCallFailure(kNoAdFile);
+        } else {
+            UtilsQelSdk::Log("WWW Ok!: " + text);
+            receiver->NetworkCallSuccess(text);
+        }
+    } catch (const std::exception& e) {
+        // A rejected document surfaces here from the delegate's hand-off to the parser.
+        qel::Log::write(e.what());
+    }
+    networkDelegate = nullptr;
+}
+
+}  // namespace QelAdSdk

@@ -1,0 +1,99 @@
+#include "sdk/StringCipher.h"
+
+#include <span>
+#include <vector>
+
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Bytes.h"
+#include "platform/crypto/Cbc256.h"
+#include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/Rijndael256.h"
+#include "platform/crypto/SecureRandom.h"
+
+namespace EncryptStringSample {
+
+namespace {
+
+constexpr std::size_t kBytes = StringCipher::Keysize / 8;
+
+qel::Rijndael256 cipherFor(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
+    std::vector<std::uint8_t> key = qel::Pbkdf2::hmacSha1(passPhrase, salt, StringCipher::DerivationIterations, kBytes);
+    return qel::Rijndael256(std::span<const std::uint8_t, kBytes>(key.data(), kBytes));
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0.
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else
+        return 0;
+    if (i + n > s.size()) return 0;
+    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return n;
+}
+
+// Decoding as UTF-8 text: each ill-formed byte becomes U+FFFD.
+std::string asUtf8Text(std::string bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (std::size_t n = utf8SequenceLength(bytes, i)) {
+            out.append(bytes, i, n);
+            i += n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, StringCipher::Keysize / 8> StringCipher::Generate256BitsOfRandomEntropy() {
+    std::array<std::uint8_t, kBytes> bytes{};
+    qel::SecureRandom::fill(bytes);
+    return bytes;
+}
+
+std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase) {
+    const auto salt = Generate256BitsOfRandomEntropy();
+    const auto iv = Generate256BitsOfRandomEntropy();
+    std::vector<std::uint8_t> cipherText =
+        qel::Cbc256::encryptPadded(cipherFor(passPhrase, salt), iv, qel::asBytes(plainText));
+    std::vector<std::uint8_t> whole(salt.begin(), salt.end());
+    whole.insert(whole.end(), iv.begin(), iv.end());
+    whole.insert(whole.end(), cipherText.begin(), cipherText.end());
+    return qel::Base64::encode(whole);
+}
+
+std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
+    return TryDecrypt(cipherText, passPhrase).value_or("");
+}
+
+std::optional<std::string> StringCipher::TryDecrypt(std::string_view cipherText, std::string_view passPhrase) {
+    std::optional<std::vector<std::uint8_t>> whole = qel::Base64::decode(cipherText);
+    if (!whole || whole->size() < 2 * kBytes) return std::nullopt;
+    std::span<const std::uint8_t> all(*whole);
+    std::span<const std::uint8_t, kBytes> salt(all.data(), kBytes);
+    std::span<const std::uint8_t, kBytes> iv(all.data() + kBytes, kBytes);
+    std::optional<std::vector<std::uint8_t>> plain =
+        qel::Cbc256::decryptPadded(cipherFor(passPhrase, salt), iv, all.subspan(2 * kBytes));
+    if (!plain) return std::nullopt;
+    return asUtf8Text(qel::asText(*plain));
+}
+
+}  // namespace EncryptStringSample
