@@ -1,0 +1,481 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Timeline.h"
+
+namespace qel {
+
+namespace {
+// Absorbs the rounding of summed frame steps, so 25 s at 60 fps are reached on frame 1500.
+constexpr double kTimeEpsilon = 1e-9;
+// A long stall must not run hundreds of physics steps in one frame.
+constexpr int kMaxFixedStepsPerFrame = 10;
+
+bool runnable(const Component* c) {
+    return !c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy();
+}
+}  // namespace
+
+Engine& Engine::instance() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() : scenes_(*this) {
+    Timeline::global().setClock([this] { return TimeStamp{frameCount_, time_, realTime_}; });
+}
+
+Engine::~Engine() { clearAll(); }
+
+void Engine::clearAll() {
+    for (auto& r : routines_) {
+        if (r->handle) r->handle.destroy();
+    }
+    routines_.clear();
+    scheduled_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    fixedUpdates_.clear();
+    guis_.clear();
+    pendingStart_.clear();
+    pendingAwake_.clear();
+    destroyQueue_.clear();
+    for (auto& o : objects_) o->destroyed_ = true;
+    // Children are freed with the list, so no transform points at a freed object while it goes.
+    for (auto& o : objects_) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    objects_.clear();
+    scenes_.reset();
+}
+
+void Engine::newRun(std::uint64_t seed) {
+    clearAll();
+    StaticReset::resetAll();
+    time_ = realTime_ = fixedAccumulator_ = 0;
+    deltaTime_ = unscaledDeltaTime_ = 0;
+    timeScale_ = 1;
+    frameCount_ = 0;
+    targetFrameRate_ = 60;
+    quitRequested_ = false;
+    Timeline::global().clear();
+    Random::initState(seed);
+}
+
+// ---- objects -------------------------------------------------------------------------------------
+
+Scene* Engine::sceneForNewObject() {
+    if (building_) return building_;
+    if (Scene* s = scenes_.activeScene()) return s;
+    return scenes_.looseScene();
+}
+
+GameObject& Engine::create(std::string name, Transform* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+    GameObject& o = *objects_.back();
+    o.scene_ = sceneForNewObject();
+    if (buildDepth_ > 0) pendingAwake_.push_back(&o);
+    if (parent) o.transform_.setParent(parent, false);
+    return o;
+}
+
+void Engine::buildDeferred(const std::function<void()>& build) {
+    ++buildDepth_;
+    const std::size_t first = pendingAwake_.size();
+    build();
+    --buildDepth_;
+    if (buildDepth_ > 0) return;
+    std::vector<GameObject*> built(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(first), pendingAwake_.end());
+    pendingAwake_.clear();
+    for (GameObject* o : built) {
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) activate(*o->components_[i]);
+    }
+}
+
+void Engine::registerComponent(Component& c) {
+    if (c.callbacks_ & Component::kUpdate) updates_.push_back(&c);
+    if (c.callbacks_ & Component::kLateUpdate) lateUpdates_.push_back(&c);
+    if (c.callbacks_ & Component::kFixedUpdate) fixedUpdates_.push_back(&c);
+    if (c.callbacks_ & Component::kOnGUI) guis_.push_back(&c);
+    GameObject& o = c.gameObject();
+    const bool pending = buildDepth_ > 0 && std::find(pendingAwake_.begin(), pendingAwake_.end(), &o) != pendingAwake_.end();
+    if (!pending && o.activeInHierarchy_) activate(c);
+}
+
+// Awake on first activation, then onEnable when the component is enabled.
+void Engine::activate(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.destroyed_ || !c.gameObject().activeInHierarchy_) return;
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+        if (!c.started_) pendingStart_.push_back(&c);
+    }
+}
+
+void Engine::deactivate(Component& c) {
+    stopAllRoutines(c);
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_ || object.destroyQueued_) return;
+    if (!inFrame_) {
+        destroyImmediate(object);
+        collect();
+        return;
+    }
+    object.destroyQueued_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::destroy(Component& c) {
+    if (c.destroyed_) return;
+    if (c.gameObject().activeInHierarchy_) deactivate(c);
+    stopAllRoutines(c);
+    cancelScheduled(c, "", true);
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+    garbage_ = true;
+    if (!inFrame_) collect();
+}
+
+void Engine::destroyImmediate(GameObject& object) {
+    destroyNow(object);
+    if (!inFrame_) collect();
+}
+
+void Engine::destroyNow(GameObject& object) {
+    if (object.destroyed_) return;
+    finishDestroy(object);
+    if (object.transform_.parent_) {
+        auto& siblings = object.transform_.parent_->children_;
+        std::erase(siblings, &object.transform_);
+        object.transform_.parent_ = nullptr;
+    }
+    garbage_ = true;
+}
+
+// Children first, each component disabled then destroyed; memory is freed later by collect().
+void Engine::finishDestroy(GameObject& object) {
+    object.destroyed_ = true;
+    for (Transform* child : object.transform_.children_) {
+        if (!child->gameObject().destroyed_) finishDestroy(child->gameObject());
+    }
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        if (object.activeInHierarchy_) deactivate(*c);
+        stopAllRoutines(*c);
+        cancelScheduled(*c, "", true);
+        if (c->awoken_) c->onDestroy();
+        c->destroyed_ = true;
+    }
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object.transform_.root().gameObject();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scenes_.persistentScene();
+        for (Transform* c : o->transform_.children_) stack.push_back(&c->gameObject());
+    }
+}
+
+void Engine::collect() {
+    if (!garbage_) return;
+    garbage_ = false;
+    auto dead = [](Component* c) { return c->isDestroyed(); };
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
+    std::erase_if(fixedUpdates_, dead);
+    std::erase_if(guis_, dead);
+    std::erase_if(pendingStart_, dead);
+    std::erase_if(scheduled_, [](const auto& s) { return s->cancelled; });
+    for (auto& o : objects_) {
+        if (!o->destroyed_) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    scenes_.dropRetired();
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findIncludingInactive(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->name_ == name) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::size_t Engine::objectCount() const {
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyed_; }));
+}
+
+// ---- frame ---------------------------------------------------------------------------------------
+
+int Engine::addFrameHook(std::function<void()> hook) {
+    hooks_.emplace_back(nextHook_, std::move(hook));
+    return nextHook_++;
+}
+
+void Engine::removeFrameHook(int id) {
+    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void Engine::setTimeScale(float scale) {
+    if (scale < 0) scale = 0;
+    if (scale == timeScale_) return;
+    timeScale_ = scale;
+    record("timescale", {{"value", static_cast<double>(scale)}});
+}
+
+void Engine::startPending() {
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || !runnable(c)) continue;
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.clear();
+}
+
+void Engine::frame(double realDelta) {
+    inFrame_ = true;
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(realDelta);
+    deltaTime_ = static_cast<float>(realDelta * timeScale_);
+    realTime_ += realDelta;
+    time_ += realDelta * timeScale_;
+
+    for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].second();
+
+    fixedAccumulator_ += realDelta * timeScale_;
+    for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime(); ++steps) {
+        fixedAccumulator_ -= Time::fixedDeltaTime();
+        if (steps >= kMaxFixedStepsPerFrame) continue;
+        for (std::size_t i = 0; i < fixedUpdates_.size(); ++i) {
+            Component* c = fixedUpdates_[i];
+            if (c->started_ && runnable(c)) c->fixedUpdate();
+        }
+    }
+
+    startPending();
+    for (std::size_t i = 0; i < updates_.size(); ++i) {
+        Component* c = updates_[i];
+        if (c->started_ && runnable(c)) c->update();
+    }
+    resumeRoutines(false);
+    runScheduled();
+    for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
+        Component* c = lateUpdates_[i];
+        if (c->started_ && runnable(c)) c->lateUpdate();
+    }
+    for (std::size_t i = 0; i < guis_.size(); ++i) {
+        Component* c = guis_[i];
+        if (c->started_ && runnable(c)) c->onGUI();
+    }
+    resumeRoutines(true);
+
+    scenes_.processQueue();
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) destroyNow(*destroyQueue_[i]);
+    destroyQueue_.clear();
+    inFrame_ = false;
+    collect();
+}
+
+void Engine::pause(bool paused) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (o.destroyed_ || !o.activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+            Component& c = *o.components_[j];
+            if (!c.destroyed_ && c.enabled_) c.onApplicationPause(paused);
+        }
+    }
+}
+
+void Engine::quit() {
+    quitRequested_ = true;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (o.destroyed_ || !o.activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+            Component& c = *o.components_[j];
+            if (!c.destroyed_ && c.enabled_) c.onApplicationQuit();
+        }
+    }
+}
+
+// ---- routines ------------------------------------------------------------------------------------
+
+RoutineId Engine::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    if (owner.destroyed_ || !owner.gameObject().activeInHierarchy_) {
+        Log::write("Coroutine couldn't be started because the game object '" + owner.gameObject().name() + "' is inactive!");
+        h.destroy();
+        return 0;
+    }
+    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{nextRoutine_++, &owner, h}));
+    RoutineEntry& e = *routines_.back();
+    h.promise().owner = &owner;
+    resume(e);
+    return e.id;
+}
+
+void Engine::resume(RoutineEntry& e) {
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    auto& p = e.handle.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Log::write(std::string("Exception in coroutine: ") + ex.what());
+        } catch (...) {
+            Log::write("Exception in coroutine");
+        }
+        e.cancelled = true;
+    }
+    if (e.handle.done() || e.cancelled) {
+        *p.finished = true;
+        e.handle.destroy();
+        e.handle = {};
+        e.cancelled = true;
+    } else {
+        p.suspendedAt = frameCount_;
+    }
+}
+
+void Engine::resumeRoutines(bool endOfFrame) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.cancelled || !e.handle) continue;
+        auto& p = e.handle.promise();
+        bool ready = false;
+        if (endOfFrame) {
+            ready = p.wait == WaitKind::EndOfFrame;
+        } else if (frameCount_ > p.suspendedAt) {
+            switch (p.wait) {
+                case WaitKind::GameTime: ready = time_ + kTimeEpsilon >= p.until; break;
+                case WaitKind::RealTime: ready = realTime_ + kTimeEpsilon >= p.until; break;
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::Until: ready = p.predicate && p.predicate(); break;
+                case WaitKind::Child: ready = p.childFinished && *p.childFinished; break;
+                default: break;
+            }
+        }
+        // A routine whose predicate stopped it is already cancelled here.
+        if (ready && !e.cancelled) {
+            p.wait = WaitKind::None;
+            p.predicate = nullptr;
+            resume(e);
+        }
+    }
+    std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
+}
+
+void Engine::stopRoutine(Component& owner, RoutineId id) {
+    for (auto& e : routines_) {
+        if (e->owner != &owner || e->id != id || e->cancelled) continue;
+        e->cancelled = true;
+        if (!e->running) {
+            *e->handle.promise().finished = true;
+            e->handle.destroy();
+            e->handle = {};
+        }
+    }
+}
+
+void Engine::stopAllRoutines(Component& owner) {
+    for (auto& e : routines_) {
+        if (e->owner != &owner || e->cancelled) continue;
+        e->cancelled = true;
+        // The routine that is running now is destroyed by resume() once it suspends.
+        if (!e->running) {
+            *e->handle.promise().finished = true;
+            e->handle.destroy();
+            e->handle = {};
+        }
+    }
+}
+
+std::size_t Engine::routineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->cancelled; }));
+}
+
+// ---- scheduled calls -----------------------------------------------------------------------------
+
+void Engine::schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call) {
+    if (owner.destroyed_) return;
+    scheduled_.push_back(std::make_unique<ScheduledCall>(
+        ScheduledCall{&owner, std::move(name), time_ + std::max(0.0, delay), interval, std::move(call)}));
+}
+
+void Engine::cancelScheduled(Component& owner, std::string_view name, bool all) {
+    for (auto& s : scheduled_) {
+        if (s->owner == &owner && (all || s->name == name)) s->cancelled = true;
+    }
+    garbage_ = true;
+}
+
+bool Engine::isScheduled(const Component& owner, std::string_view name) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(),
+                       [&](const auto& s) { return !s->cancelled && s->owner == &owner && s->name == name; });
+}
+
+void Engine::runScheduled() {
+    const std::size_t n = scheduled_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        ScheduledCall& s = *scheduled_[i];
+        if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
+        if (s.interval < 0) {
+            s.cancelled = true;
+            garbage_ = true;
+        } else {
+            // At most once per frame, however short the interval.
+            s.due = std::max(s.due + s.interval, time_ + kTimeEpsilon * 2);
+        }
+        auto call = s.call;  // the call may schedule more and grow the list
+        call();
+    }
+}
+
+}  // namespace qel

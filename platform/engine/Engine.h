@@ -1,0 +1,164 @@
+#pragma once
+// The engine runtime: owns every object, runs the frame, the waiting routines and the scheduled calls,
+// and keeps the clock. One engine per process (Engine::instance()); newRun() starts a clean app run.
+//
+// A frame, in order: clock advance; frame hooks (platform services deliver their callbacks here);
+// physics steps (fixed 0.02 s of game time); start of new components; update; routines; scheduled calls;
+// lateUpdate; onGUI; end-of-frame routines; queued scene loads; deferred destruction.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+
+namespace qel {
+
+class Engine {
+public:
+    static Engine& instance();
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // A fresh app run: every object destroyed without callbacks, static state of every registered class
+    // reset, clock and time scale back to start, timeline cleared, random source seeded. The build list
+    // and the frame hooks stay.
+    void newRun(std::uint64_t seed = 0);
+
+    // Runs one frame that lasted `realDelta` seconds of real time.
+    void frame(double realDelta);
+    bool inFrame() const { return inFrame_; }
+
+    // Objects. A new object joins the scene being built, else the active scene.
+    GameObject& create(std::string name, Transform* parent = nullptr);
+    // Runs `build`, then awake/onEnable for every object it created, as a loaded scene or prefab does,
+    // so that fields set by the builder are in place before the components wake.
+    void buildDeferred(const std::function<void()>& build);
+    // Destroyed at the end of the frame (at once outside a frame).
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    void destroyImmediate(GameObject& object);
+    void dontDestroyOnLoad(GameObject& object);
+
+    // Look-up over the loaded scenes; active objects only, in creation order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findIncludingInactive(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (T* t : o->getComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    std::size_t objectCount() const;
+
+    SceneManager& scenes() { return scenes_; }
+
+    // Called at the start of every frame, in the order added.
+    int addFrameHook(std::function<void()> hook);
+    void removeFrameHook(int id);
+
+    // App life cycle notifications to every component.
+    void pause(bool paused);
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Clock.
+    double time() const { return time_; }
+    double realTime() const { return realTime_; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    std::int64_t frameCount() const { return frameCount_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Used by components and routines.
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(Component& owner, RoutineId id);
+    void stopAllRoutines(Component& owner);
+    void schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call);
+    void cancelScheduled(Component& owner, std::string_view name, bool all);
+    bool isScheduled(const Component& owner, std::string_view name) const;
+    std::size_t routineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct ScheduledCall {
+        Component* owner;
+        std::string name;
+        double due;
+        double interval;  // < 0: once
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+
+    void registerComponent(Component& c);
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void resume(RoutineEntry& e);
+    void resumeRoutines(bool endOfFrame);
+    void runScheduled();
+    void startPending();
+    void destroyNow(GameObject& object);
+    void finishDestroy(GameObject& object);
+    void collect();
+    void clearAll();
+    Scene* sceneForNewObject();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, guis_, pendingStart_;
+    std::vector<GameObject*> pendingAwake_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+    std::vector<std::pair<int, std::function<void()>>> hooks_;
+    SceneManager scenes_;
+    Scene* building_ = nullptr;
+    int buildDepth_ = 0;
+    int nextHook_ = 1;
+    RoutineId nextRoutine_ = 1;
+    bool inFrame_ = false;
+    bool garbage_ = false;
+    bool quitRequested_ = false;
+
+    double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    std::int64_t frameCount_ = 0;
+    int targetFrameRate_ = 60;
+};
+
+// Shorthand for Engine::instance().
+inline Engine& engine() { return Engine::instance(); }
+
+}  // namespace qel

@@ -1,0 +1,83 @@
+#pragma once
+// Small vector and rotation types for transforms and ray casts (left-handed, y up, z forward, degrees).
+
+#include <cmath>
+
+namespace qel {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    friend constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend constexpr Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+    friend constexpr bool operator==(Vec2 a, Vec2 b) = default;
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    friend constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend constexpr Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
+    friend constexpr Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend constexpr Vec3 operator*(float s, Vec3 a) { return a * s; }
+    friend constexpr bool operator==(Vec3 a, Vec3 b) = default;
+    Vec3& operator+=(Vec3 b) { return *this = *this + b; }
+    constexpr float dot(Vec3 b) const { return x * b.x + y * b.y + z * b.z; }
+    constexpr Vec3 cross(Vec3 b) const { return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x}; }
+    float length() const { return std::sqrt(dot(*this)); }
+    Vec3 normalized() const {
+        float l = length();
+        return l > 1e-8f ? *this * (1.0f / l) : Vec3{};
+    }
+    constexpr Vec3 scaled(Vec3 s) const { return {x * s.x, y * s.y, z * s.z}; }
+    static constexpr Vec3 zero() { return {0, 0, 0}; }
+    static constexpr Vec3 one() { return {1, 1, 1}; }
+    static constexpr Vec3 forward() { return {0, 0, 1}; }
+    static constexpr Vec3 up() { return {0, 1, 0}; }
+    static constexpr Vec3 right() { return {1, 0, 0}; }
+};
+
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static Quat identity() { return {}; }
+    static Quat angleAxis(float degrees, Vec3 axis) {
+        Vec3 a = axis.normalized();
+        float h = degrees * 0.5f * 3.14159265358979f / 180.0f;
+        float s = std::sin(h);
+        return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    }
+    // Applied as z, then x, then y, the usual order for a yaw/pitch/roll camera.
+    static Quat euler(Vec3 deg) {
+        return angleAxis(deg.y, Vec3::up()) * angleAxis(deg.x, Vec3::right()) * angleAxis(deg.z, Vec3::forward());
+    }
+    // The rotation that turns forward onto dir with y up.
+    static Quat lookRotation(Vec3 dir) {
+        Vec3 d = dir.normalized();
+        float yaw = std::atan2(d.x, d.z) * 180.0f / 3.14159265358979f;
+        float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) * 180.0f / 3.14159265358979f;
+        return euler({pitch, yaw, 0});
+    }
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = u.cross(v) * 2.0f;
+        return v + t * w + u.cross(t);
+    }
+    Quat inverse() const { return {-x, -y, -z, w}; }
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace qel

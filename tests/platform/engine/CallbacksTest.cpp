@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "tests/platform/engine/Recorder.h"
+#include "tests/support/EngineHarness.h"
+
+using qeltest::EngineHarness;
+using qeltest::Recorder;
+using Calls = std::vector<std::string>;
+
+TEST(Callbacks, LifeCycleOrder) {
+    EngineHarness h;
+    Calls calls;
+    auto& o = h.engine().create("o");
+    o.addComponent<Recorder>(calls, "a");
+    EXPECT_EQ(calls, (Calls{"a.awake", "a.enable"}));
+    h.frame();
+    EXPECT_EQ(calls, (Calls{"a.awake", "a.enable", "a.start", "a.update", "a.late", "a.gui"}));
+    calls.clear();
+    o.setActive(false);
+    h.frame();
+    o.setActive(true);
+    h.engine().destroy(o);
+    EXPECT_EQ(calls, (Calls{"a.disable", "a.enable", "a.disable", "a.destroy"}));
+}
+
+TEST(Callbacks, AwakeWaitsForTheFirstActivationAndStartForTheFirstEnable) {
+    EngineHarness h;
+    Calls calls;
+    auto& o = h.engine().create("o");
+    o.setActive(false);
+    auto& r = o.addComponent<Recorder>(calls, "a");
+    h.frame();
+    EXPECT_TRUE(calls.empty());
+    r.setEnabled(false);
+    o.setActive(true);
+    EXPECT_EQ(calls, (Calls{"a.awake"}));
+    h.frame();
+    EXPECT_EQ(calls.size(), 1u);  // disabled: no start, no update
+    r.setEnabled(true);
+    h.frame();
+    EXPECT_EQ(calls, (Calls{"a.awake", "a.enable", "a.start", "a.update", "a.late", "a.gui"}));
+}
+
+TEST(Callbacks, ComponentAddedDuringUpdateStartsNextFrame) {
+    EngineHarness h;
+    Calls calls;
+    struct Spawner : qel::Component {
+        Calls* calls;
+        bool done = false;
+        explicit Spawner(Calls& c) : calls(&c) {}
+        void update() override {
+            if (done) return;
+            done = true;
+            qel::engine().create("spawned").addComponent<Recorder>(*calls, "s");
+        }
+    };
+    h.engine().create("spawner").addComponent<Spawner>(calls);
+    h.frame();
+    EXPECT_EQ(calls, (Calls{"s.awake", "s.enable"}));
+    h.frame();
+    EXPECT_EQ(calls[2], "s.start");
+    EXPECT_EQ(calls[3], "s.update");
+}
+
+TEST(Callbacks, BuilderFieldsAreSetBeforeAwake) {
+    EngineHarness h;
+    struct Reads : qel::Component {
+        int configured = 0;
+        int seenInAwake = -1;
+        void awake() override { seenInAwake = configured; }
+    };
+    Reads* r = nullptr;
+    h.engine().buildDeferred([&] {
+        r = &h.engine().create("o").addComponent<Reads>();
+        r->configured = 7;
+    });
+    EXPECT_EQ(r->seenInAwake, 7);
+}
+
+TEST(Callbacks, FixedUpdateRunsEveryFiftiethOfGameTime) {
+    EngineHarness h(60);
+    struct Physics : qel::Component {
+        int steps = 0;
+        void fixedUpdate() override { ++steps; }
+    };
+    auto& p = h.engine().create("p").addComponent<Physics>();
+    h.runFor(1.0);
+    EXPECT_EQ(p.steps, 50);
+    qel::Time::setTimeScale(0);
+    h.runFor(1.0);
+    EXPECT_EQ(p.steps, 50);
+}
+
+TEST(Callbacks, PauseAndQuitReachEveryActiveComponent) {
+    EngineHarness h;
+    Calls calls;
+    h.engine().create("a").addComponent<Recorder>(calls, "a");
+    auto& off = h.engine().create("b");
+    off.addComponent<Recorder>(calls, "b");
+    off.setActive(false);
+    calls.clear();
+    h.engine().pause(true);
+    h.engine().pause(false);
+    h.engine().quit();
+    EXPECT_EQ(calls, (Calls{"a.pause", "a.resume", "a.quit"}));
+}
+
+TEST(Time, ScaleFreezesGameTimeButNotRealTimeAndIsRecorded) {
+    EngineHarness h(50);
+    h.runFrames(50);
+    EXPECT_NEAR(qel::Time::time(), 1.0, 1e-9);
+    EXPECT_NEAR(qel::Time::deltaTime(), 0.02, 1e-6);
+    qel::Time::setTimeScale(0);
+    qel::Time::setTimeScale(0);  // unchanged: no second event
+    h.runFrames(50);
+    EXPECT_NEAR(qel::Time::time(), 1.0, 1e-9);
+    EXPECT_EQ(qel::Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(qel::Time::unscaledDeltaTime(), 0.02, 1e-6);
+    EXPECT_NEAR(qel::Time::realtimeSinceStartup(), 2.0, 1e-9);
+    qel::Time::setTimeScale(0.5f);
+    h.runFrames(50);
+    EXPECT_NEAR(qel::Time::time(), 1.5, 1e-9);
+    EXPECT_EQ(qel::Time::frameCount(), 150);
+    auto events = h.timeline().find("timescale");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->str("value"), "0.0");
+    EXPECT_EQ(events[0]->at.frame, 50);
+    EXPECT_EQ(events[1]->str("value"), "0.5");
+}

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "tests/support/EngineHarness.h"
+
+using qeltest::EngineHarness;
+
+namespace {
+
+// Counts live coroutine frames: a local of this type dies with its frame.
+struct FrameGuard {
+    int* live;
+    explicit FrameGuard(int& l) : live(&l) { ++*live; }
+    ~FrameGuard() { --*live; }
+};
+
+struct Runner : qel::Component {
+    std::vector<std::string> steps;
+    int ownLive = 0;
+    int* liveOut = &ownLive;  // outlives the component when a test points it elsewhere
+
+    qel::Routine waits() {
+        FrameGuard g(*liveOut);
+        steps.push_back("begin@" + std::to_string(qel::Time::frameCount()));
+        co_await qel::NextFrame{};
+        steps.push_back("next@" + std::to_string(qel::Time::frameCount()));
+        co_await qel::WaitForSeconds{1};
+        steps.push_back("game1s@" + std::to_string(qel::Time::frameCount()));
+        co_await qel::WaitForSecondsRealtime{1};
+        steps.push_back("real1s@" + std::to_string(qel::Time::frameCount()));
+    }
+    qel::Routine forever() {
+        FrameGuard g(*liveOut);
+        for (;;) co_await qel::NextFrame{};
+    }
+    qel::Routine child(int n) {
+        for (int i = 0; i < n; ++i) co_await qel::NextFrame{};
+        steps.push_back("child done");
+    }
+    qel::Routine parent() {
+        co_await child(2);
+        steps.push_back("parent after child");
+        co_await child(0);
+        steps.push_back("parent after empty child");
+    }
+};
+
+}  // namespace
+
+TEST(Routine, WaitsOnGameTimeRealTimeAndFrames) {
+    EngineHarness h(10);
+    auto& r = h.engine().create("r").addComponent<Runner>();
+    r.startRoutine(r.waits());
+    EXPECT_EQ(r.steps, std::vector<std::string>{"begin@0"});  // runs at once up to its first wait
+    h.runFrames(30);
+    EXPECT_EQ(r.steps, (std::vector<std::string>{"begin@0", "next@1", "game1s@11", "real1s@21"}));
+    EXPECT_EQ(*r.liveOut, 0);
+}
+
+TEST(Routine, GameTimeWaitFreezesWithTheTimeScaleRealTimeWaitDoesNot) {
+    EngineHarness h(10);
+    struct Two : qel::Component {
+        int game = 0, real = 0;
+        qel::Routine g() { co_await qel::WaitForSeconds{0.5}; game = 1; }
+        qel::Routine r() { co_await qel::WaitForSecondsRealtime{0.5}; real = 1; }
+    };
+    auto& t = h.engine().create("t").addComponent<Two>();
+    t.startRoutine(t.g());
+    t.startRoutine(t.r());
+    qel::Time::setTimeScale(0);
+    h.runFrames(20);
+    EXPECT_EQ(t.game, 0);
+    EXPECT_EQ(t.real, 1);
+    qel::Time::setTimeScale(1);
+    h.runFrames(5);
+    EXPECT_EQ(t.game, 1);
+}
+
+TEST(Routine, EndsAndIsFreedWhenItsObjectIsDeactivatedOrDestroyed) {
+    for (const bool destroy : {false, true}) {
+        EngineHarness h;
+        auto& o = h.engine().create("o");
+        auto& r = o.addComponent<Runner>();
+        int live = 0;
+        r.liveOut = &live;
+        r.startRoutine(r.forever());
+        h.runFrames(3);
+        EXPECT_EQ(live, 1);
+        if (destroy) {
+            h.engine().destroy(o);
+            EXPECT_EQ(live, 0) << "destroy";
+        } else {
+            o.setActive(false);
+            EXPECT_EQ(live, 0) << "deactivate";
+            o.setActive(true);  // does not come back
+            h.runFrames(2);
+            EXPECT_EQ(live, 0);
+        }
+        EXPECT_EQ(h.engine().routineCount(), 0u);
+    }
+}
+
+TEST(Routine, DisablingTheComponentAloneKeepsItRunning) {
+    EngineHarness h;
+    auto& r = h.engine().create("o").addComponent<Runner>();
+    r.startRoutine(r.forever());
+    r.setEnabled(false);
+    h.runFrames(2);
+    EXPECT_EQ(*r.liveOut, 1);
+    r.stopAllRoutines();
+    EXPECT_EQ(*r.liveOut, 0);
+}
+
+TEST(Routine, RefusedOnAnInactiveObject) {
+    EngineHarness h;
+    auto& o = h.engine().create("o");
+    auto& r = o.addComponent<Runner>();
+    o.setActive(false);
+    EXPECT_EQ(r.startRoutine(r.forever()), 0u);
+    EXPECT_EQ(*r.liveOut, 0);
+    ASSERT_FALSE(h.timeline().logLines().empty());
+}
+
+TEST(Routine, WaitUntilPredicateAndRequest) {
+    EngineHarness h;
+    struct Request {
+        bool done = false;
+        bool isDone() const { return done; }
+    };
+    struct Waiter : qel::Component {
+        bool flag = false, afterFlag = false, afterRequest = false;
+        std::shared_ptr<Request> req = std::make_shared<Request>();
+        qel::Routine run() {
+            co_await qel::WaitUntil{[this] { return flag; }};
+            afterFlag = true;
+            co_await qel::WaitForRequest(req);
+            afterRequest = true;
+        }
+    };
+    auto& w = h.engine().create("w").addComponent<Waiter>();
+    w.startRoutine(w.run());
+    h.runFrames(3);
+    EXPECT_FALSE(w.afterFlag);
+    w.flag = true;
+    h.frame();
+    EXPECT_TRUE(w.afterFlag);
+    h.runFrames(3);
+    EXPECT_FALSE(w.afterRequest);
+    w.req->done = true;
+    h.frame();
+    EXPECT_TRUE(w.afterRequest);
+}
+
+TEST(Routine, AwaitingARoutineRunsItToItsEnd) {
+    EngineHarness h;
+    auto& r = h.engine().create("r").addComponent<Runner>();
+    r.startRoutine(r.parent());
+    h.runFrames(5);
+    EXPECT_EQ(r.steps, (std::vector<std::string>{"child done", "parent after child", "child done",
+                                                 "parent after empty child"}));
+}
+
+TEST(Routine, EndOfFrameResumesAfterLateUpdateInTheSameFrame) {
+    EngineHarness h;
+    struct Late : qel::Component {
+        std::vector<std::string> seen;
+        void lateUpdate() override { seen.push_back("late"); }
+        qel::Routine run() {
+            co_await qel::WaitForEndOfFrame{};
+            seen.push_back("eof@" + std::to_string(qel::Time::frameCount()));
+        }
+        void update() override {
+            if (qel::Time::frameCount() == 2) startRoutine(run());
+        }
+    };
+    auto& l = h.engine().create("l").addComponent<Late>();
+    h.runFrames(3);
+    EXPECT_EQ(l.seen, (std::vector<std::string>{"late", "late", "eof@2", "late"}));
+}
+
+TEST(Routine, ARoutineThatDestroysItsOwnObjectEndsSafely) {
+    EngineHarness h;
+    struct SelfDestruct : qel::Component {
+        int* live;
+        explicit SelfDestruct(int& l) : live(&l) {}
+        qel::Routine run() {
+            FrameGuard g(*live);
+            co_await qel::NextFrame{};
+            qel::engine().destroyImmediate(gameObject());
+            co_await qel::NextFrame{};  // never resumed
+            ADD_FAILURE() << "resumed after its object was destroyed";
+        }
+    };
+    int live = 0;
+    auto& s = h.engine().create("s").addComponent<SelfDestruct>(live);
+    s.startRoutine(s.run());
+    h.runFrames(3);
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(h.engine().objectCount(), 0u);
+}
+
+TEST(Routine, AnExceptionEndsTheRoutineAndIsLogged) {
+    EngineHarness h;
+    struct Thrower : qel::Component {
+        qel::Routine run() {
+            co_await qel::NextFrame{};
+            throw std::runtime_error("boom");
+        }
+    };
+    auto& t = h.engine().create("t").addComponent<Thrower>();
+    t.startRoutine(t.run());
+    h.runFrames(2);
+    EXPECT_EQ(h.engine().routineCount(), 0u);
+    EXPECT_EQ(h.timeline().logLines().back(), "Exception in coroutine: boom");
+}

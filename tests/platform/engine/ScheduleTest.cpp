@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "tests/support/EngineHarness.h"
+
+using qeltest::EngineHarness;
+
+namespace {
+struct Caller : qel::Component {
+    std::vector<std::int64_t> frames;
+    void note() { frames.push_back(qel::Time::frameCount()); }
+};
+}  // namespace
+
+TEST(Schedule, OnceAfterADelayOfGameTime) {
+    EngineHarness h(10);
+    auto& c = h.engine().create("c").addComponent<Caller>();
+    c.invoke("go", 1.0, [&] { c.note(); });
+    EXPECT_TRUE(c.isInvoking("go"));
+    qel::Time::setTimeScale(0);
+    h.runFrames(20);
+    EXPECT_TRUE(c.frames.empty());
+    qel::Time::setTimeScale(1);
+    h.runFrames(20);
+    EXPECT_EQ(c.frames, std::vector<std::int64_t>{30});
+    EXPECT_FALSE(c.isInvoking("go"));
+}
+
+TEST(Schedule, RepeatingAtAnInterval) {
+    EngineHarness h(10);
+    auto& c = h.engine().create("c").addComponent<Caller>();
+    c.invokeRepeating("tick", 0.5, 1.0, [&] { c.note(); });
+    h.runFrames(26);
+    EXPECT_EQ(c.frames, (std::vector<std::int64_t>{5, 15, 25}));
+    c.cancelInvoke("tick");
+    h.runFrames(20);
+    EXPECT_EQ(c.frames.size(), 3u);
+}
+
+TEST(Schedule, SurvivesDeactivationAndEndsWithTheObject) {
+    EngineHarness h(10);
+    auto& o = h.engine().create("o");
+    auto& c = o.addComponent<Caller>();
+    int calls = 0;
+    c.invokeRepeating("tick", 0.1, 0.1, [&] { ++calls; });
+    o.setActive(false);
+    h.runFrames(5);
+    EXPECT_EQ(calls, 5);
+    h.engine().destroy(o);
+    h.runFrames(5);
+    EXPECT_EQ(calls, 5);
+}

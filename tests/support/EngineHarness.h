@@ -1,0 +1,35 @@
+#pragma once
+// Runs the engine frame by frame at a fixed step on the virtual clock, from a clean app run, and gives
+// the test the timeline to assert on.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Timeline.h"
+
+namespace qeltest {
+
+class EngineHarness {
+public:
+    explicit EngineHarness(int fps = 60, std::uint64_t seed = 0);
+    ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    qel::Engine& engine() { return qel::Engine::instance(); }
+    const qel::Timeline& timeline() const { return qel::Timeline::global(); }
+    double step() const { return step_; }
+
+    void frame() { engine().frame(step_); }
+    void runFrames(int n);
+    // Frames until `seconds` of real time have passed.
+    void runFor(double seconds);
+    // Frames until the predicate holds or `maxSeconds` of real time have passed; returns the predicate.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds);
+
+private:
+    double step_;
+};
+
+}  // namespace qeltest
