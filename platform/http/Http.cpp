@@ -26,11 +26,6 @@ State& state() {
     return s;
 }
 
-void finish(HttpRequest& request, HttpResult result) {
-    request.complete(std::move(result));
-    record("http", {{"url", request.url()}, {"op", "done"}, {"error", request.error()}});
-}
-
 HttpResult abortedResult() {
     HttpResult r;
     r.error = Http::kAbortedError;
@@ -51,6 +46,10 @@ std::shared_ptr<HttpRequest> Http::get(std::string url) {
 
 void Http::pump() {
     State& s = state();
+    const auto finish = [](HttpRequest& request, HttpResult result) {
+        request.complete(std::move(result));
+        record("http", {{"url", request.url()}, {"op", "done"}, {"error", request.error()}});
+    };
     for (auto& request : std::exchange(s.aborted, {})) finish(*request, abortedResult());
     if (!s.transport) return;
     s.scratch.clear();

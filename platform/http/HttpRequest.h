@@ -10,6 +10,8 @@
 
 namespace qel {
 
+class Http;
+
 class HttpRequest {
 public:
     explicit HttpRequest(std::string url) : url_(std::move(url)) {}
@@ -23,13 +25,13 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return result_.bytes; }
     long statusCode() const { return result_.statusCode; }
 
-    // Used by the facade on the main thread.
+private:
+    friend class Http;
     void complete(HttpResult result) {
         result_ = std::move(result);
         done_ = true;
     }
 
-private:
     std::string url_;
     HttpResult result_;
     bool done_ = false;
