@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
 #include "platform/settings/MemorySettingsStore.h"
+#include "platform/settings/SqliteSettingsStore.h"
 
 namespace qel {
 
@@ -44,6 +45,18 @@ void Settings::DeleteKey(std::string_view key) {
 }
 
 void Settings::Save() { store().save(); }
+
+bool Settings::openDatabase(const std::string& path) {
+    std::string error;
+    auto db = SqliteSettingsStore::open(path, &error);
+    if (!db) {
+        Log::write("Settings: " + error + "; settings of this run will not be kept");
+        setStore(nullptr);
+        return false;
+    }
+    setStore(std::move(db));
+    return true;
+}
 
 void Settings::setStore(std::unique_ptr<SettingsStore> store) {
     current() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();

@@ -28,6 +28,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void Save();
 
+    // Switches to the SQLite store at path (normally the private folder's "settings.db"). When not even
+    // a fresh database can be made there, logs why, keeps an in-memory store and returns false.
+    static bool openDatabase(const std::string& path);
     // Replaces the backing store; nullptr returns to a fresh in-memory store.
     static void setStore(std::unique_ptr<SettingsStore> store);
     static SettingsStore& store();

@@ -36,7 +36,7 @@ void spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::i
 void makeDatabase(const fs::path& p) {
     auto store = qel::SqliteSettingsStore::open(p.string());
     ASSERT_TRUE(store);
-    for (int i = 0; i < 400; ++i) store->setString("key_" + std::to_string(i), std::string(200, 'x'));
+    for (int i = 0; i < 40; ++i) store->setString("key_" + std::to_string(i), std::string(1500, 'x'));
 }
 
 struct Damage {

@@ -133,8 +133,17 @@ TEST(SqliteSettingsStore, KeepsValuesAcrossReopen) {
 
 TEST(SqliteSettingsStore, FolderThatCannotHoldADatabaseIsAnErrorNotACrash) {
     TempDir dir;
+    std::string path = (dir.path / "no-such-folder" / "settings.db").string();
     std::string error;
-    auto store = qel::SqliteSettingsStore::open((dir.path / "no-such-folder" / "settings.db").string(), &error);
-    EXPECT_FALSE(store);
+    EXPECT_FALSE(qel::SqliteSettingsStore::open(path, &error));
     EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+
+    // The facade goes on in memory and says so.
+    qel::Timeline::global().clear();
+    EXPECT_FALSE(qel::Settings::openDatabase(path));
+    ASSERT_EQ(qel::Timeline::global().logLines().size(), 1u);
+    EXPECT_NE(qel::Timeline::global().logLines()[0].find("no-such-folder"), std::string::npos);
+    qel::Settings::SetInt("still", 1);
+    EXPECT_EQ(qel::Settings::GetInt("still"), 1);
+    qel::Settings::setStore(nullptr);
 }
