@@ -1,0 +1,115 @@
+#include "platform/image/Texture.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace qel {
+
+namespace {
+
+// Only the formats the system receives are handed to stb_image: it also guesses formats without a
+// signature (TGA), which would turn arbitrary bytes into an "image".
+bool hasKnownSignature(std::span<const std::uint8_t> b) {
+    auto startsWith = [&](std::string_view magic) {
+        return b.size() >= magic.size() && std::memcmp(b.data(), magic.data(), magic.size()) == 0;
+    };
+    return startsWith("\x89PNG\r\n\x1a\n") || startsWith("\xFF\xD8\xFF") || startsWith("GIF87a") ||
+           startsWith("GIF89a");
+}
+
+void setError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+std::string stbReason() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "unknown";
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+
+Texture::Pixel Texture::getPixel(int x, int y) const {
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::setPixel(int x, int y, Pixel px) {
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = px.r;
+    p[1] = px.g;
+    p[2] = px.b;
+    p[3] = px.a;
+}
+
+void Texture::fill(Pixel px) {
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = px.r;
+        pixels_[i + 1] = px.g;
+        pixels_[i + 2] = px.b;
+        pixels_[i + 3] = px.a;
+    }
+}
+
+bool Texture::loadImage(std::string_view bytes, std::string* error) {
+    return loadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+}
+
+bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (!hasKnownSignature(bytes)) {
+        setError(error, "not a PNG, JPEG or GIF image");
+        return false;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        setError(error, "image file too large");
+        return false;
+    }
+    const int len = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The header first, so that a declared size is checked before anything is allocated for it.
+    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
+        setError(error, std::string("bad image header: ") + stbReason());
+        return false;
+    }
+    if (w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxPixels) {
+        setError(error, "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+        return false;
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4),
+                                                  stbi_image_free);
+    if (!data) {
+        setError(error, std::string("image decoding failed: ") + stbReason());
+        return false;
+    }
+    if (w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxPixels) {
+        setError(error, "image size out of range");
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    pixels_.assign(data.get(), data.get() + size);
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+std::vector<std::uint8_t> Texture::encodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    if (empty()) return out;
+    auto append = [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+        auto* p = static_cast<const std::uint8_t*>(data);
+        v->insert(v->end(), p, p + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, width_, height_, 4, pixels_.data(), width_ * 4)) out.clear();
+    return out;
+}
+
+}  // namespace qel

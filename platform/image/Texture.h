@@ -1,0 +1,63 @@
+#pragma once
+// A texture: width, height and RGBA8 pixels, top row first. Decodes PNG, JPEG and GIF (first frame)
+// bytes into itself and encodes itself as PNG; the sampling settings are carried for the renderer.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture {
+public:
+    struct Pixel {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+
+    // Larger images are refused by loadImage: a small file can declare a huge size, and a phone
+    // screen never needs more than this.
+    static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24;
+
+    Texture() = default;
+    // Transparent black; a negative size counts as 0.
+    Texture(int width, int height);
+
+    int width() const noexcept { return width_; }
+    int height() const noexcept { return height_; }
+    bool empty() const noexcept { return width_ == 0 || height_ == 0; }
+
+    // 4 * width * height bytes, row by row from the top.
+    std::span<const std::uint8_t> pixels() const noexcept { return pixels_; }
+    std::span<std::uint8_t> pixels() noexcept { return pixels_; }
+    // Coordinates must lie inside the texture.
+    Pixel getPixel(int x, int y) const;
+    void setPixel(int x, int y, Pixel p);
+    // Every pixel to p.
+    void fill(Pixel p);
+
+    // Decodes a PNG, JPEG or GIF (first frame) and takes the image's size and pixels. Anything else,
+    // damaged bytes or an image above kMaxPixels leave the texture unchanged, return false and, when
+    // error is given, say why.
+    bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool loadImage(std::string_view bytes, std::string* error = nullptr);
+
+    // The PNG file of the pixels; empty for an empty texture (PNG has no 0-pixel images).
+    std::vector<std::uint8_t> encodeToPNG() const;
+
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Repeat;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace qel
