@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/engine/Log.h"
@@ -44,13 +46,17 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
     if (store) return store;
     if (failure == OpenFailure::Corrupt) {
         std::string aside = path + ".corrupt";
-        std::rename(path.c_str(), aside.c_str());
-        std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-        std::remove((path + "-shm").c_str());
-        Log::write("Settings: " + path + " is not a valid settings database (" + err + "); moved it to " + aside +
-                   " and started an empty store");
-        store = tryOpen(path, err, failure);
-        if (store) return store;
+        if (std::rename(path.c_str(), aside.c_str()) != 0) {
+            // Never start over on top of a file we could not keep.
+            err += std::string("; cannot move it aside: ") + std::strerror(errno);
+        } else {
+            std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+            std::remove((path + "-shm").c_str());
+            Log::write("Settings: " + path + " is not a valid settings database (" + err + "); moved it to " +
+                       aside + " and started an empty store");
+            store = tryOpen(path, err, failure);
+            if (store) return store;
+        }
     }
     if (error) *error = "cannot open settings database " + path + ": " + err;
     return nullptr;
