@@ -7,8 +7,13 @@
 #include "platform/engine/StaticReset.h"
 #include "sdk/CipherSettings.h"
 
+std::string AGameUtils::PRODUCT_NAME = "";
 std::string AGameUtils::PACKAGE_NAME = qel::Platform::applicationIdentifier();
+std::string AGameUtils::EMAIL_VERSION = "1.0";
 std::string AGameUtils::Cipher_Passwords = QEL_CIPHER_PASSWORDS;
+std::string AGameUtils::EMAIL_ID = "";
+std::string AGameUtils::MORE_APPS_DN = "";
+std::string AGameUtils::FLURRY_ID = "";
 
 void AGameUtils::initAnalytics() { qel::Flurry::StartSession(FLURRY_ID, FLURRY_ID); }
 

@@ -7,16 +7,16 @@
 
 class AGameUtils {
 public:
-    static inline std::string PRODUCT_NAME = "";
+    static std::string PRODUCT_NAME;
     // The app's platform identifier; "" when the platform reports none.
     static std::string PACKAGE_NAME;
-    static inline std::string EMAIL_VERSION = "1.0";
+    static std::string EMAIL_VERSION;
     // Pass phrase of every encrypted text the app reads; a build setting (QEL_CIPHER_PASSWORDS). Never
     // written to the log, the timeline or an error message.
     static std::string Cipher_Passwords;
-    static inline std::string EMAIL_ID = "";
-    static inline std::string MORE_APPS_DN = "";
-    static inline std::string FLURRY_ID = "";
+    static std::string EMAIL_ID;
+    static std::string MORE_APPS_DN;
+    static std::string FLURRY_ID;
 
     static void initAnalytics();
     // A Flurry event, on Android only.

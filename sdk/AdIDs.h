@@ -26,16 +26,17 @@ namespace QelAdSdk {
 #define QEL_ADIDS_POPUP_FIELDS(X) \
     X(NativeTitle) X(NativeBodyText) X(NativeGameName) X(NativeURL) X(LocalNativeGameName) X(LocalNativeURL)
 
+// Defined out of line, so that every user of a field links the reset with it.
 class AdIDs {
 public:
-#define QEL_ADIDS_DECLARE(name) static inline Text name;
+#define QEL_ADIDS_DECLARE(name) static Text name;
     QEL_ADIDS_TEXT_FIELDS(QEL_ADIDS_DECLARE)
-    static inline int NativePopupCount = 0;
-    static inline int LocalNativePopupCount = 0;
+    static int NativePopupCount;
+    static int LocalNativePopupCount;
     QEL_ADIDS_POPUP_FIELDS(QEL_ADIDS_DECLARE)
 #undef QEL_ADIDS_DECLARE
     // Seconds before an interstitial is requested, as decimal text.
-    static inline std::string AdDelayValue = "1";
+    static std::string AdDelayValue;
 
     static void resetStatics();
 };

@@ -32,6 +32,10 @@ constexpr const char* kMonths[] = {"January", "February", "March",     "April", 
 
 }  // namespace
 
+#define QEL_HALVORNADS_DEFINE(type, name, init) type HalvornAds::name = init;
+QEL_HALVORNADS_FIELDS(QEL_HALVORNADS_DEFINE)
+#undef QEL_HALVORNADS_DEFINE
+
 std::string HalvornAds::getUniqueID() {
     if (Text stored = UtilsQelSdk::getStringValue("getUniqueIDs"); stored && !stored->empty()) return *stored;
 

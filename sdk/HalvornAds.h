@@ -112,9 +112,10 @@ using PopupList = std::vector<Text>;
     X(NativeInsterAdOrder, ni, NativeInsterAdOrder())                    \
     X(IuserInIcentivizedCallback*, callbackObj, nullptr)
 
+// Fields are defined out of line, so that every user of one links the reset with it.
 class HalvornAds {
 public:
-#define QEL_HALVORNADS_DECLARE(type, name, init) static inline type name = init;
+#define QEL_HALVORNADS_DECLARE(type, name, init) static type name;
     QEL_HALVORNADS_FIELDS(QEL_HALVORNADS_DECLARE)
 #undef QEL_HALVORNADS_DECLARE
 

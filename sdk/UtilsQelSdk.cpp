@@ -7,6 +7,9 @@
 
 namespace QelAdSdk {
 
+bool UtilsQelSdk::isDebugOn = false;
+std::string UtilsQelSdk::appRateKey = "QELAppRatedOrNot";
+
 void UtilsQelSdk::Log(std::string_view msg) {
     if (isDebugOn) qel::Log::write(msg);
 }

@@ -11,8 +11,8 @@ namespace QelAdSdk {
 
 class UtilsQelSdk {
 public:
-    static inline bool isDebugOn = false;
-    static inline std::string appRateKey = "QELAppRatedOrNot";
+    static bool isDebugOn;
+    static std::string appRateKey;
 
     // Writes to the log only while isDebugOn is set.
     static void Log(std::string_view msg);
