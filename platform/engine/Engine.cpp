@@ -16,10 +16,11 @@ constexpr double kTimeEpsilon = 1e-9;
 // A long stall must not run hundreds of physics steps in one frame.
 constexpr int kMaxFixedStepsPerFrame = 10;
 
-bool runnable(const Component* c) {
-    return !c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy();
-}
 }  // namespace
+
+// onEnable delivered and onDisable not yet means enabled on an active object; checking the component's
+// own flags keeps the per-frame loops from touching the object.
+inline bool Engine::ticking(const Component* c) { return c->started_ && c->enabledCalled_ && !c->destroyed_; }
 
 Engine& Engine::instance() {
     static Engine engine;
@@ -268,7 +269,7 @@ void Engine::setTimeScale(float scale) {
 void Engine::startPending() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (c->started_ || !runnable(c)) continue;
+        if (c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
         c->started_ = true;
         c->start();
     }
@@ -291,24 +292,24 @@ void Engine::frame(double realDelta) {
         if (steps >= kMaxFixedStepsPerFrame) continue;
         for (std::size_t i = 0; i < fixedUpdates_.size(); ++i) {
             Component* c = fixedUpdates_[i];
-            if (c->started_ && runnable(c)) c->fixedUpdate();
+            if (ticking(c)) c->fixedUpdate();
         }
     }
 
     startPending();
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         Component* c = updates_[i];
-        if (c->started_ && runnable(c)) c->update();
+        if (ticking(c)) c->update();
     }
     resumeRoutines(false);
     runScheduled();
     for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
         Component* c = lateUpdates_[i];
-        if (c->started_ && runnable(c)) c->lateUpdate();
+        if (ticking(c)) c->lateUpdate();
     }
     for (std::size_t i = 0; i < guis_.size(); ++i) {
         Component* c = guis_[i];
-        if (c->started_ && runnable(c)) c->onGUI();
+        if (ticking(c)) c->onGUI();
     }
     resumeRoutines(true);
 

@@ -123,6 +123,7 @@ private:
         bool cancelled = false;
     };
 
+    static bool ticking(const Component* c);
     void registerComponent(Component& c);
     void activate(Component& c);
     void deactivate(Component& c);

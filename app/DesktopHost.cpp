@@ -1,0 +1,86 @@
+#include "app/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/GameRuntime.h"
+#include "app/TimelineWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Timeline.h"
+
+namespace app {
+
+namespace {
+// The reference layout every scene's widgets are placed in.
+constexpr int kReferenceWidth = 1280;
+constexpr int kReferenceHeight = 720;
+// A frame that took longer than this (a debugger stop, a dragged window) counts as this long.
+constexpr double kMaxFrameSeconds = 0.1;
+}  // namespace
+
+std::optional<int> runDesktop(const GameOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        return std::nullopt;
+    }
+    SDL_Window* window = SDL_CreateWindow("QEL Target Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kReferenceWidth, kReferenceHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!renderer) {
+        std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return std::nullopt;
+    }
+    SDL_RenderSetLogicalSize(renderer, kReferenceWidth, kReferenceHeight);
+
+    std::unique_ptr<TimelineWriter> writer;
+    try {
+        writer = std::make_unique<TimelineWriter>(options.timelinePath);
+    } catch (const std::exception& e) {
+        std::cerr << "qel-game: " << e.what() << "\n";
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
+    qel::Timeline::global().setRetain(false);
+    qel::Log::setEcho(true);
+    startAppRun(options.seed);
+    qel::Engine& engine = qel::Engine::instance();
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    while (running && !engine.quitRequested()) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT) running = false;
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.pause(true);
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.pause(false);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / frequency);
+        last = now;
+        engine.frame(dt);
+
+        SDL_SetRenderDrawColor(renderer, 24, 28, 36, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    engine.quit();
+
+    if (options.summary) std::cout << writer->summary();
+    writer.reset();
+    engine.newRun(options.seed);
+    qel::Timeline::global().setRetain(true);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "app/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
+    GameOptions o;
+    CLI::App cli{"qel-game: the target-shooting game and its ad SDK.\n"
+                 "Opens a window when a display is available; --headless runs the same scenes on a\n"
+                 "virtual clock and can write every observable act to a timeline (JSON Lines).",
+                 "qel-game"};
+    cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
+    cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(CLI::Range(0.0, 86400.0));
+    cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
+    cli.add_option("--timeline", o.timelinePath, "Write the timeline to FILE as JSON Lines");
+    cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    ParseOutcome out;
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out.message = cli.help();
+        return out;
+    } catch (const CLI::ParseError& e) {
+        out.exitCode = 2;
+        out.message = std::string("qel-game: ") + e.what() + " (see --help)";
+        return out;
+    }
+    out.options = o;
+    return out;
+}
+
+}  // namespace app

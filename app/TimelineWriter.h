@@ -1,0 +1,37 @@
+#pragma once
+// Streams the timeline of a run to a JSON Lines file and keeps the short summary the host prints.
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Timeline.h"
+
+namespace app {
+
+class TimelineWriter {
+public:
+    // An empty path writes no file. Throws std::runtime_error when the file cannot be created.
+    explicit TimelineWriter(const std::string& path);
+    ~TimelineWriter();
+    TimelineWriter(const TimelineWriter&) = delete;
+    TimelineWriter& operator=(const TimelineWriter&) = delete;
+
+    // A few readable lines: scenes in load order, ad and analytics activity, event counts per kind.
+    std::string summary() const;
+
+private:
+    void onEvent(const qel::TimelineEvent& e);
+
+    std::FILE* file_ = nullptr;
+    int sink_ = 0;
+    std::map<std::string, std::size_t> kinds_;
+    std::vector<std::string> scenes_;
+    std::map<std::string, std::size_t> ads_;
+    std::map<std::string, std::size_t> analytics_;
+    std::size_t events_ = 0;
+};
+
+}  // namespace app

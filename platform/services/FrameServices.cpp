@@ -1,0 +1,21 @@
+#include "platform/services/FrameServices.h"
+
+#include "platform/analytics/FacebookSdk.h"
+#include "platform/android/DialogPopup.h"
+#include "platform/engine/Engine.h"
+#include "platform/http/Http.h"
+
+namespace qel {
+
+void installFrameServices() {
+    static const bool installed = [] {
+        Engine& e = Engine::instance();
+        e.addFrameHook(&Http::pump);
+        e.addFrameHook(&FacebookSdk::pump);
+        e.addFrameHook(&DialogPopup::pump);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace qel

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/TimelineWriter.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Timeline.h"
+#include "tests/support/EngineHarness.h"
+
+TEST(TimelineWriter, WritesOneJsonObjectPerLineWithTheClock) {
+    qeltest::EngineHarness h(10);
+    const auto path = std::filesystem::temp_directory_path() / "qel-timeline-test.jsonl";
+    {
+        app::TimelineWriter writer(path.string());
+        h.frame();
+        qel::Log::write("line with \"quotes\"\nand a break");
+        h.engine().scenes().registerScene(0, "Boot", [] {});
+        h.engine().scenes().loadScene(0);
+        EXPECT_NE(writer.summary().find("load Boot (0)"), std::string::npos);
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::vector<nlohmann::json> rows;
+    while (std::getline(in, line)) rows.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["kind"], "log");
+    EXPECT_EQ(rows[0]["frame"], 1);
+    EXPECT_EQ(rows[0]["text"], "line with \"quotes\"\nand a break");
+    EXPECT_TRUE(rows[1].contains("rt"));
+    EXPECT_EQ(rows[1]["op"], "load");
+    std::filesystem::remove(path);
+}
+
+TEST(TimelineWriter, AnUnwritablePathIsAClearError) {
+    EXPECT_THROW(app::TimelineWriter("/nonexistent-dir/x/t.jsonl"), std::runtime_error);
+}
