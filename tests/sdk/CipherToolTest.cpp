@@ -1,0 +1,136 @@
+// The qel-cipher program, run as a script or a user would run it.
+
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CipherTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qel-cipher-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& content) {
+        std::ofstream(dir_ / name, std::ios::binary) << content;
+        return dir_ / name;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    // Runs the tool with `args` (already quoted), standard input from `input`.
+    ToolRun run(const std::string& args, const std::string& input = "") {
+        const fs::path in = write("stdin", input);
+        const std::string command = "'" QEL_BINARY_DIR "/bin/qel-cipher' " + args + " < '" + in.string() + "' > '" +
+                                    (dir_ / "stdout").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "stdout"), read(dir_ / "stderr")};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CipherTool, EncryptThenDecryptGivesTheTextBackByteForByte) {
+    const fs::path pass = write("pass", "Ab12Cd34Ef56Gh78\n");
+    for (const std::string text : {"TEXT\n", "", "two\nlines\r\n", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+        const ToolRun encrypted = run("--encrypt --pass-file '" + pass.string() + "'", text);
+        ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+        ASSERT_THAT(encrypted.out, ::testing::EndsWith("\n"));
+        const ToolRun decrypted = run("--decrypt --pass-file '" + pass.string() + "'", encrypted.out);
+        EXPECT_EQ(decrypted.status, 0) << decrypted.err;
+        EXPECT_EQ(decrypted.out, text);
+
+        const ToolRun other = run("--decrypt", encrypted.out);
+        EXPECT_EQ(other.status, 1) << "the build pass phrase is another one";
+    }
+}
+
+TEST_F(CipherTool, DecryptsEveryReferenceVectorFromAFile) {
+    std::ifstream file(QEL_TESTDATA_DIR "/sdk/text-cipher-vectors.tsv");
+    int checked = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string salt, iv, plainHex, encrypted;
+        fields >> salt >> iv >> plainHex >> encrypted;
+        std::string plain;
+        if (plainHex != "-")
+            for (std::size_t i = 0; i < plainHex.size(); i += 2)
+                plain += static_cast<char>(std::stoi(plainHex.substr(i, 2), nullptr, 16));
+        const fs::path input = write("vector", encrypted + "\n");
+        const ToolRun r = run("--decrypt '" + input.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, plain);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+}
+
+TEST_F(CipherTool, UndecryptableTextExitsWithOneLineOnStandardError) {
+    for (const std::string input : {"garbage", "", "QUFBQQ=="}) {
+        const ToolRun r = run("--decrypt", input);
+        EXPECT_EQ(r.status, 1) << input;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(CipherTool, BadCommandLinesAreRefused) {
+    EXPECT_NE(run("--encrypt --decrypt").status, 0);
+    EXPECT_EQ(run("--decrypt --pass-file '" + (dir_ / "missing").string() + "'", "x").status, 2);
+    EXPECT_EQ(run("--encrypt '" + (dir_ / "missing").string() + "'").status, 2);
+    EXPECT_EQ(run("'" + (dir_ / "stdin").string() + "'").status, 2) << "a file needs --encrypt or --decrypt";
+}
+
+TEST_F(CipherTool, HelpExplainsBothUses) {
+    const ToolRun r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out, ::testing::HasSubstr("--encrypt"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("--decrypt"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("--pass-file"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("Without options it asks for a pass phrase"));
+}
+
+TEST_F(CipherTool, DialogueWithoutArguments) {
+    const ToolRun r = run("", "my pass\nhello world\n\n");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u) << r.out;
+    EXPECT_EQ(lines[0], "Please enter a password to use:");
+    EXPECT_EQ(lines[1], "Please enter a string to encrypt:");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "Your encrypted string is:");
+    EXPECT_FALSE(lines[4].empty());
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "Your decrypted string is:");
+    EXPECT_EQ(lines[7], "hello world");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "Press any key to exit...");
+
+    const fs::path pass = write("pass", "my pass");
+    EXPECT_EQ(run("--decrypt --pass-file '" + pass.string() + "'", lines[4]).out, "hello world");
+}
+
+}  // namespace

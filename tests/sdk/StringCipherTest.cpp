@@ -1,0 +1,96 @@
+// The string cipher against the reference vectors, round trips and texts it must refuse.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/crypto/Base64.h"
+#include "sdk/AGameUtils.h"
+#include "sdk/StringCipher.h"
+
+using EncryptStringSample::StringCipher;
+
+namespace {
+
+struct Vector {
+    std::string plain;
+    std::string encrypted;
+};
+
+std::string fromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+std::vector<Vector> referenceVectors() {
+    std::ifstream file(QEL_TESTDATA_DIR "/sdk/text-cipher-vectors.tsv");
+    std::vector<Vector> vectors;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string salt, iv, plain, encrypted;
+        std::getline(fields, salt, '\t');
+        std::getline(fields, iv, '\t');
+        std::getline(fields, plain, '\t');
+        std::getline(fields, encrypted, '\t');
+        vectors.push_back({plain == "-" ? "" : fromHex(plain), encrypted});
+    }
+    return vectors;
+}
+
+TEST(StringCipher, DecryptsTheReferenceVectorsWithTheBuildPassPhrase) {
+    const auto vectors = referenceVectors();
+    ASSERT_EQ(vectors.size(), 5u);
+    for (const Vector& v : vectors) EXPECT_EQ(StringCipher::Decrypt(v.encrypted, AGameUtils::Cipher_Passwords), v.plain);
+}
+
+TEST(StringCipher, RoundTripsWithFreshSaltAndVector) {
+    const std::string texts[] = {"", "a", std::string(31, 'x'), std::string(32, 'y'), std::string(33, 'z'),
+                                 "h\xC3\xA9llo w\xC3\xB6rld \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC",
+                                 "<Config><IDs AdmobBanner=\"x\"/></Config>"};
+    for (const std::string& text : texts) {
+        const std::string a = StringCipher::Encrypt(text, "pass phrase");
+        const std::string b = StringCipher::Encrypt(text, "pass phrase");
+        EXPECT_NE(a, b);
+        EXPECT_EQ(StringCipher::Decrypt(a, "pass phrase"), text);
+        auto bytes = qel::Base64::decode(a);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), 64 + (text.size() / 32 + 1) * 32) << "salt, vector, padded blocks";
+    }
+}
+
+TEST(StringCipher, FailuresOfEveryKindGiveTheEmptyText) {
+    const std::string good = StringCipher::Encrypt("secret text", "right");
+    const auto bytes = *qel::Base64::decode(good);
+    const auto cut = [&](std::size_t n) {
+        return qel::Base64::encode(std::span<const std::uint8_t>(bytes.data(), std::min(n, bytes.size())));
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* pass;
+    };
+    const Case cases[] = {
+        {"wrong pass phrase", good, "wrong"},
+        {"not Base64", "this is not base64!", "right"},
+        {"line break inside", good.substr(0, 20) + "\n" + good.substr(20), "right"},
+        {"empty", "", "right"},
+        {"shorter than 64 bytes", cut(63), "right"},
+        {"salt and vector only", cut(64), "right"},
+        {"not whole blocks", cut(64 + 31), "right"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringCipher::Decrypt(c.text, c.pass), "") << c.what;
+        EXPECT_FALSE(StringCipher::TryDecrypt(c.text, c.pass).has_value()) << c.what;
+    }
+    EXPECT_EQ(StringCipher::TryDecrypt(StringCipher::Encrypt("", "p"), "p"), "") << "an empty text is no failure";
+}
+
+TEST(StringCipher, BytesThatAreNotUtf8DecodeAsReplacementCharacters) {
+    const std::string encrypted = StringCipher::Encrypt("ok\xFF\xC3", "p");
+    EXPECT_EQ(StringCipher::Decrypt(encrypted, "p"), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+}  // namespace
