@@ -21,7 +21,7 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int len) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
     if (len <= 0) return 0;
     const std::size_t n = std::min(reader->bytes.size() - reader->pos, static_cast<std::size_t>(len));
-    std::memcpy(out, reader->bytes.data() + reader->pos, n);
+    if (n > 0) std::memcpy(out, reader->bytes.data() + reader->pos, n);
     reader->pos += n;
     return static_cast<int>(n);
 }

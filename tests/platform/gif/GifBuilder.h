@@ -58,6 +58,11 @@ public:
             EGifGCBToExtension(&gcb, ext);
             check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK);
             ColorMapObject* local = f.localMap.empty() ? nullptr : makeMap(f.localMap);
+            if (!local && gif->Image.ColorMap) {
+                // giflib 5.2 forgets, rather than frees, the previous frame's local map here.
+                GifFreeMapObject(gif->Image.ColorMap);
+                gif->Image.ColorMap = nullptr;
+            }
             check(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local) == GIF_OK);
             GifFreeMapObject(local);
             // An interlaced image is written in its four passes.
