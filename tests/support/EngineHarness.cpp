@@ -1,18 +1,39 @@
 #include "tests/support/EngineHarness.h"
 
 #include <cmath>
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "platform/files/Files.h"
+#include "platform/http/Http.h"
+#include "platform/http/SimulatedTransport.h"
+#include "platform/services/FrameServices.h"
 
 namespace qeltest {
 
 EngineHarness::EngineHarness(int fps, std::uint64_t seed) : step_(1.0 / fps) {
+    qel::installFrameServices();
     engine().scenes().clearBuildList();
     engine().newRun(seed);
     engine().setTargetFrameRate(fps);
+    // Private storage of its own per test, and no request leaves the machine unless a test says so.
+    privateRoot_ = (std::filesystem::temp_directory_path() /
+                    ("qel-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid())))
+                       .string();
+    std::filesystem::create_directories(privateRoot_);
+    qel::Files::setPrivateRoot(privateRoot_);
+    auto transport = std::make_unique<qel::SimulatedTransport>([] { return qel::Engine::instance().realTime(); });
+    http_ = transport.get();
+    qel::Http::setTransport(std::move(transport));
 }
 
 EngineHarness::~EngineHarness() {
     engine().newRun();
     engine().scenes().clearBuildList();
+    std::error_code ec;
+    std::filesystem::remove_all(privateRoot_, ec);
 }
 
 void EngineHarness::runFrames(int n) {

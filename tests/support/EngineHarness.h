@@ -1,12 +1,18 @@
 #pragma once
 // Runs the engine frame by frame at a fixed step on the virtual clock, from a clean app run, and gives
-// the test the timeline to assert on.
+// the test the timeline to assert on. Each harness has its own private storage folder (removed at the
+// end) and answers HTTP from a simulated transport whose routes the test sets through http().
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Timeline.h"
+
+namespace qel {
+class SimulatedTransport;
+}
 
 namespace qeltest {
 
@@ -20,6 +26,8 @@ public:
     qel::Engine& engine() { return qel::Engine::instance(); }
     const qel::Timeline& timeline() const { return qel::Timeline::global(); }
     double step() const { return step_; }
+    qel::SimulatedTransport& http() { return *http_; }
+    const std::string& privateRoot() const { return privateRoot_; }
 
     void frame() { engine().frame(step_); }
     void runFrames(int n);
@@ -30,6 +38,8 @@ public:
 
 private:
     double step_;
+    std::string privateRoot_;
+    qel::SimulatedTransport* http_ = nullptr;
 };
 
 }  // namespace qeltest
