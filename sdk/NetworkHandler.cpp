@@ -32,7 +32,10 @@ void NetworkHandler::SendRequest() {
 
 qel::Routine NetworkHandler::WaitForRequest(std::shared_ptr<qel::HttpRequest> www,
                                             std::shared_ptr<NetworkHandler> /*keepAlive*/) {
-    co_await qel::WaitUntil{[www] { return www->isDone(); }};
+    // A named awaitable with a plain pointer: GCC 12 mis-destroys temporaries with captures inside co_await.
+    qel::HttpRequest* request = www.get();
+    qel::WaitUntil finished{[request] { return request->isDone(); }};
+    co_await finished;
     QELNetworkHandlerDelegate* receiver = networkDelegate;
     if (!receiver) co_return;
     try {
