@@ -1,7 +1,11 @@
 #include "scenes/BuildList.h"
 
+#include "scenes/InhouseScenes.h"
+
 namespace scenes {
 
-void registerBuildList(qel::SceneManager&) {}
+void registerBuildList(qel::SceneManager& manager) {
+    registerInhouseScenes(manager);
+}
 
 }  // namespace scenes
