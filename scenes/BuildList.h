@@ -7,6 +7,9 @@ class SceneManager;
 
 namespace scenes {
 
+// The scene a run starts with.
+inline constexpr int kFirstScene = 0;
+
 void registerBuildList(qel::SceneManager& manager);
 
 }  // namespace scenes
