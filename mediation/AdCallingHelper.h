@@ -1,0 +1,29 @@
+#pragma once
+// Carries out a screen's interstitial request after AdIDs.AdDelayValue seconds of real time, so that the
+// panel a screen opens is up before the ad covers it, also while the game is paused. Also hides the
+// AdMob big banner when a screen leaves a native-ad panel. One instance in each scene that asks for ads.
+
+#include "mediation/AdsMainManagerController.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+class AdCallingHelper : public qel::Component {
+public:
+    using AdType = AdsMainManagerController::AdType;
+
+    static AdCallingHelper* AdCallingHelper_ins;
+    // A native ad panel is shown on an in-game panel.
+    static bool PanelActivate;
+
+    void start() override;
+    void onDestroy() override;
+
+    // Starts one delayed request; requests are neither merged nor cancelled.
+    void ShowAd(AdType order);
+    void HideBigBanner();
+
+    static void resetStatics();
+
+private:
+    qel::Routine delayedCall(AdType order);
+};
