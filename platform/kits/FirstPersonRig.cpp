@@ -1,0 +1,54 @@
+#include "platform/kits/FirstPersonRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace qel {
+namespace {
+constexpr float kDeg = 180.0f / 3.14159265358979f;
+}
+
+void FirstPersonRig::awake() {
+    // Start from the pose the scene gave the body.
+    const Vec3 f = transform().forward();
+    yaw_ = std::atan2(f.x, f.z) * kDeg;
+}
+
+Transform& FirstPersonRig::eye() const { return cameraTransform ? *cameraTransform : transform(); }
+
+void FirstPersonRig::apply() {
+    transform().setLocalEulerAngles({0, yaw_, 0});
+    if (cameraTransform) cameraTransform->setLocalEulerAngles({pitch_, 0, 0});
+    else transform().setLocalEulerAngles({pitch_, yaw_, 0});
+}
+
+void FirstPersonRig::look(Vec2 input) {
+    yaw_ = std::fmod(yaw_ + input.x * lookSensitivity, 360.0f);
+    // Positive pitch looks down in a left-handed, y-up frame.
+    pitch_ = std::clamp(pitch_ - input.y * lookSensitivity, minPitch, maxPitch);
+    apply();
+}
+
+void FirstPersonRig::move(Vec2 input) {
+    const Quat heading = Quat::euler({0, yaw_, 0});
+    const Vec3 step = heading.rotate(Vec3{input.x, 0, input.y}) * (moveSpeed * Time::deltaTime());
+    transform().setPosition(transform().position() + step);
+}
+
+void FirstPersonRig::aimAt(Vec3 worldPoint) {
+    const Vec3 d = worldPoint - eye().position();
+    if (d.length() < 1e-6f) return;
+    const Vec3 n = d.normalized();
+    yaw_ = std::atan2(n.x, n.z) * kDeg;
+    // Aiming is exact, not limited by the look clamp, so a headless shot always finds its target.
+    pitch_ = -std::asin(std::clamp(n.y, -1.0f, 1.0f)) * kDeg;
+    apply();
+}
+
+Ray FirstPersonRig::lineOfSight() const { return Ray{eye().position(), eye().forward()}; }
+
+}  // namespace qel

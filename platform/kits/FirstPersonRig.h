@@ -1,0 +1,38 @@
+#pragma once
+// The first-person player: the body turns left and right (yaw), the camera under it up and down
+// (pitch), the body walks on the ground plane, and the camera's line of sight is where the gun shoots.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/physics/Ray.h"
+
+namespace qel {
+
+class FirstPersonRig : public Component {
+public:
+    // The camera under the body; the body itself when absent.
+    Transform* cameraTransform = nullptr;
+    float lookSensitivity = 1.0f;  // degrees per unit of look input
+    float moveSpeed = 4.0f;        // metres per second of game time at full input
+    float minPitch = -80.0f, maxPitch = 80.0f;
+    float fieldOfView = 60.0f;     // the gun's zoom narrows it
+
+    void awake() override;
+    // Turns by look input (x right, y up), pitch clamped.
+    void look(Vec2 input);
+    // Walks this frame by move input (x strafe, y forward), relative to where the body faces.
+    void move(Vec2 input);
+    // Turns body and camera so that the line of sight passes through `worldPoint`.
+    void aimAt(Vec3 worldPoint);
+    Ray lineOfSight() const;
+
+    float yaw() const { return yaw_; }
+    float pitch() const { return pitch_; }
+
+private:
+    void apply();
+    Transform& eye() const;
+    float yaw_ = 0, pitch_ = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,54 @@
+#include "platform/kits/SniperGun.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/kits/FirstPersonRig.h"
+#include "platform/kits/Hittable.h"
+#include "platform/physics/Physics.h"
+
+namespace qel {
+
+void SniperGun::start() {
+    if (beforeStart) beforeStart(*this);
+    SetZoomStep(0);
+}
+
+void SniperGun::update() {
+    if (bulletsLoaded > 0 || !targetsRemain || !onEmpty) return;
+    // One pending report at a time: the check runs every frame, the report must not pile up while frozen.
+    if (isInvoking("EmptyWeapon") || !targetsRemain()) return;
+    invoke("EmptyWeapon", emptyDelay, [this] { onEmpty(); });
+}
+
+bool SniperGun::Fire(GameObject** hitObject) {
+    if (hitObject) *hitObject = nullptr;
+    if (bulletsLoaded <= 0) return false;
+    --bulletsLoaded;
+    if (!rig) return true;
+    RaycastHit hit;
+    if (!Physics::Raycast(rig->lineOfSight(), hit, range)) return true;
+    GameObject& struck = hit.gameObject();
+    if (hitObject) *hitObject = &struck;
+    const ShotInfo shot{hit.point, hit.normal, damage, &gameObject()};
+    // The collider may sit on a child of the target; every handler up the hierarchy gets the shot.
+    std::vector<Hittable*> receivers;
+    for (GameObject* o = &struck; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        for (Hittable* h : o->getComponents<Hittable>()) receivers.push_back(h);
+    }
+    for (Hittable* h : receivers) {
+        if (!h->isDestroyed()) h->onShot(shot);
+    }
+    return true;
+}
+
+void SniperGun::SetZoomStep(int step) {
+    if (zoomSteps.empty()) return;
+    zoomStep_ = std::clamp(step, 0, static_cast<int>(zoomSteps.size()) - 1);
+    if (rig) rig->fieldOfView = zoomSteps[static_cast<std::size_t>(zoomStep_)];
+}
+
+void SniperGun::ZoomIn() { SetZoomStep(zoomStep_ + 1); }
+void SniperGun::ZoomOut() { SetZoomStep(zoomStep_ - 1); }
+
+}  // namespace qel

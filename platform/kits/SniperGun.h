@@ -1,0 +1,46 @@
+#pragma once
+// The sniper gun: a loaded-bullet count, shots along the rig's line of sight (ray cast, nearest
+// collider), zoom steps that narrow the rig's field of view, and a per-frame empty-weapon check that
+// reports once, after a delay, while the game says targets remain.
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace qel {
+
+class FirstPersonRig;
+class GameObject;
+
+class SniperGun : public Component {
+public:
+    FirstPersonRig* rig = nullptr;
+    int bulletsLoaded = 12;  // the configured count; a level may replace it when the gun starts
+    float damage = 100.0f;
+    float range = 1000.0f;
+    std::vector<float> zoomSteps{60.0f, 30.0f, 15.0f, 8.0f};  // field of view per step
+
+    // Runs when the gun starts, before its own start-up (the game loads the level's bullets here).
+    std::function<void(SniperGun&)> beforeStart;
+    // Asked each frame while the gun is empty; absent means never.
+    std::function<bool()> targetsRemain;
+    // Called `emptyDelay` seconds of game time after the check first finds the gun empty with targets left.
+    std::function<void()> onEmpty;
+    float emptyDelay = 0.1f;
+
+    void start() override;
+    void update() override;
+
+    // One bullet along the line of sight; false when the gun is empty. `hit` gets what was struck.
+    bool Fire(GameObject** hit = nullptr);
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoomStep(int step);
+    int zoomStep() const { return zoomStep_; }
+
+private:
+    int zoomStep_ = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/kits/BreakableTarget.h"
+#include "platform/kits/BulletCamera.h"
+#include "platform/kits/BulletHitHandler.h"
+#include "platform/kits/Damageable.h"
+#include "platform/kits/FirstPersonRig.h"
+#include "platform/kits/ShootAction.h"
+#include "platform/kits/SniperGun.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/support/EngineHarness.h"
+
+using namespace qel;
+
+namespace {
+
+struct Range {
+    FirstPersonRig* rig;
+    SniperGun* gun;
+};
+
+Range makeRange(int bullets = 3) {
+    GameObject& body = engine().create("Player");
+    GameObject& cam = engine().create("Camera", &body.transform());
+    cam.transform().setLocalPosition({0, 1.6f, 0});
+    auto& rig = body.addComponent<FirstPersonRig>();
+    rig.cameraTransform = &cam.transform();
+    auto& gun = cam.addComponent<SniperGun>();
+    gun.rig = &rig;
+    gun.bulletsLoaded = bullets;
+    return {&rig, &gun};
+}
+
+GameObject& target(const char* name, Vec3 at, int* kills) {
+    GameObject& o = engine().create(name);
+    o.transform().setPosition(at);
+    o.addComponent<SphereCollider>().radius = 0.3f;
+    o.addComponent<BreakableTarget>().onBroken = [kills] { ++*kills; };
+    return o;
+}
+
+}  // namespace
+
+TEST(FirstPersonRig, LooksWithClampedPitchAndWalksWhereItFaces) {
+    qeltest::EngineHarness h;
+    Range r = makeRange();
+    r.rig->look({90, 0});
+    EXPECT_NEAR(r.rig->lineOfSight().direction.x, 1.0f, 1e-4f);
+    r.rig->look({0, 1000});
+    EXPECT_FLOAT_EQ(r.rig->pitch(), -80.0f);
+    EXPECT_GT(r.rig->lineOfSight().direction.y, 0.9f) << "positive look input looks up";
+    r.rig->look({0, -1000});
+    r.rig->look({0, 80});  // level again
+    h.frame();
+    r.rig->move({0, 1});
+    EXPECT_NEAR(r.rig->transform().position().x, 4.0f / 60.0f, 1e-4f) << "forward is where the body faces";
+}
+
+TEST(SniperGun, EachShotSpendsABulletAndBreaksWhatTheSightCovers) {
+    qeltest::EngineHarness h;
+    Range r = makeRange(2);
+    int kills = 0;
+    target("Fruit A", {3, 1.6f, 10}, &kills);
+    target("Fruit B", {-3, 1.6f, 10}, &kills);
+    h.frame();
+    GameObject* hit = nullptr;
+    EXPECT_TRUE(r.gun->Fire(&hit));
+    EXPECT_EQ(hit, nullptr) << "straight ahead is empty";
+    ASSERT_TRUE(ShootAction::shoot("Fruit A").hitTarget);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(r.gun->bulletsLoaded, 0);
+    auto empty = ShootAction::shoot("Fruit B");
+    EXPECT_FALSE(empty.fired);
+    EXPECT_TRUE(empty.error.empty()) << "an empty gun is play, not an error";
+    EXPECT_EQ(kills, 1);
+}
+
+TEST(SniperGun, ABrokenTargetReportsOnceAndIsGone) {
+    qeltest::EngineHarness h;
+    Range r = makeRange(5);
+    int kills = 0;
+    GameObject& fruit = target("Fruit", {0, 1.6f, 5}, &kills);
+    target("Fruit Behind", {0, 1.6f, 9}, &kills);
+    h.frame();
+    r.rig->aimAt({0, 1.6f, 5});
+    GameObject* hit = nullptr;
+    r.gun->Fire(&hit);
+    EXPECT_EQ(hit, &fruit);
+    EXPECT_FALSE(fruit.activeSelf());
+    fruit.getComponent<BreakableTarget>()->Break();
+    EXPECT_EQ(kills, 1);
+    r.gun->Fire(&hit);
+    EXPECT_EQ(hit->name(), "Fruit Behind") << "the broken target no longer stops bullets";
+    EXPECT_EQ(kills, 2);
+}
+
+TEST(SniperGun, ZoomStepsNarrowTheViewWithinTheirRange) {
+    qeltest::EngineHarness h;
+    Range r = makeRange();
+    h.frame();
+    EXPECT_FLOAT_EQ(r.rig->fieldOfView, 60.0f);
+    r.gun->ZoomIn();
+    r.gun->ZoomIn();
+    EXPECT_FLOAT_EQ(r.rig->fieldOfView, 15.0f);
+    for (int i = 0; i < 5; ++i) r.gun->ZoomIn();
+    EXPECT_EQ(r.gun->zoomStep(), 3);
+    for (int i = 0; i < 9; ++i) r.gun->ZoomOut();
+    EXPECT_EQ(r.gun->zoomStep(), 0);
+    EXPECT_FLOAT_EQ(r.rig->fieldOfView, 60.0f);
+}
+
+TEST(SniperGun, StartHookRunsBeforeStartUpAndEmptyCheckReportsOnceAfterItsDelay) {
+    qeltest::EngineHarness h;
+    Range r = makeRange(7);
+    bool remain = false;
+    int reports = 0;
+    r.gun->beforeStart = [](SniperGun& g) { g.bulletsLoaded = 0; };
+    r.gun->targetsRemain = [&] { return remain; };
+    r.gun->onEmpty = [&] { ++reports; };
+    h.runFor(0.5);
+    EXPECT_EQ(r.gun->bulletsLoaded, 0);
+    EXPECT_EQ(reports, 0) << "no targets left: an empty gun is no failure";
+    remain = true;
+    h.runFor(0.05);
+    EXPECT_EQ(reports, 0) << "0.1 s have not passed";
+    h.runFor(0.1);
+    EXPECT_EQ(reports, 1) << "one report, not one per frame of the delay";
+}
+
+TEST(Damageable, DiesOnceAndNamesTheKiller) {
+    qeltest::EngineHarness h;
+    GameObject& killer = engine().create("Sniper");
+    auto& d = engine().create("Soldier").addComponent<Damageable>();
+    d.health = 150;
+    std::vector<DeathMessage> deaths;
+    d.onDeath = [&](const DeathMessage& m) { deaths.push_back(m); };
+    d.ApplyDamage(100, nullptr);
+    d.ApplyDamage(-500, nullptr);
+    EXPECT_TRUE(deaths.empty());
+    d.ApplyDamage(60, &killer);
+    d.ApplyDamage(60, nullptr);
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths[0].killer, &killer);
+    EXPECT_EQ(deaths[0].victim, &d.gameObject());
+}
+
+TEST(BulletHitHandler, CountsOnlyWhileTheGateIsOpen) {
+    qeltest::EngineHarness h;
+    int kills = 0;
+    auto& handler = engine().create("Target").addComponent<BulletHitHandler>();
+    handler.onKill = [&] { ++kills; };
+    EXPECT_TRUE(BulletCamera::check) << "open when the process starts";
+    handler.onShot({});
+    handler.onShot({});
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(handler.effects(), 1u);
+    BulletCamera::SetCheck(true);
+    handler.onShot({});
+    EXPECT_EQ(kills, 2);
+}
+
+TEST(ShootAction, ClearErrorsForAMissingTargetOrGun) {
+    qeltest::EngineHarness h;
+    int kills = 0;
+    target("Fruit", {0, 0, 5}, &kills);
+    EXPECT_NE(ShootAction::shoot("Fruit").error.find("no active gun"), std::string::npos);
+    makeRange();
+    EXPECT_NE(ShootAction::shoot("Nothing").error.find("\"Nothing\""), std::string::npos);
+}
