@@ -1,0 +1,18 @@
+#include "platform/engine/Prefab.h"
+
+#include "platform/engine/Engine.h"
+
+namespace qel {
+
+GameObject& Prefab::instantiate(Vec3 position, Quat rotation) {
+    GameObject* root = nullptr;
+    engine().buildDeferred([&] {
+        root = &engine().create(gameObject().name() + "(Clone)");
+        root->transform().setPosition(position);
+        root->transform().setRotation(rotation);
+        if (build) build(*root);
+    });
+    return *root;
+}
+
+}  // namespace qel
