@@ -1,0 +1,108 @@
+#pragma once
+// Fixture of the mediation tests: a clean app run with the ad-manager object built over the sandbox
+// networks. Every network load fails unless the test lists the (network, format) pairs that fill before
+// the object is built; the start-up loads are then given time to land. Helpers read back what a call
+// did from the timeline.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mediation/AdManagerObject.h"
+#include "mediation/AdsMainManagerController.h"
+#include "platform/ads/AdSandbox.h"
+#include "platform/ads/IronSource.h"
+#include "platform/android/Platform.h"
+#include "platform/engine/Timeline.h"
+#include "platform/settings/Settings.h"
+#include "scenes/InhouseScenes.h"
+#include "sdk/AdIDs.h"
+#include "sdk/HalvornAds.h"
+#include "tests/support/EngineHarness.h"
+
+namespace mediationtest {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// "network/format/op" of every ad call or event, in order.
+inline std::vector<std::string> adOps(const std::vector<qel::TimelineEvent>& events, std::string_view op = {}) {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (e.kind != "ad" || (!op.empty() && e.str("op") != op)) continue;
+        out.push_back(e.str("network") + "/" + e.str("format") + "/" + e.str("op"));
+    }
+    return out;
+}
+
+inline std::vector<std::string> analyticsNames(const std::vector<qel::TimelineEvent>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        if (e.kind == "analytics" && e.str("service") == "flurry") out.push_back(e.str("name"));
+    return out;
+}
+
+inline std::vector<std::string> logLines(const std::vector<qel::TimelineEvent>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        if (e.kind == "log") out.push_back(e.str("text"));
+    return out;
+}
+
+inline std::size_t countOf(const std::vector<std::string>& v, std::string_view s) {
+    std::size_t n = 0;
+    for (const auto& x : v) n += x == s;
+    return n;
+}
+
+class MediationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qel::Settings::setStore(nullptr);
+        qel::Platform::setKind(qel::PlatformKind::Android);
+        scenes::registerInhouseScenes(harness.engine().scenes());
+        using QelAdSdk::AdIDs;
+#define QEL_MEDIATION_TEST_ID(name) AdIDs::name = std::string("id-") + #name;
+        QEL_ADIDS_TEXT_FIELDS(QEL_MEDIATION_TEST_ID)
+#undef QEL_MEDIATION_TEST_ID
+        QelAdSdk::HalvornAds::AdmobFill = true;
+        qel::AdPlan none;
+        none.fillProbability = 0;
+        none.latency = 0.1;
+        qel::AdSandbox::setDefaultPlan(none);
+    }
+
+    // Builds the ad-manager object with `filling` pairs filling, and lets the start-up loads land.
+    AdsMainManagerController& build(const Pairs& filling = {}) {
+        for (const auto& [network, format] : filling) fill(network, format);
+        qel::ironsource::Agent().init("iron-key");
+        createAdManagerObject();
+        harness.runFor(2.0);
+        return *AdsMainManagerController::instance;
+    }
+
+    static void fill(const std::string& network, const std::string& format) {
+        qel::AdPlan plan;
+        plan.fillProbability = 1;
+        plan.latency = 0.1;
+        plan.showSeconds = -1;
+        qel::AdSandbox::setPlan(network, format, plan);
+    }
+
+    // The timeline events recorded while `fn` ran.
+    std::vector<qel::TimelineEvent> during(const std::function<void()>& fn) {
+        const auto& all = qel::Timeline::global().events();
+        const std::size_t from = all.size();
+        fn();
+        return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    }
+
+    AdsMainManagerController& manager() { return *AdsMainManagerController::instance; }
+
+    qeltest::EngineHarness harness;
+};
+
+}  // namespace mediationtest
