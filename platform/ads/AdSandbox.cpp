@@ -1,0 +1,240 @@
+#include "platform/ads/AdSandbox.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/StaticReset.h"
+
+namespace qel {
+
+namespace {
+
+// The virtual clock adds up float frame steps, so "due" tolerates their rounding.
+constexpr double kDueEpsilon = 1e-6;
+
+struct Delivery {
+    double due;
+    std::int64_t notBeforeFrame;
+    std::uint64_t seq;
+    std::function<void()> fn;
+};
+
+struct Presentation {
+    int id;
+    std::string network;
+    std::string format;
+    double closesAt;  // < 0: only the host closes it
+    bool closing = false;
+    std::function<void()> onClose;
+    std::function<void()> beforeClose;
+};
+
+struct PlanState {
+    AdPlan plan;
+    std::size_t nextOutcome = 0;
+    std::size_t nextReward = 0;
+};
+
+struct State {
+    AdPlan defaultPlan;
+    std::map<std::string, PlanState, std::less<>> plans;
+    std::vector<Delivery> queue;
+    std::vector<Presentation> showing;
+    std::uint64_t seq = 0;
+    int nextPresentation = 1;
+    bool unitySupported = true;
+    int screenHeight = 1920;
+    double pixelsPerUnit = 3.0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
+
+std::string key(std::string_view network, std::string_view format) {
+    std::string k(network);
+    k += '/';
+    k += format;
+    return k;
+}
+
+PlanState& planState(std::string_view network, std::string_view format) {
+    State& s = state();
+    auto it = s.plans.find(key(network, format));
+    if (it != s.plans.end()) return it->second;
+    // Pairs without a plan draw from their own copy of the default, so counters never leak between them.
+    return s.plans.emplace(key(network, format), PlanState{s.defaultPlan}).first->second;
+}
+
+void finish(Presentation& p) {
+    if (p.beforeClose) p.beforeClose();
+    AdSandbox::record(p.network, p.format, "closed");
+    if (p.onClose) p.onClose();
+}
+
+void ensureHooked() {
+    static const bool hooked = [] {
+        Engine::instance().addFrameHook(&AdSandbox::pump);
+        return true;
+    }();
+    (void)hooked;
+}
+
+bool drawFill(double probability) {
+    if (probability >= 1.0) return true;
+    if (probability <= 0.0) return false;
+    return Random::value() < probability;
+}
+
+}  // namespace
+
+void AdSandbox::setPlan(std::string_view network, std::string_view format, AdPlan plan) {
+    state().plans[key(network, format)] = PlanState{std::move(plan)};
+}
+
+void AdSandbox::setDefaultPlan(AdPlan plan) {
+    State& s = state();
+    s.defaultPlan = std::move(plan);
+    s.plans.clear();
+}
+
+const AdPlan& AdSandbox::plan(std::string_view network, std::string_view format) {
+    return planState(network, format).plan;
+}
+
+bool AdSandbox::nextFill(std::string_view network, std::string_view format) {
+    PlanState& p = planState(network, format);
+    if (p.nextOutcome < p.plan.outcomes.size()) return p.plan.outcomes[p.nextOutcome++] == AdLoadOutcome::Fill;
+    return drawFill(p.plan.fillProbability);
+}
+
+RewardOutcome AdSandbox::nextRewardOutcome(std::string_view network, std::string_view format) {
+    PlanState& p = planState(network, format);
+    if (p.nextReward < p.plan.rewardedOutcomes.size()) return p.plan.rewardedOutcomes[p.nextReward++];
+    return p.plan.rewarded;
+}
+
+void AdSandbox::record(std::string_view network, std::string_view format, std::string_view op,
+                       std::vector<Field> extra) {
+    std::vector<Field> fields{{"network", network}, {"format", format}, {"op", op}};
+    for (auto& f : extra) fields.push_back(std::move(f));
+    qel::record("ad", std::move(fields));
+}
+
+void AdSandbox::later(double delaySeconds, std::function<void()> fn) {
+    ensureHooked();
+    const Engine& e = Engine::instance();
+    State& s = state();
+    s.queue.push_back(Delivery{e.realTime() + std::max(0.0, delaySeconds), e.frameCount() + 1, s.seq++, std::move(fn)});
+}
+
+void AdSandbox::load(std::string_view network, std::string_view format, std::optional<std::string> unit,
+                     std::function<bool()> alive, std::function<void(bool, const std::string&)> deliver) {
+    std::vector<Field> extra;
+    if (unit) extra.emplace_back("unit", *unit);
+    record(network, format, "load", std::move(extra));
+    const bool invalid = unit && unit->empty();
+    const bool filled = !invalid && nextFill(network, format);
+    const std::string error = invalid ? "Invalid ad unit" : (filled ? "" : "No fill");
+    later(plan(network, format).latency,
+          [n = std::string(network), f = std::string(format), filled, error, alive = std::move(alive),
+           deliver = std::move(deliver)] {
+              if (alive && !alive()) return;
+              if (filled) {
+                  record(n, f, "loaded");
+              } else {
+                  record(n, f, "failed", {{"error", error}});
+              }
+              deliver(filled, error);
+          });
+}
+
+int AdSandbox::present(std::string_view network, std::string_view format, double seconds, std::function<void()> onClose,
+                       std::function<void()> beforeClose) {
+    ensureHooked();
+    State& s = state();
+    const double closesAt = seconds < 0 ? -1.0 : Engine::instance().realTime() + seconds;
+    s.showing.push_back(Presentation{s.nextPresentation, std::string(network), std::string(format), closesAt, false,
+                                     std::move(onClose), std::move(beforeClose)});
+    return s.nextPresentation++;
+}
+
+bool AdSandbox::isShowing(std::string_view network, std::string_view format) {
+    return std::any_of(state().showing.begin(), state().showing.end(), [&](const Presentation& p) {
+        return p.network == network && (format.empty() || p.format == format);
+    });
+}
+
+bool AdSandbox::anyShowing() { return !state().showing.empty(); }
+
+bool AdSandbox::closeShown(std::string_view network) {
+    for (Presentation& p : state().showing) {
+        if (p.network != network || p.closing) continue;
+        p.closing = true;
+        const int id = p.id;
+        later(0, [id] {
+            auto& showing = state().showing;
+            auto it = std::find_if(showing.begin(), showing.end(), [id](const Presentation& q) { return q.id == id; });
+            if (it == showing.end()) return;
+            Presentation done = std::move(*it);
+            showing.erase(it);
+            finish(done);
+        });
+        return true;
+    }
+    return false;
+}
+
+void AdSandbox::setUnityAdsSupported(bool supported) { state().unitySupported = supported; }
+bool AdSandbox::unityAdsSupported() { return state().unitySupported; }
+
+void AdSandbox::setScreen(int heightPixels, double pixelsPerUnit) {
+    state().screenHeight = heightPixels;
+    state().pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0;
+}
+int AdSandbox::screenHeightPixels() { return state().screenHeight; }
+double AdSandbox::pixelsPerUnit() { return state().pixelsPerUnit; }
+
+void AdSandbox::pump() {
+    State& s = state();
+    const Engine& e = Engine::instance();
+    const double now = e.realTime() + kDueEpsilon;
+
+    // Full-screen ads whose time is up close first, in the order they were shown.
+    std::vector<Presentation> closing;
+    for (auto it = s.showing.begin(); it != s.showing.end();) {
+        if (!it->closing && it->closesAt >= 0 && it->closesAt <= now) {
+            closing.push_back(std::move(*it));
+            it = s.showing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Presentation& p : closing) finish(p);
+
+    // Take the due deliveries out first: whatever they queue waits for a later frame.
+    std::vector<Delivery> due;
+    auto& q = s.queue;
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->due <= now && it->notBeforeFrame <= e.frameCount()) {
+            due.push_back(std::move(*it));
+            it = q.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Delivery& a, const Delivery& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (Delivery& d : due) d.fn();
+}
+
+std::size_t AdSandbox::pendingCount() { return state().queue.size(); }
+
+}  // namespace qel

@@ -1,0 +1,70 @@
+#pragma once
+// The sandbox behind every ad network header of platform/ads: the per-network plans, the delivery of
+// network events on the main thread, the full-screen ads on screen, and the timeline record of every
+// call into a network and every event it delivers (kind "ad": network, format, op, and where known
+// "unit" for the ad unit or placement and "error" for a failure).
+//
+// Nothing a network delivers runs inside the call that caused it: deliveries wait in a queue that the
+// engine's frame hook drains, at the earliest in the next frame, and not before their due real time.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/AdPlan.h"
+#include "platform/engine/Timeline.h"
+
+namespace qel {
+
+class AdSandbox {
+public:
+    // Plans. A pair without a plan of its own uses the default plan (fills after 0.5 s).
+    static void setPlan(std::string_view network, std::string_view format, AdPlan plan);
+    static void setDefaultPlan(AdPlan plan);
+    static const AdPlan& plan(std::string_view network, std::string_view format);
+    // Draws the outcome of the next load / the ending of the next rewarded show, consuming the plan.
+    static bool nextFill(std::string_view network, std::string_view format);
+    static RewardOutcome nextRewardOutcome(std::string_view network, std::string_view format);
+
+    // One "ad" timeline event.
+    static void record(std::string_view network, std::string_view format, std::string_view op,
+                       std::vector<Field> extra = {});
+
+    // Runs `fn` on the main thread in the first frame after this one whose real time has reached
+    // now + delaySeconds. Deliveries due together run in the order they were queued.
+    static void later(double delaySeconds, std::function<void()> fn);
+
+    // Records the load call and queues its planned outcome after the plan's latency. An empty ad unit
+    // always fails. `deliver` runs (and the outcome is recorded) only while `alive` still holds, so an
+    // ad object destroyed meanwhile hears nothing.
+    static void load(std::string_view network, std::string_view format, std::optional<std::string> unit,
+                     std::function<bool()> alive, std::function<void(bool filled, const std::string& error)> deliver);
+
+    // Puts a full-screen ad on screen (recorded "show" by the caller). It stays up until it closes by
+    // itself after `seconds` of real time (negative: never) or the host closes it; then "closed" is
+    // recorded and `onClose` runs; `beforeClose` (a rewarded video's reward) runs just before that.
+    // Returns its id.
+    static int present(std::string_view network, std::string_view format, double seconds, std::function<void()> onClose,
+                       std::function<void()> beforeClose = {});
+    static bool isShowing(std::string_view network, std::string_view format = {});
+    static bool anyShowing();
+    // The host closes the network's oldest shown ad; its close is delivered in the next frame.
+    static bool closeShown(std::string_view network);
+
+    // Device facts the libraries report.
+    static void setUnityAdsSupported(bool supported);
+    static bool unityAdsSupported();
+    // Screen height in pixels and pixels per layout unit of the Audience Network's banner placement.
+    static void setScreen(int heightPixels, double pixelsPerUnit);
+    static int screenHeightPixels();
+    static double pixelsPerUnit();
+
+    // Drains the due deliveries; the engine calls it at the start of every frame (hooked on first use).
+    static void pump();
+    static std::size_t pendingCount();
+};
+
+}  // namespace qel

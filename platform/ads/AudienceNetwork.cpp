@@ -1,0 +1,172 @@
+#include "platform/ads/AudienceNetwork.h"
+
+#include "platform/ads/AdSandbox.h"
+
+namespace qel::audience {
+
+namespace {
+
+constexpr const char* kNetwork = "fb";
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+}  // namespace
+
+double AdUtility::height() { return AdSandbox::screenHeightPixels(); }
+
+double AdUtility::convert(double pixels) { return pixels / AdSandbox::pixelsPerUnit(); }
+
+void AdObject::Register(GameObject&) { registered_ = true; }
+
+void AdObject::Dispose() {
+    if (disposed_) return;
+    AdSandbox::record(kNetwork, format(), "destroy", {{"unit", placementId_}});
+    disposed_ = true;
+    loaded_ = false;
+}
+
+void AdObject::startLoad(const char* fmt, std::function<void(AdObject&)> onLoaded,
+                         std::function<void(AdObject&, const std::string&)> onFailed) {
+    std::weak_ptr<AdObject> weak = weakSelf();
+    AdSandbox::load(
+        kNetwork, fmt, placementId_,
+        [weak] {
+            auto self = weak.lock();
+            return self && self->deliverable();
+        },
+        [weak, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](bool filled, const std::string& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->loaded_ = filled;
+            if (filled) {
+                onLoaded(*self);
+            } else {
+                onFailed(*self, error);
+            }
+        });
+}
+
+// ---- InterstitialAd
+
+void InterstitialAd::LoadAd() {
+    startLoad(
+        format(), [](AdObject& a) { call(static_cast<InterstitialAd&>(a).InterstitialAdDidLoad); },
+        [](AdObject& a, const std::string& e) {
+            auto& self = static_cast<InterstitialAd&>(a);
+            if (self.InterstitialAdDidFailWithError) self.InterstitialAdDidFailWithError(e);
+        });
+}
+
+bool InterstitialAd::Show() {
+    AdSandbox::record(kNetwork, format(), "show", {{"unit", placementId_}});
+    if (!IsValid()) return false;
+    loaded_ = false;
+    auto weak = weak_from_this();
+    AdSandbox::later(0, [weak] {
+        auto self = weak.lock();
+        if (self && self->deliverable()) call(self->InterstitialAdWillLogImpression);
+    });
+    AdSandbox::present(kNetwork, format(), AdSandbox::plan(kNetwork, format()).showSeconds, [weak] {
+        auto self = weak.lock();
+        if (self && self->deliverable()) call(self->InterstitialAdDidClose);
+    });
+    return true;
+}
+
+// ---- RewardedVideoAd
+
+void RewardedVideoAd::LoadAd() {
+    startLoad(
+        format(), [](AdObject& a) { call(static_cast<RewardedVideoAd&>(a).RewardedVideoAdDidLoad); },
+        [](AdObject& a, const std::string& e) {
+            auto& self = static_cast<RewardedVideoAd&>(a);
+            if (self.RewardedVideoAdDidFailWithError) self.RewardedVideoAdDidFailWithError(e);
+        });
+}
+
+bool RewardedVideoAd::Show() {
+    AdSandbox::record(kNetwork, format(), "show", {{"unit", placementId_}});
+    if (!IsValid()) return false;
+    loaded_ = false;
+    const RewardOutcome outcome = AdSandbox::nextRewardOutcome(kNetwork, format());
+    if (outcome == RewardOutcome::Fail) {
+        AdSandbox::later(0, [] { AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "Video failed to play"}}); });
+        return true;
+    }
+    auto weak = weak_from_this();
+    AdSandbox::later(0, [weak] {
+        auto self = weak.lock();
+        if (self && self->deliverable()) call(self->RewardedVideoAdWillLogImpression);
+    });
+    AdSandbox::present(
+        kNetwork, format(), AdSandbox::plan(kNetwork, format()).showSeconds,
+        [weak] {
+            auto self = weak.lock();
+            if (self && self->deliverable()) call(self->RewardedVideoAdDidClose);
+        },
+        [weak, outcome] {
+            if (outcome != RewardOutcome::Complete) return;
+            AdSandbox::record(kNetwork, "rewarded", "reward");
+            auto self = weak.lock();
+            if (self && self->deliverable()) call(self->RewardedVideoAdComplete);
+        });
+    return true;
+}
+
+// ---- AdView
+
+void AdView::LoadAd() {
+    startLoad(
+        format(), [](AdObject& a) { call(static_cast<AdView&>(a).AdViewDidLoad); },
+        [](AdObject& a, const std::string& e) {
+            auto& self = static_cast<AdView&>(a);
+            if (self.AdViewDidFailWithError) self.AdViewDidFailWithError(e);
+        });
+}
+
+bool AdView::Show(double y) {
+    AdSandbox::record(kNetwork, format(), "show", {{"unit", placementId_}, {"y", y}});
+    if (!IsValid()) return false;
+    visible_ = true;
+    y_ = y;
+    auto weak = weak_from_this();
+    AdSandbox::later(0, [weak] {
+        auto self = weak.lock();
+        if (self && self->deliverable()) call(self->AdViewWillLogImpression);
+    });
+    return true;
+}
+
+// ---- NativeAd
+
+void NativeAd::LoadAd() {
+    startLoad(
+        format(),
+        [](AdObject& a) {
+            auto& self = static_cast<NativeAd&>(a);
+            self.AdvertiserName = "Sandbox Advertiser";
+            self.SocialContext = "Sandbox context";
+            self.Body = "An ad from the sandbox network.";
+            self.SponsoredTranslation = "Sponsored";
+            self.CallToAction = "Install Now";
+            call(self.NativeAdDidLoad);
+        },
+        [](AdObject& a, const std::string& e) {
+            auto& self = static_cast<NativeAd&>(a);
+            if (self.NativeAdDidFailWithError) self.NativeAdDidFailWithError(e);
+        });
+}
+
+void NativeAd::RegisterGameObjectForImpression(GameObject&) {
+    AdSandbox::record(kNetwork, format(), "show", {{"unit", placementId_}});
+    if (!IsValid()) return;
+    auto weak = weak_from_this();
+    AdSandbox::later(0, [weak] {
+        auto self = weak.lock();
+        if (self && self->deliverable()) call(self->NativeAdWillLogImpression);
+    });
+}
+
+}  // namespace qel::audience

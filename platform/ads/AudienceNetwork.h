@@ -1,0 +1,148 @@
+#pragma once
+// The Facebook Audience Network client library as the game reaches it: interstitial, rewarded video,
+// banner view and native ad, each for one placement id, plus the layout-unit conversion. Backed by the
+// ad sandbox (network token "fb"). An ad object delivers its callbacks only after it has been
+// registered with a game object, later and on the main thread; a disposed object delivers nothing.
+//
+// Ad objects must be owned by std::shared_ptr (create them with std::make_shared).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qel {
+class GameObject;
+}
+
+namespace qel::audience {
+
+enum class AdSize { BANNER_HEIGHT_50, BANNER_HEIGHT_90, RECTANGLE_HEIGHT_250 };
+
+struct AdUtility {
+    // Screen height in pixels, and pixels converted to the library's layout units.
+    static double height();
+    static double convert(double pixels);
+};
+
+// What every ad object shares: placement, registration, disposal.
+class AdObject {
+public:
+    explicit AdObject(std::string placementId) : placementId_(std::move(placementId)) {}
+    virtual ~AdObject() = default;
+    AdObject(const AdObject&) = delete;
+    AdObject& operator=(const AdObject&) = delete;
+
+    const std::string& placementId() const { return placementId_; }
+    // The library delivers callbacks only to registered objects.
+    void Register(GameObject& owner);
+    bool isRegistered() const { return registered_; }
+    void Dispose();
+    bool isDisposed() const { return disposed_; }
+    bool IsValid() const { return loaded_ && !disposed_; }
+
+protected:
+    // Records the load and delivers its outcome to `onLoaded` / `onFailed` while this object lives.
+    void startLoad(const char* format, std::function<void(AdObject&)> onLoaded,
+                   std::function<void(AdObject&, const std::string&)> onFailed);
+    virtual std::weak_ptr<AdObject> weakSelf() = 0;
+    virtual const char* format() const = 0;
+    bool deliverable() const { return registered_ && !disposed_; }
+
+    std::string placementId_;
+    bool registered_ = false;
+    bool disposed_ = false;
+    bool loaded_ = false;
+};
+
+class InterstitialAd : public AdObject, public std::enable_shared_from_this<InterstitialAd> {
+public:
+    using AdObject::AdObject;
+
+    std::function<void()> InterstitialAdDidLoad;
+    std::function<void(const std::string&)> InterstitialAdDidFailWithError;
+    std::function<void()> InterstitialAdWillLogImpression;
+    std::function<void()> InterstitialAdDidClick;
+    std::function<void()> InterstitialAdDidClose;
+    std::function<void()> interstitialAdActivityDestroyed;
+
+    void LoadAd();
+    // Shows a loaded ad; it stays on screen until it is closed. Answers whether it was shown.
+    bool Show();
+
+private:
+    std::weak_ptr<AdObject> weakSelf() override { return weak_from_this(); }
+    const char* format() const override { return "interstitial"; }
+};
+
+class RewardedVideoAd : public AdObject, public std::enable_shared_from_this<RewardedVideoAd> {
+public:
+    using AdObject::AdObject;
+
+    std::function<void()> RewardedVideoAdDidLoad;
+    std::function<void(const std::string&)> RewardedVideoAdDidFailWithError;
+    std::function<void()> RewardedVideoAdWillLogImpression;
+    std::function<void()> RewardedVideoAdDidClick;
+    std::function<void()> RewardedVideoAdComplete;
+    std::function<void()> RewardedVideoAdDidClose;
+
+    void LoadAd();
+    // Plays a loaded video once: complete (the complete callback, then close), skip (close only), or
+    // fail (nothing opens), as the plan says.
+    bool Show();
+
+private:
+    std::weak_ptr<AdObject> weakSelf() override { return weak_from_this(); }
+    const char* format() const override { return "rewarded"; }
+};
+
+class AdView : public AdObject, public std::enable_shared_from_this<AdView> {
+public:
+    AdView(std::string placementId, AdSize size) : AdObject(std::move(placementId)), size_(size) {}
+
+    std::function<void()> AdViewDidLoad;
+    std::function<void(const std::string&)> AdViewDidFailWithError;
+    std::function<void()> AdViewWillLogImpression;
+    std::function<void()> AdViewDidClick;
+
+    void LoadAd();
+    // Puts the loaded banner on screen with its top edge at `y` layout units. Answers whether shown.
+    bool Show(double y);
+
+    AdSize size() const { return size_; }
+    bool isVisible() const { return visible_ && !disposed_; }
+    double shownAt() const { return y_; }
+
+private:
+    std::weak_ptr<AdObject> weakSelf() override { return weak_from_this(); }
+    const char* format() const override { return "banner"; }
+    AdSize size_;
+    bool visible_ = false;
+    double y_ = 0;
+};
+
+class NativeAd : public AdObject, public std::enable_shared_from_this<NativeAd> {
+public:
+    using AdObject::AdObject;
+
+    std::function<void()> NativeAdDidLoad;
+    std::function<void(const std::string&)> NativeAdDidFailWithError;
+    std::function<void()> NativeAdWillLogImpression;
+    std::function<void()> NativeAdDidClick;
+
+    // Set by the game once it has taken the loaded ad's content.
+    bool fbAd_isload = false;
+
+    // Filled when the ad has loaded.
+    std::string AdvertiserName, SocialContext, Body, SponsoredTranslation, CallToAction;
+
+    void LoadAd();
+    // Registers the clickable areas under `root` (the game passes its own widgets; the library only
+    // needs to know them). Recorded as the native ad's "show".
+    void RegisterGameObjectForImpression(GameObject& root);
+
+private:
+    std::weak_ptr<AdObject> weakSelf() override { return weak_from_this(); }
+    const char* format() const override { return "native"; }
+};
+
+}  // namespace qel::audience

@@ -1,0 +1,201 @@
+#include "platform/ads/IronSource.h"
+
+#include <algorithm>
+
+#include "platform/ads/AdSandbox.h"
+#include "platform/engine/StaticReset.h"
+
+namespace qel::ironsource {
+
+namespace {
+
+constexpr const char* kNetwork = "ironsource";
+constexpr double kRetrySeconds = 5.0;
+
+struct State {
+    bool initialized = false;
+    bool paused = false;
+    std::string appKey, userId;
+    bool interstitialReady = false, interstitialLoading = false;
+    bool rewardedAvailable = false, rewardedLoading = false;
+    Event<> interReady, interShowSucceeded, interClicked, interOpened, interClosed;
+    Event<IronSourceError> interLoadFailed, interShowFailed, rewardShowFailed;
+    Event<bool> rewardAvailability;
+    Event<> rewardOpened, rewardStarted, rewardEnded, rewardClosed;
+    Event<IronSourcePlacement> rewardRewarded;
+    unsigned generation = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QEL_REGISTER_STATIC_RESET([] {
+    const unsigned g = state().generation + 1;
+    state() = State{};
+    state().generation = g;
+});
+
+std::function<bool()> sameRun() {
+    const unsigned g = state().generation;
+    return [g] { return state().generation == g; };
+}
+
+void setRewardedAvailable(bool available) {
+    State& s = state();
+    if (s.rewardedAvailable == available) return;
+    s.rewardedAvailable = available;
+    s.rewardAvailability.invoke(available);
+}
+
+void loadRewarded(double delay) {
+    auto alive = sameRun();
+    AdSandbox::later(delay, [alive] {
+        State& s = state();
+        if (!alive() || s.rewardedLoading || s.rewardedAvailable) return;
+        s.rewardedLoading = true;
+        AdSandbox::load(kNetwork, "rewarded", std::nullopt, alive, [](bool filled, const std::string&) {
+            state().rewardedLoading = false;
+            setRewardedAvailable(filled);
+            if (!filled) loadRewarded(std::max(kRetrySeconds, AdSandbox::plan(kNetwork, "rewarded").latency));
+        });
+    });
+}
+
+}  // namespace
+
+void IronSourceAgent::reportAppStarted() {}
+void IronSourceAgent::shouldTrackNetworkState(bool) {}
+std::string IronSourceAgent::getAdvertiserId() { return "00000000-0000-4000-8000-000000000000"; }
+void IronSourceAgent::validateIntegration() {}
+std::string IronSourceAgent::engineVersion() { return "qel-sandbox"; }
+void IronSourceAgent::setUserId(const std::string& userId) { state().userId = userId; }
+
+void IronSourceAgent::init(const std::string& appKey) {
+    State& s = state();
+    if (s.initialized) return;
+    s.initialized = true;
+    s.appKey = appKey;
+    loadRewarded(0);
+}
+
+void IronSourceAgent::onApplicationPause(bool paused) { state().paused = paused; }
+
+void IronSourceAgent::loadInterstitial() {
+    State& s = state();
+    if (s.interstitialLoading || s.interstitialReady) {
+        AdSandbox::record(kNetwork, "interstitial", "load");
+        return;
+    }
+    s.interstitialLoading = true;
+    AdSandbox::load(kNetwork, "interstitial", std::nullopt, sameRun(), [](bool filled, const std::string& error) {
+        State& st = state();
+        st.interstitialLoading = false;
+        st.interstitialReady = filled;
+        if (filled) {
+            st.interReady.invoke();
+        } else {
+            st.interLoadFailed.invoke(IronSourceError{509, error});
+        }
+    });
+}
+
+bool IronSourceAgent::isInterstitialReady() { return state().interstitialReady; }
+
+void IronSourceAgent::showInterstitial() {
+    AdSandbox::record(kNetwork, "interstitial", "show");
+    State& s = state();
+    if (!s.interstitialReady) {
+        AdSandbox::later(0, [alive = sameRun()] {
+            if (!alive()) return;
+            AdSandbox::record(kNetwork, "interstitial", "failed", {{"error", "No ads to show"}});
+            state().interShowFailed.invoke(IronSourceError{509, "No ads to show"});
+        });
+        return;
+    }
+    s.interstitialReady = false;
+    auto alive = sameRun();
+    AdSandbox::later(0, [alive] {
+        if (!alive()) return;
+        state().interOpened.invoke();
+        state().interShowSucceeded.invoke();
+    });
+    AdSandbox::present(kNetwork, "interstitial", AdSandbox::plan(kNetwork, "interstitial").showSeconds, [alive] {
+        if (alive()) state().interClosed.invoke();
+    });
+}
+
+bool IronSourceAgent::isRewardedVideoAvailable() { return state().rewardedAvailable; }
+
+void IronSourceAgent::showRewardedVideo() {
+    AdSandbox::record(kNetwork, "rewarded", "show");
+    auto alive = sameRun();
+    if (!state().rewardedAvailable) {
+        AdSandbox::later(0, [alive] {
+            if (!alive()) return;
+            AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "No ads to show"}});
+            state().rewardShowFailed.invoke(IronSourceError{509, "No ads to show"});
+        });
+        return;
+    }
+    // The availability change is an event like any other: heard in a later frame.
+    state().rewardedAvailable = false;
+    AdSandbox::later(0, [alive] {
+        if (alive()) state().rewardAvailability.invoke(false);
+    });
+    const RewardOutcome outcome = AdSandbox::nextRewardOutcome(kNetwork, "rewarded");
+    if (outcome == RewardOutcome::Fail) {
+        AdSandbox::later(0, [alive] {
+            if (!alive()) return;
+            AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "Video failed to play"}});
+            state().rewardShowFailed.invoke(IronSourceError{520, "Video failed to play"});
+            loadRewarded(0);
+        });
+        return;
+    }
+    AdSandbox::later(0, [alive] {
+        if (!alive()) return;
+        state().rewardOpened.invoke();
+        state().rewardStarted.invoke();
+    });
+    AdSandbox::present(
+        kNetwork, "rewarded", AdSandbox::plan(kNetwork, "rewarded").showSeconds,
+        [alive] {
+            if (!alive()) return;
+            state().rewardClosed.invoke();
+            loadRewarded(0);
+        },
+        [alive, outcome] {
+            if (!alive()) return;
+            state().rewardEnded.invoke();
+            if (outcome != RewardOutcome::Complete) return;
+            AdSandbox::record(kNetwork, "rewarded", "reward");
+            state().rewardRewarded.invoke(IronSourcePlacement{"DefaultRewardedVideo", "Virtual Item", 1});
+        });
+}
+
+bool IronSourceAgent::isInitialized() const { return state().initialized; }
+const std::string& IronSourceAgent::appKey() const { return state().appKey; }
+
+IronSourceAgent& Agent() {
+    static IronSourceAgent agent;
+    return agent;
+}
+
+Event<>& IronSourceEvents::onInterstitialAdReadyEvent() { return state().interReady; }
+Event<IronSourceError>& IronSourceEvents::onInterstitialAdLoadFailedEvent() { return state().interLoadFailed; }
+Event<>& IronSourceEvents::onInterstitialAdShowSucceededEvent() { return state().interShowSucceeded; }
+Event<IronSourceError>& IronSourceEvents::onInterstitialAdShowFailedEvent() { return state().interShowFailed; }
+Event<>& IronSourceEvents::onInterstitialAdClickedEvent() { return state().interClicked; }
+Event<>& IronSourceEvents::onInterstitialAdOpenedEvent() { return state().interOpened; }
+Event<>& IronSourceEvents::onInterstitialAdClosedEvent() { return state().interClosed; }
+Event<bool>& IronSourceEvents::onRewardedVideoAvailabilityChangedEvent() { return state().rewardAvailability; }
+Event<>& IronSourceEvents::onRewardedVideoAdOpenedEvent() { return state().rewardOpened; }
+Event<>& IronSourceEvents::onRewardedVideoAdStartedEvent() { return state().rewardStarted; }
+Event<>& IronSourceEvents::onRewardedVideoAdEndedEvent() { return state().rewardEnded; }
+Event<IronSourcePlacement>& IronSourceEvents::onRewardedVideoAdRewardedEvent() { return state().rewardRewarded; }
+Event<IronSourceError>& IronSourceEvents::onRewardedVideoAdShowFailedEvent() { return state().rewardShowFailed; }
+Event<>& IronSourceEvents::onRewardedVideoAdClosedEvent() { return state().rewardClosed; }
+
+}  // namespace qel::ironsource
