@@ -100,7 +100,12 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
     }
 
-    AdsMainManagerController& manager() { return *AdsMainManagerController::instance; }
+    // A new app run in the same test, for table cases that each need a fresh manager.
+    void freshRun() {
+        harness.engine().newRun();
+        harness.engine().scenes().clearBuildList();
+        SetUp();
+    }
 
     qeltest::EngineHarness harness;
 };
