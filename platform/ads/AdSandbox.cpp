@@ -27,6 +27,7 @@ struct Presentation {
     std::string network;
     std::string format;
     double closesAt;  // < 0: only the host closes it
+    std::int64_t notBeforeFrame;
     bool closing = false;
     std::function<void()> onClose;
     std::function<void()> beforeClose;
@@ -160,8 +161,9 @@ int AdSandbox::present(std::string_view network, std::string_view format, double
     ensureHooked();
     State& s = state();
     const double closesAt = seconds < 0 ? -1.0 : Engine::instance().realTime() + seconds;
-    s.showing.push_back(Presentation{s.nextPresentation, std::string(network), std::string(format), closesAt, false,
-                                     std::move(onClose), std::move(beforeClose)});
+    s.showing.push_back(Presentation{s.nextPresentation, std::string(network), std::string(format), closesAt,
+                                     Engine::instance().frameCount() + 1, false, std::move(onClose),
+                                     std::move(beforeClose)});
     return s.nextPresentation++;
 }
 
@@ -206,18 +208,6 @@ void AdSandbox::pump() {
     const Engine& e = Engine::instance();
     const double now = e.realTime() + kDueEpsilon;
 
-    // Full-screen ads whose time is up close first, in the order they were shown.
-    std::vector<Presentation> closing;
-    for (auto it = s.showing.begin(); it != s.showing.end();) {
-        if (!it->closing && it->closesAt >= 0 && it->closesAt <= now) {
-            closing.push_back(std::move(*it));
-            it = s.showing.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Presentation& p : closing) finish(p);
-
     // Take the due deliveries out first: whatever they queue waits for a later frame.
     std::vector<Delivery> due;
     auto& q = s.queue;
@@ -233,6 +223,19 @@ void AdSandbox::pump() {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
     for (Delivery& d : due) d.fn();
+
+    // Then the full-screen ads whose time is up, in the order they were shown, so that an ad's opening
+    // is always heard before its close.
+    std::vector<Presentation> closing;
+    for (auto it = s.showing.begin(); it != s.showing.end();) {
+        if (!it->closing && it->closesAt >= 0 && it->closesAt <= now && it->notBeforeFrame <= e.frameCount()) {
+            closing.push_back(std::move(*it));
+            it = s.showing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Presentation& p : closing) finish(p);
 }
 
 std::size_t AdSandbox::pendingCount() { return state().queue.size(); }
