@@ -1,0 +1,94 @@
+#include "platform/ui/Gui.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/StaticReset.h"
+
+namespace qel {
+
+namespace {
+
+struct State {
+    std::vector<GuiCommand> commands;
+    std::int64_t frame = -1;  // the frame the commands belong to
+    struct Click {
+        Vec2 at;
+        std::int64_t frame;  // the frame whose buttons may take it
+        bool taken = false;
+    };
+    std::vector<Click> clicks;
+    GuiStyle style;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The buffer belongs to one frame; the first use in a later frame starts it afresh.
+std::vector<GuiCommand>& current() {
+    State& s = state();
+    const std::int64_t now = engine().frameCount();
+    if (s.frame != now) {
+        s.commands.clear();
+        s.frame = now;
+    }
+    return s.commands;
+}
+
+void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style, std::shared_ptr<const Texture> tex = {}) {
+    current().push_back(GuiCommand{kind, r, std::string(text), style, std::move(tex), Gui::color});
+}
+
+}  // namespace
+
+Color Gui::color = Color::white();
+
+GuiStyle& Gui::style() { return state().style; }
+
+void Gui::label(Rect r, std::string_view text) { label(r, text, style()); }
+void Gui::label(Rect r, std::string_view text, const GuiStyle& s) { add(GuiCommand::Kind::Label, r, text, s); }
+void Gui::box(Rect r, std::string_view text) { box(r, text, style()); }
+void Gui::box(Rect r, std::string_view text, const GuiStyle& s) { add(GuiCommand::Kind::Box, r, text, s); }
+
+void Gui::drawTexture(Rect r, std::shared_ptr<const Texture> texture) {
+    if (!texture) return;
+    add(GuiCommand::Kind::Texture, r, {}, style(), std::move(texture));
+}
+
+void Gui::drawTexture(Rect r, const Texture& texture) { drawTexture(r, std::make_shared<const Texture>(texture)); }
+
+bool Gui::button(Rect r, std::string_view text) { return button(r, text, style()); }
+
+bool Gui::button(Rect r, std::string_view text, const GuiStyle& s) {
+    add(GuiCommand::Kind::Button, r, text, s);
+    const std::int64_t now = engine().frameCount();
+    auto& clicks = state().clicks;
+    std::erase_if(clicks, [now](const State::Click& c) { return c.frame < now; });
+    for (State::Click& c : clicks) {
+        if (c.frame == now && !c.taken && r.contains(c.at)) {
+            c.taken = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Gui::click(Vec2 screenPoint) {
+    auto& clicks = state().clicks;
+    const std::int64_t next = engine().frameCount() + 1;
+    std::erase_if(clicks, [next](const State::Click& c) { return c.frame < next - 1; });
+    clicks.push_back({screenPoint, next});
+}
+
+const std::vector<GuiCommand>& Gui::commands() { return current(); }
+
+void Gui::resetStatics() {
+    state() = State{};
+    color = Color::white();
+}
+
+QEL_REGISTER_STATIC_RESET(Gui::resetStatics);
+
+}  // namespace qel

@@ -1,0 +1,92 @@
+#include "platform/ui/RectLayout.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Screen.h"
+
+namespace qel {
+
+namespace {
+
+Vec2 anchorPoint(Anchor a) {
+    switch (a) {
+        case Anchor::TopLeft: return {0, 0};
+        case Anchor::Top: return {0.5f, 0};
+        case Anchor::TopRight: return {1, 0};
+        case Anchor::Left: return {0, 0.5f};
+        case Anchor::Center: return {0.5f, 0.5f};
+        case Anchor::Right: return {1, 0.5f};
+        case Anchor::BottomLeft: return {0, 1};
+        case Anchor::Bottom: return {0.5f, 1};
+        case Anchor::BottomRight: return {1, 1};
+        case Anchor::Stretch: break;
+    }
+    return {0.5f, 0.5f};
+}
+
+const RectLayout* parentLayout(const RectLayout& self) {
+    const Transform* p = self.transform().parent();
+    for (; p; p = p->parent()) {
+        if (const auto* l = p->gameObject().getComponent<RectLayout>()) return l;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float RectLayout::scaleFactor(Vec2 screenSize) {
+    if (!(screenSize.x > 0) || !(screenSize.y > 0)) return 1;
+    // Matching width and height half each, in log space, as canvas scalers do for landscape games.
+    return std::sqrt((screenSize.x / kReferenceWidth) * (screenSize.y / kReferenceHeight));
+}
+
+RectLayout& RectLayout::place(Anchor anchor, Rect rect) {
+    if (anchor == Anchor::Stretch) {
+        const Rect parent = parentLayout(*this) ? parentLayout(*this)->referenceRect()
+                                                : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+        return stretch(rect.x, rect.y, parent.width - rect.x - rect.width, parent.height - rect.y - rect.height);
+    }
+    const Vec2 a = anchorPoint(anchor);
+    const RectLayout* p = parentLayout(*this);
+    const Rect parent = p ? p->referenceRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+    anchorMin = anchorMax = pivot = a;
+    sizeDelta = {rect.width, rect.height};
+    // The pivot's place in the parent, less the anchor point's place.
+    anchoredPosition = {rect.x + a.x * rect.width - a.x * parent.width, rect.y + a.y * rect.height - a.y * parent.height};
+    return *this;
+}
+
+RectLayout& RectLayout::stretch(float left, float top, float right, float bottom) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(top + bottom)};
+    anchoredPosition = {(left - right) * 0.5f, (top - bottom) * 0.5f};
+    return *this;
+}
+
+Rect RectLayout::rectIn(Rect parent, float scale) const {
+    // The parent in reference units, the widget laid out there, then back to pixels around the parent.
+    const float pw = parent.width / scale, ph = parent.height / scale;
+    const float minX = anchorMin.x * pw, maxX = anchorMax.x * pw;
+    const float minY = anchorMin.y * ph, maxY = anchorMax.y * ph;
+    const float w = (maxX - minX) + sizeDelta.x;
+    const float h = (maxY - minY) + sizeDelta.y;
+    const float px = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
+    const float py = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
+    return {parent.x + (px - w * pivot.x) * scale, parent.y + (py - h * pivot.y) * scale, w * scale, h * scale};
+}
+
+Rect RectLayout::screenRect(Vec2 screenSize) const {
+    const float scale = scaleFactor(screenSize);
+    const RectLayout* p = parentLayout(*this);
+    const Rect parent = p ? p->screenRect(screenSize) : Rect{0, 0, screenSize.x, screenSize.y};
+    return rectIn(parent, scale);
+}
+
+Rect RectLayout::screenRect() const {
+    return screenRect({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+}
+
+}  // namespace qel

@@ -1,0 +1,61 @@
+#pragma once
+// A widget's rectangle in the reference layout (1280 x 720, y growing downwards, origin top-left) with its
+// anchors, so a scene laid out once is drawn sensibly at any screen size. Every widget object carries one.
+//
+// Usage. The quick way is place(): give the anchor and the rectangle as it stands in the parent's
+// reference rectangle (the whole 1280 x 720 layout for a root widget); the widget then keeps its offset
+// from that anchor when the screen changes. stretch() fills the parent with margins (full-screen panels).
+//
+//   auto& panel = qel::engine().create("PausePanel");
+//   panel.addComponent<qel::RectLayout>().stretch();
+//   auto& btn = qel::engine().create("Resume", &panel.transform());
+//   btn.addComponent<qel::RectLayout>().place(qel::Anchor::BottomRight, {1090, 600, 170, 90});
+//   qel::Rect onScreen = btn.getComponent<qel::RectLayout>()->screenRect();      // at Screen's size
+//   qel::Rect at1920   = btn.getComponent<qel::RectLayout>()->screenRect({1920, 1080});
+//
+// The fields are the editor's model: anchorMin/anchorMax are fractions of the parent rectangle
+// ((0, 0) its top-left corner), pivot a fraction of the widget, anchoredPosition the pivot's offset from
+// the anchor point and sizeDelta what the size adds to the anchors' span, all in reference units.
+// The layout is scaled to the screen by the geometric mean of width/1280 and height/720, so at
+// 1280 x 720 reference units are screen pixels.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace qel {
+
+// The nine anchor points, and Stretch for min (0, 0) max (1, 1).
+enum class Anchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch };
+
+class RectLayout : public Component {
+public:
+    static constexpr float kReferenceWidth = 1280;
+    static constexpr float kReferenceHeight = 720;
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    // Anchors and pivot at the anchor point, with `rect` given in the parent's reference rectangle.
+    // Place parents before their children: the parent's reference size is read now.
+    RectLayout& place(Anchor anchor, Rect rect);
+    // Anchors at the parent's corners, inset by the margins (reference units).
+    RectLayout& stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
+
+    // The rectangle in screen pixels (y down) for a screen of the given size, following the nearest
+    // ancestor that has a RectLayout (else the whole screen).
+    Rect screenRect(Vec2 screenSize) const;
+    // At qel::Screen's current size.
+    Rect screenRect() const;
+    // The rectangle in the reference layout (the screen rectangle at 1280 x 720).
+    Rect referenceRect() const { return screenRect({kReferenceWidth, kReferenceHeight}); }
+    // Reference units to screen pixels for a screen of this size.
+    static float scaleFactor(Vec2 screenSize);
+
+private:
+    Rect rectIn(Rect parent, float scale) const;
+};
+
+}  // namespace qel

@@ -1,0 +1,29 @@
+#pragma once
+// A text widget: the text, its font size (pixels in the reference layout), colour and alignment inside the
+// object's RectLayout. The desktop window draws it with a built-in bitmap font.
+//
+//   auto& o = qel::engine().create("LoadingText", &canvas.transform());
+//   o.addComponent<qel::RectLayout>().place(qel::Anchor::Bottom, {440, 620, 400, 40});
+//   auto& t = o.addComponent<qel::Text>("Loading...", 24);
+//   t.color = qel::Color::white();
+//   t.alignment = qel::TextAnchor::MiddleCenter;
+//   t.text = "Ready";                                   // assign at any time
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace qel {
+
+class Text : public Graphic {
+public:
+    Text() : Graphic(Color::black()) {}
+    explicit Text(std::string text_, int fontSize_ = 14) : Graphic(Color::black()), text(std::move(text_)), fontSize(fontSize_) {}
+
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+}  // namespace qel

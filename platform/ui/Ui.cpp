@@ -1,0 +1,140 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/Timeline.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Toggle.h"
+
+namespace qel {
+
+namespace {
+
+struct Pending {
+    Selectable* target;
+    Vec2 at;
+};
+
+// Never destroyed: widgets freed by the engine's own static destructor still call Ui::forget.
+std::vector<Pending>& pending() {
+    static auto* list = new std::vector<Pending>;
+    return *list;
+}
+// The presses being delivered now, so forget() reaches them too.
+std::vector<Pending>& delivering() {
+    static auto* list = new std::vector<Pending>;
+    return *list;
+}
+
+void appendTree(GameObject& o, std::vector<GameObject*>& out, const std::unordered_set<const GameObject*>& laidOut) {
+    if (o.isDestroyed() || !o.activeInHierarchy()) return;
+    if (laidOut.contains(&o)) out.push_back(&o);
+    for (Transform* child : o.transform().children()) appendTree(child->gameObject(), out, laidOut);
+}
+
+bool catchesClicks(const GameObject& o) {
+    for (const Graphic* g : o.getComponents<Graphic>()) {
+        if (g->raycastTarget && g->enabled()) return true;
+    }
+    return o.getComponent<Selectable>() != nullptr;
+}
+
+}  // namespace
+
+std::vector<GameObject*> Ui::drawOrder() {
+    std::unordered_set<const GameObject*> laidOut;
+    std::vector<GameObject*> roots;
+    std::unordered_set<const GameObject*> seenRoots;
+    for (RectLayout* l : engine().findObjectsOfType<RectLayout>()) {
+        GameObject& o = l->gameObject();
+        if (!laidOut.insert(&o).second) continue;
+        GameObject* root = &o.transform().root().gameObject();
+        if (seenRoots.insert(root).second) roots.push_back(root);
+    }
+    std::vector<GameObject*> out;
+    out.reserve(laidOut.size());
+    for (GameObject* r : roots) appendTree(*r, out, laidOut);
+    return out;
+}
+
+Selectable* Ui::hitTest(Vec2 p) {
+    const std::vector<GameObject*> order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject& o = **it;
+        if (!catchesClicks(o)) continue;
+        const RectLayout* layout = o.getComponent<RectLayout>();
+        if (!layout->enabled() || !layout->screenRect().contains(p)) continue;
+        Selectable* s = o.getComponentInParent<Selectable>();
+        return s && s->isPressable() ? s : nullptr;
+    }
+    return nullptr;
+}
+
+void Ui::deliver(Selectable& target, Vec2 at) {
+    if (!target.isPressable()) return;
+    if (!engine().inFrame()) {
+        static const bool hooked = [] {
+            engine().addFrameHook(&Ui::deliverPending);
+            return true;
+        }();
+        (void)hooked;
+        pending().push_back({&target, at});
+        return;
+    }
+    record("ui", {{"op", "tap"}, {"name", target.gameObject().name()}});
+    target.press(at);
+}
+
+void Ui::deliverPending() {
+    std::vector<Pending>& due = delivering();
+    due.swap(pending());
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        // A handler of an earlier press may have destroyed a later target; forget() nulled it then.
+        if (Selectable* s = due[i].target) deliver(*s, due[i].at);
+    }
+    due.clear();
+}
+
+bool Ui::tap(std::string_view objectName) {
+    for (Selectable* s : engine().findObjectsOfType<Selectable>()) {
+        if (s->gameObject().name() != objectName || !s->isPressable()) continue;
+        if (!dynamic_cast<Button*>(s) && !dynamic_cast<Toggle*>(s)) continue;
+        deliver(*s, {0.5f, 0.5f});
+        return true;
+    }
+    return false;
+}
+
+bool Ui::clickAt(Vec2 screenPoint) {
+    Selectable* s = hitTest(screenPoint);
+    if (!s) return false;
+    const Rect r = s->gameObject().getComponent<RectLayout>() ? s->gameObject().getComponent<RectLayout>()->screenRect() : Rect{};
+    const Vec2 at = r.width > 0 && r.height > 0 ? Vec2{(screenPoint.x - r.x) / r.width, (screenPoint.y - r.y) / r.height}
+                                                : Vec2{0.5f, 0.5f};
+    deliver(*s, at);
+    return true;
+}
+
+std::size_t Ui::pendingCount() { return pending().size(); }
+
+void Ui::forget(const Selectable* target) {
+    for (auto* list : {&pending(), &delivering()}) {
+        for (Pending& p : *list) {
+            if (p.target == target) p.target = nullptr;
+        }
+    }
+}
+
+void Ui::resetStatics() {
+    pending().clear();
+    delivering().clear();
+}
+
+QEL_REGISTER_STATIC_RESET(Ui::resetStatics);
+
+}  // namespace qel

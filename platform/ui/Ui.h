@@ -1,0 +1,50 @@
+#pragma once
+// Presses on the widgets of the loaded scenes, as the headless host, the desktop window and tests make
+// them, and the draw order the window paints in.
+//
+//   qel::Ui::tap("PlayBtn");                 // an active object of that name holding an interactable
+//                                            // Button or Toggle; false and no change otherwise
+//   qel::Ui::clickAt({640, 360});            // screen point, y down: the topmost widget under it takes it
+//   for (qel::GameObject* o : qel::Ui::drawOrder()) ...     // renderer: later objects are on top
+//
+// A press made inside a frame is delivered at once. One made between frames (hosts, scenario actions,
+// tests) is delivered at the start of the next frame, so that what a handler asks for (a scene load,
+// a destruction) runs with the frame's rules; run a frame before checking its effect. Each delivered
+// press is a "ui" timeline event {op: "tap", name}.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace qel {
+
+class GameObject;
+class Selectable;
+
+class Ui {
+public:
+    static bool tap(std::string_view objectName);
+    // `screenPoint` in screen pixels, y down (the reference layout's coordinates at 1280 x 720). The
+    // topmost graphic or selectable under the point catches the click (see Graphic.h); it presses the
+    // Selectable of that object or its nearest ancestor if that one is pressable. Returns whether a
+    // press was made.
+    static bool clickAt(Vec2 screenPoint);
+
+    // Active objects holding a RectLayout, roots in creation order, each followed by its descendants.
+    static std::vector<GameObject*> drawOrder();
+    // The Selectable a click at the point would press, or null.
+    static Selectable* hitTest(Vec2 screenPoint);
+    // Presses waiting for the next frame.
+    static std::size_t pendingCount();
+
+    static void resetStatics();
+
+private:
+    static void deliver(Selectable& target, Vec2 at);
+    static void deliverPending();
+    friend class Selectable;
+    static void forget(const Selectable* target);
+};
+
+}  // namespace qel
