@@ -102,31 +102,43 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// Checked once per frame; does not suspend when the predicate already holds.
+// GCC 12 runs the destructor of a temporary inside a co_await expression twice (or not at all). The
+// awaitables here therefore hold no std::function of their own, and a predicate written inline in the
+// co_await must capture only `this`, pointers, references and plain values, never a shared_ptr or a
+// string. To wait on something that needs owning captures, name the awaitable first:
+//   qel::WaitUntil done{[request] { return request->isDone(); }};  co_await done;
+template <class Predicate>
 struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
+    Predicate predicate;
+    bool await_ready() { return predicate(); }
     void await_suspend(Routine::Handle h) {
-        h.promise().predicate = std::move(predicate);
+        h.promise().predicate = predicate;
         detail::suspendOn(h, WaitKind::Until, 0);
     }
     void await_resume() const noexcept {}
 };
+template <class Predicate>
+WaitUntil(Predicate) -> WaitUntil<Predicate>;
 
+template <class Predicate>
 struct WaitWhile {
-    std::function<bool()> predicate;
-    bool await_ready() const { return !predicate(); }
+    Predicate predicate;
+    bool await_ready() { return !predicate(); }
     void await_suspend(Routine::Handle h) {
-        h.promise().predicate = [p = std::move(predicate)] { return !p(); };
+        h.promise().predicate = [p = predicate]() mutable { return !p(); };
         detail::suspendOn(h, WaitKind::Until, 0);
     }
     void await_resume() const noexcept {}
 };
+template <class Predicate>
+WaitWhile(Predicate) -> WaitWhile<Predicate>;
 
-// Waits until a request (anything with isDone()) has completed; keeps the request alive meanwhile.
+// Waits until a request (anything with isDone()) has completed. The caller keeps the request alive
+// while it waits (a local of the routine does).
 template <class Request>
-WaitUntil WaitForRequest(std::shared_ptr<Request> request) {
-    return WaitUntil{[request = std::move(request)] { return request->isDone(); }};
+auto WaitForRequest(const std::shared_ptr<Request>& request) {
+    const Request* r = request.get();
+    return WaitUntil{[r] { return r->isDone(); }};
 }
 
 }  // namespace qel

@@ -216,3 +216,24 @@ TEST(Routine, AnExceptionEndsTheRoutineAndIsLogged) {
     EXPECT_EQ(h.engine().routineCount(), 0u);
     EXPECT_EQ(h.timeline().logLines().back(), "Exception in coroutine: boom");
 }
+
+TEST(Routine, OwningCapturesInANamedAwaitableAreReleasedWithTheRoutine) {
+    EngineHarness h;
+    struct Owner : qel::Component {
+        std::weak_ptr<int> seen;
+        bool go = false;
+        qel::Routine run() {
+            auto shared = std::make_shared<int>(1);
+            seen = shared;
+            qel::WaitUntil ready{[shared, this] { return go && *shared == 1; }};
+            co_await ready;
+        }
+    };
+    auto& o = h.engine().create("o").addComponent<Owner>();
+    o.startRoutine(o.run());
+    h.frame();
+    EXPECT_FALSE(o.seen.expired());
+    o.go = true;
+    h.frame();
+    EXPECT_TRUE(o.seen.expired());
+}
