@@ -1,0 +1,11 @@
+#include "game/FinalShotCamera.h"
+
+#include "platform/engine/Time.h"
+
+void FinalShotCamera::onEnable() { startRoutine(shot()); }
+
+qel::Routine FinalShotCamera::shot() {
+    co_await qel::WaitForSecondsRealtime{duration};
+    // Only the slow motion is undone; a pause or a result dialog meanwhile keeps its own time scale.
+    if (qel::Time::timeScale() > 0 && qel::Time::timeScale() < 1) qel::Time::setTimeScale(1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The final-shot camera: shown in slow motion on the last kill, it brings the game back to full speed
+// after `duration` seconds of real time, so that the success dialog follows its 1 s of game time.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+class FinalShotCamera : public qel::Component {
+public:
+    float duration = 1.5f;
+    void onEnable() override;
+
+private:
+    qel::Routine shot();
+};

@@ -1,0 +1,52 @@
+#include "game/GameAds.h"
+
+#include "adapters/AdsFBInterstitialController.h"
+#include "mediation/AdCalling.h"
+#include "mediation/AdCallingHelper.h"
+#include "mediation/AdsManagerMainMenu.h"
+
+// Screens run in scenes that may lack the long-lived ad objects (tests, a menu opened without the
+// splash); a missing component only skips its call.
+void GameAds::showAd(AdType order) { AdCalling::showAd(order); }
+
+void GameAds::HideBigBanner() {
+    if (AdCallingHelper::AdCallingHelper_ins) AdCallingHelper::AdCallingHelper_ins->HideBigBanner();
+    else AdCallingHelper::PanelActivate = false;
+}
+
+void GameAds::Load_Banner_Ad() {
+    if (AdsMainManagerController::instance) AdsMainManagerController::instance->Load_Banner_Ad();
+}
+
+void GameAds::hide_Banner() {
+    if (AdsMainManagerController::instance) AdsMainManagerController::instance->hide_Banner();
+}
+
+bool GameAds::is_nativebanercheck() {
+    return AdsMainManagerController::instance && AdsMainManagerController::instance->is_nativebanercheck;
+}
+
+void GameAds::request_smart_banner() {
+    if (AdsManagerMainMenu::instance) AdsManagerMainMenu::instance->request_smart_banner();
+}
+
+void GameAds::hidebanner() {
+    if (AdsManagerMainMenu::instance) AdsManagerMainMenu::instance->hidebanner();
+}
+
+void GameAds::setBigBannerShowing(bool showing) { AdsManagerMainMenu::IsBigBannerShowing = showing; }
+
+void GameAds::setFbIdSelector(int selector) {
+    if (AdsFBInterstitialController::instance) AdsFBInterstitialController::instance->fb_idSelector = selector;
+}
+
+// The native panel and the in-house full-screen controller are not part of this build yet; their
+// flags are set here once they are.
+void GameAds::setNativeStart() {}
+void GameAds::setFullInsterLoadingScene(bool) {}
+
+int GameAds::onCrossBtn(std::function<void()> handler, const void* owner) {
+    return AdsMainManagerController::crossbtn.add(std::move(handler), owner);
+}
+
+void GameAds::removeCrossBtn(const void* owner) { AdsMainManagerController::crossbtn.removeOwner(owner); }

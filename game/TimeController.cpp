@@ -1,0 +1,66 @@
+#include "game/TimeController.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game/Game_Script.h"
+#include "game/GlobalScripts.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
+
+bool TimeController::isTimeOver = false;
+bool TimeController::isGamePaused = false;
+
+void TimeController::resetStatics() {
+    isTimeOver = false;
+    isGamePaused = false;
+}
+QEL_REGISTER_STATIC_RESET(TimeController::resetStatics);
+
+void TimeController::start() {
+    // A level index is never negative in play, but the remainder must still index the table.
+    const int n = static_cast<int>(timeToCompleteLevels.size());
+    int remainder = GlobalScripts::CurrLevelIndex % 10;
+    if (remainder < 0) remainder += 10;
+    timeToCompleteLevel = remainder < n ? static_cast<float>(timeToCompleteLevels[static_cast<std::size_t>(remainder)]) : 0;
+    checkIt = false;
+    isTimeOver = false;
+    isGamePaused = false;
+}
+
+std::string TimeController::clockText(float value) {
+    // Past the time-out the value sits a fraction of a frame below 0; the clock shows 00:00 then.
+    if (value < 0) value = 0;
+    const long whole = static_cast<long>(value);  // toward zero
+    const long seconds = whole % 60;
+    const long minutes = static_cast<long>(std::fabs(value / 60.0f));
+    return "0" + std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+void TimeController::update() {
+    const std::string text = clockText(timeToCompleteLevel);
+    if (timeToCompleteLevel >= 0 && !isGamePaused) timeToCompleteLevel -= qel::Time::deltaTime();
+    if (timeToCompleteLevel < 0 && !isTimeOver) {
+        if (TimeUptext) {
+            if (qel::Transform* box = TimeUptext->transform().parent()) box->gameObject().setActive(true);
+            TimeUptext->text = "Time's Up You Are Late ";
+        }
+        if (Game_Script::instance) Game_Script::instance->OnFailAfter(0);
+        isTimeOver = true;
+    }
+    if (timecounterText) timecounterText->text = text;
+}
+
+void TimeController::starton_failtime() {
+    timeToCompleteLevel = 10;
+    checkIt = false;
+    isTimeOver = false;
+    isGamePaused = false;
+}
+
+qel::Routine TimeController::Delay(float t) {
+    co_await qel::WaitForSeconds{t};
+    if (Game_Script::instance) Game_Script::instance->OnFail();
+}

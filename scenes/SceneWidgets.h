@@ -1,0 +1,40 @@
+#pragma once
+// Building blocks for laying out screens as the editor would: panels, images, texts and buttons, each
+// with its rectangle in the 1280 x 720 reference layout, and the objects every ad-showing screen holds.
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/RectLayout.h"
+
+namespace qel {
+class Button;
+class Text;
+}  // namespace qel
+
+namespace scenes {
+
+class SceneWidgets {
+public:
+    // A full-screen root canvas.
+    static qel::GameObject& canvas(const std::string& name);
+    // A panel filling its parent (inactive when `active` is false).
+    static qel::GameObject& panel(const std::string& name, qel::GameObject& parent, bool active, qel::Color tint);
+    static qel::GameObject& box(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect,
+                                qel::Color tint);
+    static qel::Text& text(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect,
+                           const std::string& content, int fontSize = 28);
+    // A button with its label as child 0, raising `onClick`.
+    static qel::Button& button(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect,
+                               const std::string& label, std::function<void()> onClick);
+    // The click sound shared by the screens.
+    static const qel::AudioClip* clickSound();
+    // The delayed ad call helper of a screen that requests interstitials; created first so that it is
+    // ready before the screen's own components start.
+    static void adCallingHelper();
+};
+
+}  // namespace scenes
