@@ -129,6 +129,8 @@ void AdsMainManagerController::awake() {
 }
 
 void AdsMainManagerController::start() {
+    qel::ironsource::IronSourceEvents::onRewardedVideoAdRewardedEvent().add(
+        [this](const qel::ironsource::IronSourcePlacement&) { give_Reward(); }, this);
     is_nativebanercheck = false;
     is_facebookbaner = false;
     is_admobbaner = false;
@@ -137,7 +139,14 @@ void AdsMainManagerController::start() {
 }
 
 void AdsMainManagerController::onDestroy() {
+    qel::ironsource::IronSourceEvents::onRewardedVideoAdRewardedEvent().removeOwner(this);
     if (instance == this) instance = nullptr;
+}
+
+void AdsMainManagerController::onAppLovinEventReceived(const std::string& ev) {
+    // "REWARDAPPROVEDINFO|<amount>|<currency>": the video was watched to its end; the amount is the
+    // game's own (the watch-video button's handler decides it), as with Chartboost.
+    if (ev == "REWARDAPPROVEDINFO" || ev.starts_with("REWARDAPPROVEDINFO|")) give_Reward();
 }
 
 std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) {

@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ads/AppLovin.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 
-class AdsMainManagerController : public qel::Component {
+// It also hears the AppLovin library's messages, which reach every receiver on the ad-manager object,
+// to grant AppLovin rewards (see onAppLovinEventReceived).
+class AdsMainManagerController : public qel::Component, public qel::applovin::AppLovinEventReceiver {
 public:
     // Placement kind of an interstitial request.
     enum class AdType : int { SELECTION = 0, GP = 1, EXIT = 2 };
@@ -89,6 +92,10 @@ public:
     void give_Reward();
     void Request_RewardedVideoAd();
     void removeall_rewardevent();
+    // IronSource and AppLovin rewarded videos are offered by the walks as rewarded, so a video watched
+    // to its end grants the reward through give_Reward, as every other network's completion does. Their
+    // listeners only log; the manager hears the reward events itself.
+    void onAppLovinEventReceived(const std::string& ev) override;
 
     // --- events ---
     void raise_fullinster_crossbtn_Event();

@@ -84,11 +84,14 @@ protected:
         return *AdsMainManagerController::instance;
     }
 
-    static void fill(const std::string& network, const std::string& format) {
+    // A shown ad stays up until `showSeconds` have passed (negative: until the host closes it).
+    static void fill(const std::string& network, const std::string& format, double showSeconds = -1,
+                     qel::RewardOutcome rewarded = qel::RewardOutcome::Complete) {
         qel::AdPlan plan;
         plan.fillProbability = 1;
         plan.latency = 0.1;
-        plan.showSeconds = -1;
+        plan.showSeconds = showSeconds;
+        plan.rewarded = rewarded;
         qel::AdSandbox::setPlan(network, format, plan);
     }
 
