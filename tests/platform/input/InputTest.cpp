@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "tests/support/EngineHarness.h"
+
+using qel::Input;
+using qel::KeyCode;
+using qel::TouchPhase;
+using qeltest::EngineHarness;
+
+namespace {
+
+struct KeyFrame {
+    bool held, down, up;
+};
+
+KeyFrame keyNow(KeyCode k) { return {Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)}; }
+
+void expectKey(KeyCode k, KeyFrame want) {
+    const KeyFrame got = keyNow(k);
+    EXPECT_EQ(got.held, want.held);
+    EXPECT_EQ(got.down, want.down);
+    EXPECT_EQ(got.up, want.up);
+}
+
+// Records what a component sees in update(), so the frame's view is checked, not the test's.
+class Watch : public qel::Component {
+public:
+    std::vector<KeyFrame> seen;
+    void update() override { seen.push_back(keyNow(KeyCode::Space)); }
+};
+
+}  // namespace
+
+TEST(Input, KeyEdgesLastExactlyOneFrame) {
+    EngineHarness h;
+    auto& w = h.engine().create("w").addComponent<Watch>();
+    Input::setKey(KeyCode::Space, true);
+    h.frame();
+    h.frame();
+    Input::setKey(KeyCode::Space, false);
+    h.frame();
+    h.frame();
+    ASSERT_EQ(w.seen.size(), 4u);
+    const KeyFrame want[] = {{true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.seen[i].held, want[i].held);
+        EXPECT_EQ(w.seen[i].down, want[i].down);
+        EXPECT_EQ(w.seen[i].up, want[i].up);
+    }
+}
+
+TEST(Input, APressAndReleaseBeforeOneFrameIsNotLost) {
+    EngineHarness h;
+    Input::setKey(KeyCode::A, true);
+    Input::setKey(KeyCode::A, false);
+    Input::setKey(KeyCode::A, true);  // and down again: three frames of edges
+    h.frame();
+    expectKey(KeyCode::A, {true, true, false});
+    h.frame();
+    expectKey(KeyCode::A, {false, false, true});
+    h.frame();
+    expectKey(KeyCode::A, {true, true, false});
+    // A repeated down while held is no new edge.
+    Input::setKey(KeyCode::A, true);
+    h.frame();
+    expectKey(KeyCode::A, {true, false, false});
+}
+
+TEST(Input, WhatIsFedDuringAFrameShowsInTheNext) {
+    EngineHarness h;
+    struct Feeder : qel::Component {
+        bool sawDown = false;
+        void update() override {
+            Input::setKey(KeyCode::Escape, true);
+            sawDown = sawDown || Input::GetKeyDown(KeyCode::Escape);
+        }
+    };
+    auto& f = h.engine().create("f").addComponent<Feeder>();
+    h.frame();
+    EXPECT_FALSE(f.sawDown);
+    h.frame();
+    EXPECT_TRUE(f.sawDown);
+}
+
+TEST(Input, TouchPhasesFollowTheFinger) {
+    EngineHarness h;
+    Input::beginTouch(3, {100, 200});
+    h.frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    h.frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    Input::moveTouch(3, {110, 200});
+    Input::moveTouch(3, {130, 190});
+    h.frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, (qel::Vec2{130, 190}));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (qel::Vec2{30, -10}));
+    h.frame();
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (qel::Vec2{0, 0}));
+    Input::endTouch(3);
+    h.frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    h.frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, -1);  // out of range: a default touch
+}
+
+TEST(Input, AQuickTapIsBeganThenEndedAndStrayEventsAreIgnored) {
+    EngineHarness h;
+    Input::moveTouch(1, {5, 5});  // never began
+    Input::endTouch(1);
+    Input::beginTouch(0, {10, 10});
+    Input::moveTouch(0, {20, 10});
+    Input::endTouch(0);
+    Input::beginTouch(2, {50, 50});
+    Input::beginTouch(2, {60, 60});  // already down
+    h.frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    h.frame();
+    // The move and the end of finger 0 share the next frame; the second begin of finger 2 did nothing.
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, (qel::Vec2{20, 10}));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(1).position, (qel::Vec2{50, 50}));
+    Input::cancelTouch(2);
+    h.frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    h.frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(Input, NamedAxesAndButtons) {
+    EngineHarness h;
+    Input::setKey(KeyCode::D, true);
+    Input::setKey(KeyCode::UpArrow, true);
+    Input::setKey(KeyCode::DownArrow, true);
+    Input::setMouseButton(0, true);
+    Input::setMousePosition({100, 100});
+    h.frame();
+    Input::setMousePosition({130, 80});
+    Input::addScroll({0, 2});
+    h.frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);  // up and down cancel
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::GetButtonDown("Fire1"));  // that was the frame before
+    h.frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+
+    Input::setKey(KeyCode::Space, true);
+    Input::setMouseButton(7, true);  // no such button
+    h.frame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_FALSE(Input::GetMouseButton(7));
+    EXPECT_TRUE(Input::anyKeyDown());
+}
+
+TEST(Input, UnknownNamesReadZeroAndAreLoggedOnce) {
+    EngineHarness h;
+    EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Fire9"));
+    EXPECT_EQ(h.timeline().logLines(),
+              (std::vector<std::string>{"Input axis Throttle is not set up", "Input button Fire9 is not set up"}));
+}
+
+TEST(Input, KeyNamesAndANewRunStartsClean) {
+    EngineHarness h;
+    EXPECT_EQ(qel::keyCodeFromName("escape"), KeyCode::Escape);
+    EXPECT_EQ(qel::keyCodeFromName("ALPHA1"), KeyCode::Alpha1);
+    EXPECT_EQ(qel::keyCodeFromName("Count"), std::nullopt);
+    EXPECT_EQ(qel::keyCodeFromName(""), std::nullopt);
+    EXPECT_EQ(qel::keyCodeName(KeyCode::F12), "F12");
+
+    Input::setKey(KeyCode::W, true);
+    Input::beginTouch(0, {1, 1});
+    h.frame();
+    h.engine().newRun();
+    h.frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_EQ(Input::touchCount(), 0);
+}
