@@ -1,6 +1,7 @@
 #include "app/GameRuntime.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
 #include "platform/services/FrameServices.h"
 #include "scenes/BuildList.h"
 
@@ -10,6 +11,10 @@ void startAppRun(std::uint64_t seed, const std::function<void()>& installService
     qel::installFrameServices();
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun(seed);
+#ifdef QEL_ASSET_DIR
+    // The game variant the build generated; a host may point elsewhere in installServices.
+    qel::Files::setAssetRoot(QEL_ASSET_DIR);
+#endif
     if (installServices) installServices();
     engine.scenes().clearBuildList();
     scenes::registerBuildList(engine.scenes());

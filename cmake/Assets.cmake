@@ -1,0 +1,67 @@
+# The default game variant: plain sources in assets/, built into ${PROJECT_BINARY_DIR}/assets (the asset
+# folder the hosts use) with every file name prefixed by the variant's "GameId". Texts that the app
+# reads encrypted are encrypted here with qel-cipher under the pass-phrase setting; nothing encrypted
+# is committed. The account and global documents go, encrypted, to ${PROJECT_BINARY_DIR}/assets-server,
+# which the default headless scenario serves at the locations the local document names.
+#
+# In script mode (cmake -P) this file is the encryption step of one file: CIPHER, IN, OUT.
+if(CMAKE_SCRIPT_MODE_FILE)
+  execute_process(COMMAND "${CIPHER}" --encrypt "${IN}" OUTPUT_VARIABLE encrypted RESULT_VARIABLE status
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "qel-cipher could not encrypt ${IN}")
+  endif()
+  # The app reads the Base64 text as it stands: no final line break.
+  file(WRITE "${OUT}.tmp" "${encrypted}")
+  file(RENAME "${OUT}.tmp" "${OUT}")
+  return()
+endif()
+
+set(QEL_ASSET_SOURCE_DIR ${PROJECT_SOURCE_DIR}/assets)
+set(QEL_ASSET_DIR ${PROJECT_BINARY_DIR}/assets)
+set(QEL_ASSET_SERVER_DIR ${PROJECT_BINARY_DIR}/assets-server)
+
+file(STRINGS ${QEL_ASSET_SOURCE_DIR}/GameId.txt QEL_GAME_ID LIMIT_COUNT 1)
+string(STRIP "${QEL_GAME_ID}" QEL_GAME_ID)
+if(NOT QEL_GAME_ID MATCHES "^[A-Za-z0-9_]+$")
+  message(FATAL_ERROR "assets/GameId.txt must hold the variant's prefix: letters, digits and _")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/GameId.txt)
+
+set(qel_asset_outputs)
+function(qel_encrypt_asset source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DCIPHER=$<TARGET_FILE:qel-cipher> -DIN=${source} -DOUT=${output}
+            -P ${PROJECT_SOURCE_DIR}/cmake/Assets.cmake
+    DEPENDS ${source} qel-cipher ${PROJECT_SOURCE_DIR}/cmake/Assets.cmake
+    COMMENT "Encrypting ${source}" VERBATIM)
+  set(qel_asset_outputs ${qel_asset_outputs} ${output} PARENT_SCOPE)
+endfunction()
+function(qel_copy_asset source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}
+    DEPENDS ${source} COMMENT "Copying ${source}" VERBATIM)
+  set(qel_asset_outputs ${qel_asset_outputs} ${output} PARENT_SCOPE)
+endfunction()
+
+file(MAKE_DIRECTORY ${QEL_ASSET_DIR} ${QEL_ASSET_SERVER_DIR})
+foreach(name UserDetails.xml LoadText.txt UserContent.txt)
+  qel_encrypt_asset(${QEL_ASSET_SOURCE_DIR}/${name} ${QEL_ASSET_DIR}/${QEL_GAME_ID}${name})
+endforeach()
+foreach(name Disclaimer.png UserSplash.jpg)
+  qel_copy_asset(${QEL_ASSET_SOURCE_DIR}/${name} ${QEL_ASSET_DIR}/${QEL_GAME_ID}${name})
+endforeach()
+# Served as .txt, as a web host serves the encrypted documents.
+foreach(name AccountDetails GlobalDetails)
+  qel_encrypt_asset(${QEL_ASSET_SOURCE_DIR}/server/${name}.xml ${QEL_ASSET_SERVER_DIR}/${name}.txt)
+endforeach()
+add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
+
+# The scene data's prefix, and where the hosts find the built assets.
+target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
+target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
+foreach(consumer qel-game qel_test_support bench_launch)
+  if(TARGET ${consumer})
+    add_dependencies(${consumer} qel_assets)
+  endif()
+endforeach()

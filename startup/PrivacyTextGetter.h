@@ -1,0 +1,32 @@
+#pragma once
+// On the splash controller's object: pre-loads the variant's privacy text and shows the user splash
+// picture, when the splash controller reaches its account stage.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace qel {
+class GameObject;
+class HttpRequest;
+}  // namespace qel
+
+class PrivacyTextGetter : public qel::Component {
+public:
+    // The decrypted privacy text of this run.
+    static std::string privacy_Content;
+
+    std::string filePath;
+    std::string imagePath;
+    // Scene object with an image widget for the user splash picture.
+    qel::GameObject* G_loadingsplash = nullptr;
+
+    void onloadprivacycontent();
+
+    static void resetStatics();
+
+private:
+    qel::Routine fetchText(std::shared_ptr<qel::HttpRequest> request);
+};
