@@ -11,11 +11,13 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
                  "virtual clock and can write every observable act to a timeline (JSON Lines).",
                  "qel-game"};
     cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
-    cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(CLI::Range(0.0, 86400.0));
-    cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
+    auto* seconds = cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(CLI::Range(0.0, 86400.0));
+    auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
     cli.add_option("--timeline", o.timelinePath, "Write the timeline to FILE as JSON Lines");
     cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--scenario", o.scenarioPath, "Run the headless session from a scenario file (JSON)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the run's stored settings and private storage");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     ParseOutcome out;
@@ -29,6 +31,9 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
         out.message = std::string("qel-game: ") + e.what() + " (see --help)";
         return out;
     }
+    o.secondsGiven = seconds->count() > 0;
+    o.fpsGiven = fps->count() > 0;
+    o.seedGiven = seed->count() > 0;
     out.options = o;
     return out;
 }

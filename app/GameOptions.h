@@ -15,6 +15,12 @@ struct GameOptions {
     std::string timelinePath;  // JSON Lines; empty: not written
     bool summary = false;
     std::uint64_t seed = 0;
+    // Whether the command line gave them; otherwise a scenario's values apply.
+    bool secondsGiven = false;
+    bool fpsGiven = false;
+    bool seedGiven = false;
+    std::string scenarioPath;  // empty: the built-in default launch
+    std::string dataDir;       // stored settings and private storage; empty: a temporary directory
 };
 
 struct ParseOutcome {

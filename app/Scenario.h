@@ -1,0 +1,84 @@
+#pragma once
+// A scenario file of a headless run: the device (platform, reachability, installed packages, stored
+// settings), the simulated HTTP routes, the sandbox ad networks' plans, the dialog answer and the timed
+// actions. Parsing is strict: a bad value or an unknown field is a ScenarioError that names the field.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/ads/AdPlan.h"
+#include "platform/android/Platform.h"
+#include "platform/engine/Math.h"
+#include "platform/input/KeyCode.h"
+
+namespace app {
+
+class ScenarioError : public std::runtime_error {
+public:
+    // `field` is the path of the offending field, e.g. "http[2].latency" ("" for the document itself).
+    ScenarioError(std::string field, const std::string& problem);
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
+};
+
+struct Scenario {
+    struct Setting {
+        std::string key;
+        std::variant<int, std::string> value;
+    };
+    struct Route {
+        std::string url;
+        // Body from a file (relative to the scenario's folder), from inline text, or none.
+        std::optional<std::string> file;
+        std::optional<std::string> body;
+        // Encrypt the body with the app's text cipher before serving it (plain sources of documents).
+        bool encrypt = false;
+        // Fail the request with this text instead of answering.
+        std::optional<std::string> error;
+        std::optional<double> latency;
+        long status = 200;
+    };
+    struct Ads {
+        std::string network;
+        std::string format;
+        qel::AdPlan plan;
+    };
+    struct Action {
+        enum class Kind { Tap, Touch, Key, Shoot };
+        Kind kind = Kind::Tap;
+        double at = 0;
+        bool realTime = false;  // "clock": "real"; game time otherwise
+        std::string name;       // tap, shoot: object name
+        qel::Vec2 point;        // touch: screen pixels of the reference layout, y down
+        qel::KeyCode key = qel::KeyCode::None;
+    };
+
+    std::optional<qel::PlatformKind> platform;
+    std::optional<double> seconds;
+    std::optional<int> fps;
+    std::optional<std::uint64_t> seed;
+    bool reachable = true;
+    std::vector<std::string> installedPackages;
+    std::vector<Setting> settings;
+    std::vector<Route> http;
+    std::vector<Ads> ads;
+    std::optional<std::string> dialog;
+    std::vector<Action> actions;
+};
+
+// Throws ScenarioError. File routes keep their path; resolveRouteFiles reads them.
+Scenario parseScenario(std::string_view json);
+// Reads every route's file (relative paths from `baseDir`) into its body; throws ScenarioError naming
+// the route's "file" field when one cannot be read.
+void resolveRouteFiles(Scenario& scenario, const std::string& baseDir);
+// Reads, parses and resolves a scenario file.
+Scenario loadScenario(const std::string& path);
+
+}  // namespace app

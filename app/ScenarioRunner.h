@@ -1,0 +1,47 @@
+#pragma once
+// Applies a scenario to a headless run: sets up the emulated device, the stored settings, the simulated
+// HTTP routes, the sandbox ad plans and the dialog answers before the first scene wakes, then performs
+// the timed actions between frames on the virtual clock.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Scenario.h"
+
+namespace qel {
+class SimulatedTransport;
+}
+
+namespace app {
+
+class ScenarioRunner {
+public:
+    explicit ScenarioRunner(Scenario scenario);
+
+    const Scenario& scenario() const { return scenario_; }
+
+    // Device state, stores and services. `dataDir` holds the stored settings ("settings.db") and is the
+    // private storage folder; `realClock` drives the simulated transport's latencies.
+    void install(const std::string& dataDir, std::function<double()> realClock);
+    // Configures a transport with the scenario's routes (also used by tests on their own transport).
+    void addRoutes(qel::SimulatedTransport& transport) const;
+    // Performs the actions due at the engine's clock, and lets go of keys and fingers pressed for the
+    // previous frame. Call between frames.
+    void beforeFrame();
+
+    // The built-in launch: network reachable, the account and global documents served at the locations
+    // the local document names, the probe page and the cross-promotion icons answered. Files come from
+    // the built asset folder and the built server documents.
+    static Scenario defaultLaunch(const std::string& assetDir, const std::string& serverDir);
+
+private:
+    void perform(const Scenario::Action& action);
+
+    Scenario scenario_;
+    std::vector<bool> done_;
+    std::vector<std::function<void()>> releases_;
+};
+
+}  // namespace app
