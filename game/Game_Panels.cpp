@@ -1,6 +1,7 @@
 #include "game/Game_Panels.h"
 
 #include "game/GameAds.h"
+#include "game/PanelEvents.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Script.h"
 #include "game/GlobalScripts.h"
@@ -72,7 +73,7 @@ void Game_Panels::Dia_Paused() {
     click();
     qel::Time::setTimeScale(0);
     hideGameControls();
-    show(pausedPanel, true);
+    PanelEvents::show(pausedPanel, true);
     ClearUI();
 }
 
@@ -80,7 +81,7 @@ void Game_Panels::Dia_Resume() {
     click();
     ShowUI();
     show(PauseBtn, true);
-    show(pausedPanel, false);
+    PanelEvents::show(pausedPanel, false);
 }
 
 void Game_Panels::Btn_Resume() {
@@ -98,7 +99,7 @@ void Game_Panels::Dia_Failed() {
         if (auto* source = gameObject().getComponent<qel::AudioSource>()) source->PlayOneShot(lvlFail);
         hideGameControls();
         ClearUI();
-        show(failedPanel, true);
+        PanelEvents::show(failedPanel, true);
         show(PauseBtn, false);
         qel::Time::setTimeScale(0);
         GameAds::showAd(GameAds::AdType::GP);
@@ -112,7 +113,7 @@ void Game_Panels::Dia_TimesUp() {
     hideGameControls();
     show(PauseBtn, false);
     ClearUI();
-    show(failedPanel, true);
+    PanelEvents::show(failedPanel, true);
     GameAds::showAd(GameAds::AdType::GP);
 }
 
@@ -123,8 +124,8 @@ void Game_Panels::Dia_Success() {
     ClearUI();
     if (auto* source = gameObject().getComponent<qel::AudioSource>()) source->PlayOneShot(lvlComplete);
     const int i = GlobalScripts::CurrLevelIndex;
-    if (i == 0 || i == 8 || i == 13 || i == 19) show(RateusPanel, true);
-    else show(successPanel, true);
+    if (i == 0 || i == 8 || i == 13 || i == 19) PanelEvents::show(RateusPanel, true);
+    else PanelEvents::show(successPanel, true);
     GameAnalytics::levelEvent("Sucess", "Sucess");
     show(PauseBtn, false);
     qel::Time::setTimeScale(0.001f);
@@ -139,15 +140,15 @@ void Game_Panels::Rateus_btn() {
 }
 
 void Game_Panels::CompletePanel_Active() {
-    show(RateusPanel, false);
-    show(successPanel, true);
+    PanelEvents::show(RateusPanel, false);
+    PanelEvents::show(successPanel, true);
 }
 
 void Game_Panels::Later_btn() { CompletePanel_Active(); }
 
 void Game_Panels::Dia_CommercialBreak() {
     ClearUI();
-    show(commercialpanel, true);
+    PanelEvents::show(commercialpanel, true);
     if (rateUsFlag) {
         rateUsFlag = false;
         return;

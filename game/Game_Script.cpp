@@ -1,6 +1,7 @@
 #include "game/Game_Script.h"
 
 #include "game/GameAds.h"
+#include "game/PanelEvents.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Panels.h"
 #include "platform/engine/AudioSource.h"
@@ -131,7 +132,7 @@ void Game_Script::HideAttempts() { show(AttemptImage, false); }
 
 void Game_Script::closeCAdds() {
     if (obj1 && obj1->activeInHierarchy() && panels().mobileControls) show(panels().mobileControls, true);
-    show(CAdd, false);
+    PanelEvents::show(CAdd, false);
     show(panels().PauseBtn, true);
     qel::Time::setTimeScale(1);
 }

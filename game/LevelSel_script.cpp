@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/GlobalScripts.h"
+#include "game/PanelEvents.h"
 #include "game/SceneOrder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
@@ -85,7 +86,7 @@ void LevelSel_script::ChangeScene(const std::string& sceneName) {
 void LevelSel_script::OnLoading() {
     loadcheck = true;
     show(button_back, false);
-    show(loading, true);
+    PanelEvents::show(loading, true);
     show(SoundObj, false);
     show(back, false);
 }

@@ -1,6 +1,7 @@
 #include "game/Main_Script.h"
 
 #include "game/GameAds.h"
+#include "game/PanelEvents.h"
 #include "game/SceneOrder.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -42,7 +43,7 @@ void Main_Script::moreapps() {
 void Main_Script::Exit() {
     GameAds::showAd(GameAds::AdType::EXIT);
     click();
-    show(dialogexit, true);
+    PanelEvents::show(dialogexit, true);
     menuButtons(false);
 }
 
@@ -53,7 +54,7 @@ void Main_Script::ButtonYes() {
 
 void Main_Script::ButtonNo() {
     click();
-    show(dialogexit, false);
+    PanelEvents::show(dialogexit, false);
     menuButtons(true);
     GameAds::Load_Banner_Ad();
     GameAds::HideBigBanner();

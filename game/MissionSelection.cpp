@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GlobalScripts.h"
+#include "game/PanelEvents.h"
 #include "game/SceneOrder.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -67,7 +68,7 @@ void MissionSelection::OnLoading1() {
     show(bg, false);
     show(scroll, false);
     show(btns, false);
-    show(loading, true);
+    PanelEvents::show(loading, true);
     invoke("NextScene", 10, [this] { NextScene(); });
 }
 
