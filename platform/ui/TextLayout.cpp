@@ -8,8 +8,10 @@ namespace qel {
 
 namespace {
 
-// The font's own units: a line is 12 high (its line step); a font size is the line height in pixels.
+// The font's own units: capitals are 7 high and a line steps 12. A font size of 10 units puts the capitals
+// at 0.7 of the size, as in the usual vector fonts, so sizes look alike in both.
 constexpr float kFontLine = 12;
+constexpr float kUnitsPerSize = 10;
 // Bytes stb_easy_font writes per character at most (its documented worst case is about 270).
 constexpr int kBytesPerChar = 300;
 
@@ -42,7 +44,7 @@ std::string TextLayout::printable(std::string_view text) {
 }
 
 std::vector<std::string> TextLayout::wrap(std::string_view text, float fontSize, float width) {
-    const float unit = fontSize / kFontLine;
+    const float unit = fontSize / kUnitsPerSize;
     const std::string clean = printable(text);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -74,7 +76,7 @@ std::vector<std::string> TextLayout::wrap(std::string_view text, float fontSize,
 std::vector<Rect> TextLayout::layout(std::string_view text, float fontSize, Rect area, TextAnchor alignment) {
     std::vector<Rect> quads;
     if (!(fontSize >= 1) || text.empty()) return quads;
-    const float unit = fontSize / kFontLine;
+    const float unit = fontSize / kUnitsPerSize;
     const std::vector<std::string> lines = wrap(text, fontSize, area.width);
     const Vec2 f = anchorFraction(alignment);
     const float total = static_cast<float>(lines.size()) * lineHeight(fontSize);
@@ -84,12 +86,13 @@ std::vector<Rect> TextLayout::layout(std::string_view text, float fontSize, Rect
     std::vector<unsigned char> buffer;
     for (const std::string& line : lines) {
         if (!line.empty()) {
-            const float x = area.x + (area.width - textWidth(line, unit)) * f.x;
             std::string copy = line;
             buffer.assign(copy.size() * kBytesPerChar, 0);
             unsigned char colour[4] = {255, 255, 255, 255};
             const int n = stb_easy_font_print(0, 0, copy.data(), colour, buffer.data(), static_cast<int>(buffer.size()));
             // Four vertices per quad, 16 bytes each: x, y, z as floats, then the colour.
+            const std::size_t first = quads.size();
+            float inkRight = 0;
             for (int i = 0; i < n; ++i) {
                 float v[4][4];
                 std::copy_n(buffer.data() + static_cast<std::size_t>(i) * 64, 64, reinterpret_cast<unsigned char*>(v));
@@ -97,8 +100,12 @@ std::vector<Rect> TextLayout::layout(std::string_view text, float fontSize, Rect
                 const float x1 = std::max({v[0][0], v[1][0], v[2][0], v[3][0]});
                 const float y0 = std::min({v[0][1], v[1][1], v[2][1], v[3][1]});
                 const float y1 = std::max({v[0][1], v[1][1], v[2][1], v[3][1]});
-                quads.push_back({x + x0 * unit, y + y0 * unit, (x1 - x0) * unit, (y1 - y0) * unit});
+                quads.push_back({x0 * unit, y + y0 * unit, (x1 - x0) * unit, (y1 - y0) * unit});
+                inkRight = std::max(inkRight, x1 * unit);
             }
+            // Aligned on the ink, so a right-aligned text ends at the edge, not an advance before it.
+            const float x = area.x + (area.width - inkRight) * f.x;
+            for (std::size_t i = first; i < quads.size(); ++i) quads[i].x += x;
         }
         y += lineHeight(fontSize);
     }

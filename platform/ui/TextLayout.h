@@ -6,7 +6,7 @@
 //
 //   auto quads = qel::TextLayout::layout("Loading...", 24, rect, qel::TextAnchor::MiddleCenter);
 //   for (const qel::Rect& q : quads) fill(q, colour);
-//   float h = qel::TextLayout::lineHeight(24);     // == 24: font size is the line height in pixels
+//   float h = qel::TextLayout::lineHeight(24);     // 28.8: lines are 1.2 font sizes apart
 
 #include <string>
 #include <string_view>
@@ -21,7 +21,7 @@ class TextLayout {
 public:
     // `fontSize` in screen pixels; sizes below 1 draw nothing.
     static std::vector<Rect> layout(std::string_view text, float fontSize, Rect area, TextAnchor alignment);
-    static float lineHeight(float fontSize) { return fontSize; }
+    static float lineHeight(float fontSize) { return fontSize * 1.2f; }
     // The text as the font can draw it: printable ASCII and line breaks.
     static std::string printable(std::string_view text);
     // The wrapped lines (printable) at the given width in pixels.
