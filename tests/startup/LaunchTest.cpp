@@ -1,0 +1,208 @@
+// The launch as the splash controller drives it: documents, first ads and the hand-over to scene 4.
+
+#include <filesystem>
+
+#include "inhouse/FuLLInster_ImageSaver.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Image.h"
+#include "sdk/HalvornAds.h"
+#include "startup/PrivacyTextGetter.h"
+#include "tests/startup/SplashFixture.h"
+
+namespace launchtest {
+namespace {
+
+using QelAdSdk::HalvornAds;
+
+float barspeed() {
+    return qel::Engine::instance().findIncludingInactive("LoadingBar")->getComponent<qel::Animator>()->GetFloat("Barspeed");
+}
+
+TEST_F(SplashTest, WithoutNetworkTheLocalDocumentLeadsToLAndHandOverThreeSecondsLater) {
+    qel::Reachability::setOverride(qel::NetworkReachability::NotReachable);
+    startSplash();
+    EXPECT_FLOAT_EQ(barspeed(), 0.2f);
+    EXPECT_EQ(qel::Settings::GetString("GameId"), kPrefix);
+    harness.runFor(2);
+    EXPECT_FALSE(object("PanelHomeAd")->activeSelf());
+    harness.runFor(3);
+
+    EXPECT_TRUE(logged("localadscomplete"));
+    EXPECT_TRUE(logged("QEL SDK::Internet not Available. Dont Expect any ads."));
+    EXPECT_TRUE(logged("NET (((((((((((((((((((((((((    = False"));
+    ASSERT_TRUE(loggedAt("L"));
+    EXPECT_FALSE(logged("G"));
+    EXPECT_EQ(gets(kAccountUrl), 0u);
+    // No first ad: the probe failed.
+    EXPECT_FALSE(logged("startApp in else ============================="));
+    EXPECT_FALSE(logged(" native true"));
+    EXPECT_EQ(timeline().count("ad", {{"format", "splash"}}), 0u);
+    // The start-up ad step still ran: analytics started and reported.
+    EXPECT_EQ(timeline().count("analytics", {{"service", "flurry"}, {"name", "Consent Check"}}), 1u);
+
+    ASSERT_TRUE(mainMenuLoadedAt());
+    EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("L"), 3.0, 2 * harness.step());
+    EXPECT_TRUE(logged("loadnextscene"));
+}
+
+TEST_F(SplashTest, TheBarRunsAtTenAfterTheFailedAccountStage) {
+    qel::Reachability::setOverride(qel::NetworkReachability::NotReachable);
+    startSplash();
+    harness.runFor(1);
+    EXPECT_FLOAT_EQ(barspeed(), 10.0f);
+}
+
+TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer) {
+    serveNetwork();
+    startSplash();
+    harness.runFor(3);
+
+    EXPECT_TRUE(logged("Acount type complete"));
+    EXPECT_TRUE(logged("Globalxml type complete"));
+    ASSERT_TRUE(logged("G"));
+    EXPECT_FALSE(logged("L"));
+    EXPECT_EQ(Merrowlocal::xmltype, QelAdSdk::XML::Global);
+    // First ad: neither popup nor full-screen image is configured, so the StartApp splash is asked for.
+    EXPECT_TRUE(logged("startApp ============================="));
+    EXPECT_EQ(timeline().count("ad", {{"network", "startapp"}, {"format", "splash"}, {"op", "show"}}), 1u);
+    EXPECT_EQ(qel::Settings::GetString("StartAppID"), attributeOf("server/GlobalDetails.xml", "StartApp"));
+    // One second later the full-ad step hands over to the native panel.
+    EXPECT_TRUE(logged("loading Native called . . . . . . . . ."));
+    EXPECT_TRUE(object("FBNativeMedium")->activeSelf());
+    EXPECT_FALSE(object("Disclaimer")->activeSelf());
+    // The ad-manager object exists and the GIF cache is woken.
+    EXPECT_NE(harness.engine().find("AdsManager"), nullptr);
+    EXPECT_TRUE(object("GifHandler")->activeSelf());
+
+    // The account stage loaded the privacy material.
+    EXPECT_EQ(PrivacyTextGetter::privacy_Content, readSource("UserContent.txt"));
+    EXPECT_TRUE(object("UserSplash")->getComponent<qel::Image>()->sprite.has_value());
+
+    harness.runFor(2);
+    for (const auto& location : HalvornAds::arlist) {
+        const auto package = HalvornAds::GetProductName(location);
+        ASSERT_TRUE(package);
+        EXPECT_TRUE(std::filesystem::exists(harness.privateRoot() + "/" + *package + ".png")) << *package;
+    }
+    EXPECT_EQ(HalvornAds::arlist.size(), 10u);
+
+    ASSERT_TRUE(harness.runUntil([this] { return logged("nextscene"); }, 25));
+    EXPECT_NEAR(*loggedAt("nextscene"), 25.0, 2 * harness.step());
+    EXPECT_FLOAT_EQ(barspeed(), 30.0f);
+    EXPECT_FALSE(mainMenuLoadedAt());
+    harness.runFor(1.5);
+    ASSERT_TRUE(mainMenuLoadedAt());
+    EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("nextscene"), 1.0, 2 * harness.step());
+}
+
+TEST_F(SplashTest, TheNativePanelExtendsTheTimer) {
+    serveNetwork();
+    startSplash();
+    harness.runFor(2);
+    Merrowlocal::Merrowlocal_ins->setnextscentimer(4);
+    harness.runFor(26);
+    EXPECT_FALSE(mainMenuLoadedAt());
+    harness.runFor(6);
+    ASSERT_TRUE(loggedAt("nextscene"));
+    EXPECT_NEAR(*loggedAt("nextscene"), 29.0, 2 * harness.step());
+    ASSERT_TRUE(mainMenuLoadedAt());
+}
+
+TEST_F(SplashTest, ALoadedNativeAdIsClosedBeforeTheHandOver) {
+    serveNetwork();
+    int closed = 0;
+    SplashLinks::nativeLoaded = [] { return true; };
+    SplashLinks::closeLoadedNative = [&closed] { ++closed; };
+    startSplash();
+    harness.runFor(26.5);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SplashTest, TheNewGamePopupHoldsTheTimeScaleAtZeroAndDelaysTheHandOver) {
+    serveNetwork({{"AD_NativePopup", "true"}});
+    int dialogs = 0;
+    SplashLinks::OnDialogPopUp = [&dialogs] { ++dialogs; };
+    startSplash();
+    harness.runFor(2);
+
+    EXPECT_TRUE(logged(" native true"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(object("NativePopup")->activeSelf());
+    EXPECT_EQ(qel::Time::timeScale(), 0.0f);
+    EXPECT_EQ(timeline().count("ad", {{"format", "splash"}}), 0u);
+
+    harness.runFor(40);
+    EXPECT_FALSE(logged("nextscene"));
+    EXPECT_FALSE(mainMenuLoadedAt());
+
+    // The popup's close sets the clock going again; the timer resumes where it stood.
+    const double released = harness.engine().realTime();
+    qel::Time::setTimeScale(1);
+    harness.runFor(30);
+    ASSERT_TRUE(loggedAt("nextscene"));
+    EXPECT_GT(*loggedAt("nextscene"), released + 20);
+    EXPECT_TRUE(mainMenuLoadedAt());
+}
+
+struct FirstAdCase {
+    const char* name;
+    Attributes global;
+    bool imageCached;
+    const char* branchLine;
+    bool startAppSplash;
+    bool nativePanel;
+};
+
+class FirstAdTest : public SplashTest, public ::testing::WithParamInterface<FirstAdCase> {};
+
+TEST_P(FirstAdTest, FollowsThePrecedence) {
+    const FirstAdCase& c = GetParam();
+    serveNetwork(c.global);
+    int fullScreen = 0;
+    SplashLinks::FullScreenAd = [&fullScreen] { ++fullScreen; };
+    qel::GameObject& saver = harness.engine().create("FullScreenCache");
+    saver.addComponent<FuLLInster_ImageSaver>();
+    harness.frame();
+    FuLLInster_ImageSaver::instance->is_firstAvailable = c.imageCached;
+    startSplash();
+    harness.runFor(3);
+
+    EXPECT_TRUE(logged(c.branchLine));
+    EXPECT_EQ(timeline().count("ad", {{"network", "startapp"}, {"format", "splash"}, {"op", "show"}}),
+              c.startAppSplash ? 1u : 0u);
+    EXPECT_EQ(object("FBNativeMedium")->activeSelf(), c.nativePanel);
+    const bool fullScreenBranch = std::string(c.branchLine) == "FULL HOME ADD =============================";
+    EXPECT_EQ(fullScreen, fullScreenBranch ? 1 : 0);
+    EXPECT_EQ(qel::Time::timeScale(), fullScreenBranch ? 0.0f : 1.0f);
+    EXPECT_EQ(Merrowlocal::admanagercreated, !fullScreenBranch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, FirstAdTest,
+    ::testing::Values(
+        FirstAdCase{"FullScreenImage", {{"AD_FullScreenHome", "true"}}, true, "FULL HOME ADD =============================",
+                    false, false},
+        FirstAdCase{"FullScreenWithoutImage", {{"AD_FullScreenHome", "true"}}, false, "startApp =============================",
+                    true, true},
+        FirstAdCase{"StartApp", {}, true, "startApp =============================", true, true},
+        FirstAdCase{"DisableStartApp", {{"DisableStartApp", "true"}}, false, "fbnative =============================",
+                    false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SplashTest, DisableStartAppNeverRequestsTheStartAppSplash) {
+    serveNetwork({{"DisableStartApp", "true"}});
+    startSplash();
+    harness.runFor(27);
+    EXPECT_FALSE(logged("ShowStartApp FuctionCalled*****************"));
+    EXPECT_FALSE(Merrowlocal::StartAppCalled);
+    EXPECT_EQ(timeline().count("ad", {{"network", "startapp"}, {"format", "splash"}}), 0u);
+    EXPECT_TRUE(Merrowlocal::fbNativeCalled);
+    EXPECT_EQ(timeline().count("log", {{"text", "loading Native called . . . . . . . . ."}}), 1u);
+    EXPECT_TRUE(mainMenuLoadedAt());
+}
+
+}  // namespace
+}  // namespace launchtest
