@@ -1,0 +1,113 @@
+// Whole headless runs of qel-game: the built-in launch, a scenario file, a bad one, the data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameOptions.h"
+#include "app/HeadlessHost.h"
+#include "platform/net/Reachability.h"
+#include "platform/settings/Settings.h"
+#include "platform/settings/SqliteSettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qel-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        qel::Reachability::clearOverride();
+        qel::Settings::setStore(nullptr);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Runs qel-game with these arguments; keeps what it wrote to the error stream.
+    int run(std::vector<std::string> args) {
+        auto parsed = app::parseGameOptions(args);
+        EXPECT_TRUE(parsed.options) << parsed.message;
+        if (!parsed.options) return -1;
+        std::ostringstream captured;
+        std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+        const int status = app::runHeadless(*parsed.options);
+        std::cerr.rdbuf(old);
+        errors_ = captured.str();
+        return status;
+    }
+
+    std::vector<nlohmann::json> timeline() const {
+        std::vector<nlohmann::json> rows;
+        std::ifstream in(dir_ / "timeline.jsonl");
+        for (std::string line; std::getline(in, line);) rows.push_back(nlohmann::json::parse(line));
+        return rows;
+    }
+    static bool has(const std::vector<nlohmann::json>& rows, const nlohmann::json& pattern) {
+        for (const auto& r : rows) {
+            bool all = true;
+            for (const auto& [k, v] : pattern.items()) all = all && r.contains(k) && r[k] == v;
+            if (all) return true;
+        }
+        return false;
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::string errors_;
+};
+
+TEST_F(HeadlessRun, WithoutAScenarioTheTimelineShowsTheWholeLaunch) {
+    ASSERT_EQ(run({"--headless", "--seconds", "30", "--timeline", path("timeline.jsonl")}), 0) << errors_;
+    const auto rows = timeline();
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 1}}));
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "localadscomplete"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "Acount type complete"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "Globalxml type complete"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "G"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "http"}, {"op", "done"}, {"url", "https://cdn.qelgames.example/icons/com.qelgames.tank.png"}, {"error", ""}}));
+    EXPECT_TRUE(has(rows, {{"kind", "ad"}, {"network", "startapp"}, {"format", "splash"}, {"op", "show"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "analytics"}, {"service", "flurry"}, {"name", "Consent Check"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}, {"name", "Main_Scene"}}));
+    // Nothing of the run asked the real network.
+    for (const auto& r : rows)
+        if (r["kind"] == "http" && r["op"] == "done") {
+            EXPECT_EQ(r["error"], "") << r.dump();
+        }
+}
+
+TEST_F(HeadlessRun, AScenarioSetsTheDeviceAndItsSettingsLiveInTheDataFolder) {
+    std::ofstream(dir_ / "offline.json") << R"({"seconds": 6, "reachable": false, "settings": {"ConsentAd": 1}})";
+    const std::string data = path("data");
+    ASSERT_EQ(run({"--headless", "--scenario", path("offline.json"), "--timeline", path("timeline.jsonl"), "--data-dir", data}), 0)
+        << errors_;
+    const auto rows = timeline();
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "QEL SDK::Internet not Available. Dont Expect any ads."}}));
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "L"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}}));
+
+    auto store = qel::SqliteSettingsStore::open(data + "/settings.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("ConsentAd"), 1);
+    EXPECT_EQ(store->getString("GameId"), QEL_GAME_ID);
+}
+
+TEST_F(HeadlessRun, ABadScenarioExitsWithTwoNamingTheField) {
+    std::ofstream(dir_ / "bad.json") << R"({"seconds": 5, "http": [{"url": "u", "latency": "slow"}]})";
+    EXPECT_EQ(run({"--headless", "--scenario", path("bad.json")}), 2);
+    EXPECT_NE(errors_.find("http[0].latency"), std::string::npos) << errors_;
+    EXPECT_EQ(run({"--headless", "--scenario", path("absent.json")}), 2);
+    EXPECT_NE(errors_.find("absent.json"), std::string::npos) << errors_;
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Scenario files: what a valid one sets, the field every bad one is refused for, and the timed actions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectLayout.h"
+#include "tests/support/EngineHarness.h"
+
+namespace {
+
+using app::parseScenario;
+using app::Scenario;
+using app::ScenarioError;
+
+TEST(Scenario, ReadsEveryField) {
+    const Scenario s = parseScenario(R"({
+        "platform": "desktop", "seconds": 12.5, "fps": 30, "seed": 42, "reachable": false,
+        "installed_packages": ["com.qelgames.fruit"],
+        "settings": {"ConsentAd": 1, "GameId": "QTS1"},
+        "http": [{"url": "https://a.example/doc.txt", "body": "<x/>", "encrypt": true, "latency": 0.25},
+                 {"url": "https://a.example/gone", "error": "HTTP 404", "status": 404}],
+        "ads": {"startapp": {"splash": {"fill": 0.5, "outcomes": ["nofill", "fill"], "latency": 1,
+                                        "rewarded": "skip", "rewarded_outcomes": ["fail"], "show_seconds": -1}}},
+        "dialog": "1",
+        "actions": [{"at": 2, "tap": "PlayBtn"}, {"at": 3, "clock": "real", "touch": [640, 360]},
+                    {"at": 4, "key": "Escape"}, {"at": 5, "shoot": "Bottle1"}]
+    })");
+    EXPECT_EQ(s.platform, qel::PlatformKind::Desktop);
+    EXPECT_EQ(s.seconds, 12.5);
+    EXPECT_EQ(s.fps, 30);
+    EXPECT_EQ(s.seed, 42u);
+    EXPECT_FALSE(s.reachable);
+    EXPECT_EQ(s.installedPackages, std::vector<std::string>{"com.qelgames.fruit"});
+    ASSERT_EQ(s.settings.size(), 2u);
+    EXPECT_EQ(s.settings[0].key, "ConsentAd");
+    EXPECT_EQ(std::get<int>(s.settings[0].value), 1);
+    EXPECT_EQ(std::get<std::string>(s.settings[1].value), "QTS1");
+    ASSERT_EQ(s.http.size(), 2u);
+    EXPECT_TRUE(s.http[0].encrypt);
+    EXPECT_EQ(s.http[0].latency, 0.25);
+    EXPECT_EQ(s.http[1].error, "HTTP 404");
+    EXPECT_EQ(s.http[1].status, 404);
+    ASSERT_EQ(s.ads.size(), 1u);
+    EXPECT_EQ(s.ads[0].plan.fillProbability, 0.5);
+    EXPECT_EQ(s.ads[0].plan.outcomes, (std::vector<qel::AdLoadOutcome>{qel::AdLoadOutcome::NoFill, qel::AdLoadOutcome::Fill}));
+    EXPECT_EQ(s.ads[0].plan.rewarded, qel::RewardOutcome::Skip);
+    EXPECT_LT(s.ads[0].plan.showSeconds, 0);
+    EXPECT_EQ(s.dialog, "1");
+    ASSERT_EQ(s.actions.size(), 4u);
+    EXPECT_EQ(s.actions[1].kind, Scenario::Action::Kind::Touch);
+    EXPECT_TRUE(s.actions[1].realTime);
+    EXPECT_EQ(s.actions[2].key, qel::KeyCode::Escape);
+    EXPECT_EQ(s.actions[3].name, "Bottle1");
+}
+
+TEST(Scenario, AnEmptyDocumentMeansTheDefaults) {
+    const Scenario s = parseScenario("{}");
+    EXPECT_FALSE(s.platform);
+    EXPECT_TRUE(s.reachable);
+    EXPECT_TRUE(s.http.empty());
+}
+
+TEST(Scenario, ABadFileIsRefusedNamingTheField) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {R"([1, 2])", ""},
+        {R"({"seconds": 5,)", ""},
+        {R"({"platfrom": "android"})", "platfrom"},
+        {R"({"platform": "ios"})", "platform"},
+        {R"({"seconds": -1})", "seconds"},
+        {R"({"seconds": "10"})", "seconds"},
+        {R"({"fps": 0})", "fps"},
+        {R"({"fps": 2.5})", "fps"},
+        {R"({"seed": -3})", "seed"},
+        {R"({"seed": 18446744073709551615})", "seed"},
+        {R"({"reachable": "yes"})", "reachable"},
+        {R"({"installed_packages": "com.a"})", "installed_packages"},
+        {R"({"installed_packages": ["com.a", 7]})", "installed_packages[1]"},
+        {R"({"settings": {"ConsentAd": 1.5}})", "settings.ConsentAd"},
+        {R"({"settings": {"Big": 4294967296}})", "settings.Big"},
+        {R"({"http": [{"body": "x"}]})", "http[0].url"},
+        {R"({"http": [{"url": "u", "latency": -0.1}]})", "http[0].latency"},
+        {R"({"http": [{"url": "u"}, {"url": "v", "file": "a", "body": "b"}]})", "http[1].body"},
+        {R"({"http": [{"url": "u", "status": 99}]})", "http[0].status"},
+        {R"({"http": [{"url": "u", "retry": 1}]})", "http[0].retry"},
+        {R"({"ads": {"admobb": {}}})", "ads.admobb"},
+        {R"({"ads": {"fb": {"popup": {}}}})", "ads.fb.popup"},
+        {R"({"ads": {"fb": {"interstitial": {"fill": 2}}}})", "ads.fb.interstitial.fill"},
+        {R"({"ads": {"fb": {"rewarded": {"outcomes": ["fill", "maybe"]}}}})", "ads.fb.rewarded.outcomes[1]"},
+        {R"({"ads": {"fb": {"rewarded": {"rewarded": "done"}}}})", "ads.fb.rewarded.rewarded"},
+        {R"({"dialog": 0})", "dialog"},
+        {R"({"dialog": "2"})", "dialog"},
+        {R"({"actions": [{"tap": "PlayBtn"}]})", "actions[0].at"},
+        {R"({"actions": [{"at": 1}]})", "actions[0]"},
+        {R"({"actions": [{"at": 1, "tap": "A", "key": "Space"}]})", "actions[0]"},
+        {R"({"actions": [{"at": 1, "key": "Hyper"}]})", "actions[0].key"},
+        {R"({"actions": [{"at": 1, "touch": [1]}]})", "actions[0].touch"},
+        {R"({"actions": [{"at": 1, "touch": [1, "y"]}]})", "actions[0].touch[1]"},
+        {R"({"actions": [{"at": 1, "clock": "wall", "tap": "A"}]})", "actions[0].clock"},
+        {R"({"actions": [{"at": 1, "tap": ""}]})", "actions[0].tap"},
+    };
+    for (const auto& [document, field] : cases) {
+        try {
+            parseScenario(document);
+            ADD_FAILURE() << "accepted: " << document;
+        } catch (const ScenarioError& e) {
+            EXPECT_EQ(e.field(), field) << document << " -> " << e.what();
+            if (*field) {
+                EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+TEST(Scenario, RouteFilesAreReadFromTheScenarioFolderAndAMissingOneNamesItsField) {
+    const auto dir = std::filesystem::temp_directory_path() / "qel-scenario-files";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "doc.xml") << "<Config/>";
+    std::ofstream(dir / "run.json") << R"({"http": [{"url": "a", "file": "doc.xml"}, {"url": "b", "body": "inline"}]})";
+    std::ofstream(dir / "bad.json") << R"({"http": [{"url": "a", "file": "doc.xml"}, {"url": "b", "file": "none.xml"}]})";
+
+    const Scenario s = app::loadScenario((dir / "run.json").string());
+    EXPECT_EQ(s.http[0].body, "<Config/>");
+    EXPECT_EQ(s.http[1].body, "inline");
+    try {
+        app::loadScenario((dir / "bad.json").string());
+        ADD_FAILURE() << "a missing route file was accepted";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(e.field(), "http[1].file");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScenarioRunner, ActionsRunWhenTheirClockReachesThem) {
+    qeltest::EngineHarness h(10);
+    Scenario s = parseScenario(R"({"actions": [{"at": 1.0, "tap": "Game"}, {"at": 0.5, "clock": "real", "tap": "Real"},
+                                               {"at": 0.3, "key": "Space"}, {"at": 0.2, "tap": "Missing"}]})");
+    app::ScenarioRunner runner(std::move(s));
+    int clicks = 0;
+    for (const char* name : {"Game", "Real"}) {
+        qel::GameObject& o = h.engine().create(name);
+        o.addComponent<qel::RectLayout>().place(qel::Anchor::Center, {0, 0, 10, 10});
+        std::string label = name;
+        o.addComponent<qel::Button>().onClick.add([&clicks, label] { clicks += label == "Game" ? 1 : 100; });
+    }
+    // Game time stands still: only the real-clock action comes due.
+    qel::Time::setTimeScale(0);
+    bool spaceSeen = false;
+    for (int i = 0; i < 20; ++i) {
+        runner.beforeFrame();
+        h.frame();
+    }
+    EXPECT_EQ(clicks, 100);
+
+    qel::Time::setTimeScale(1);
+    for (int i = 0; i < 15; ++i) {
+        runner.beforeFrame();
+        h.frame();
+        spaceSeen = spaceSeen || qel::Input::GetKey(qel::KeyCode::Space);
+    }
+    EXPECT_EQ(clicks, 101);
+    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: tap Missing: no active button of that name"}}), 1u);
+    EXPECT_TRUE(spaceSeen);
+    // A key is let go again after one frame.
+    EXPECT_FALSE(qel::Input::GetKey(qel::KeyCode::Space));
+}
+
+}  // namespace
