@@ -57,8 +57,11 @@ foreach(name AccountDetails GlobalDetails)
 endforeach()
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
-# The scene data's prefix, and where the hosts find the built assets.
-target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
+# The splash's reachability probe asks this well-known page (a deployment setting).
+set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
+
+# The scene data's prefix, the probe page, and where the hosts find the built assets.
+target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}")
 target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel_test_support bench_launch)
   if(TARGET ${consumer})

@@ -43,7 +43,10 @@ using QelAdSdk::XML;
 namespace {
 
 constexpr int kMainMenuScene = 4;
-constexpr const char* kDefaultNetProbeURL = "https://www.google.com";
+#ifndef QEL_NET_PROBE_URL
+#define QEL_NET_PROBE_URL "https://www.google.com"
+#endif
+constexpr const char* kDefaultNetProbeURL = QEL_NET_PROBE_URL;
 
 const char* truth(bool value) { return value ? "True" : "False"; }
 
@@ -68,7 +71,7 @@ void Merrowlocal::resetStatics() {
     fbNativeCalled = false;
     StartAppCalled = false;
     ShowstartAppFlag = "no";
-    NetProbeURL = kDefaultNetProbeURL;
+    // NetProbeURL is a host setting, not state of one run.
 }
 
 QEL_REGISTER_STATIC_RESET(Merrowlocal::resetStatics);

@@ -40,7 +40,7 @@ public:
     static bool StartAppCalled;
     // "no" or "yes", written by the start-up ad steps; no decision reads it.
     static std::string ShowstartAppFlag;
-    // The well-known page of the start-up reachability probe (a setting).
+    // The well-known page of the start-up reachability probe: a host setting that new runs keep.
     static std::string NetProbeURL;
 
     // Scene references.
