@@ -29,6 +29,7 @@ void AdsFB_RewardVideoController::start() {
 
 void AdsFB_RewardVideoController::onDestroy() {
     if (rewardedVideoAd) rewardedVideoAd->Dispose();
+    replacedOnScreen_.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -39,7 +40,8 @@ void AdsFB_RewardVideoController::get_FBVideoid() {
 
 void AdsFB_RewardVideoController::loadrewardedvideo() {
     get_FBVideoid();
-    // The previous object is not disposed; it simply stops being the current one.
+    // The previous object is not disposed; it stops being the current one.
+    if (rewardedVideoAd && rewardedVideoAd->isShowing()) replacedOnScreen_.push_back(std::move(rewardedVideoAd));
     auto ad = std::make_shared<qel::audience::RewardedVideoAd>(interID);
     rewardedVideoAd = ad;
     ad->Register(gameObject());
@@ -64,7 +66,11 @@ void AdsFB_RewardVideoController::loadrewardedvideo() {
         AdsMainManagerController::instance->give_Reward();
         qel::Log::write("RewardedVideo ad complete");
     };
-    ad->RewardedVideoAdDidClose = [] { qel::Log::write("RewardedVideo ad Close"); };
+    ad->RewardedVideoAdDidClose = [this] {
+        qel::Log::write("RewardedVideo ad Close");
+        // The library holds the closing object for the length of this call.
+        std::erase_if(replacedOnScreen_, [](const auto& a) { return !a->isShowing(); });
+    };
     ad->LoadAd();
 }
 

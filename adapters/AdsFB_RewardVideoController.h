@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads/AudienceNetwork.h"
 #include "platform/engine/Component.h"
@@ -30,4 +31,9 @@ public:
     void get_FBVideoid();
 
     static void resetStatics();
+
+private:
+    // Replaced objects still on screen, held until they close: the library delivers nothing to a
+    // released object, and the completion of one of them is a reward.
+    std::vector<std::shared_ptr<qel::audience::RewardedVideoAd>> replacedOnScreen_;
 };

@@ -5,6 +5,7 @@
 
 void InterstitialAdTest::LoadInterstitial() {
     statusLabel = "Loading interstitial ad...";
+    if (interstitialAd && interstitialAd->isShowing()) replacedOnScreen_.push_back(std::move(interstitialAd));
     auto ad = std::make_shared<qel::audience::InterstitialAd>(testPlacementId);
     interstitialAd = ad;
     ad->Register(gameObject());
@@ -25,6 +26,8 @@ void InterstitialAdTest::LoadInterstitial() {
         qel::Log::write("Interstitial ad did close.");
         didClose = true;
         if (auto closed = weak.lock()) closed->Dispose();
+        // The library holds the closing object for the length of this call.
+        std::erase_if(replacedOnScreen_, [](const auto& a) { return !a->isShowing(); });
     };
     ad->interstitialAdActivityDestroyed = [this] {
         if (didClose) return;
@@ -46,5 +49,6 @@ void InterstitialAdTest::ShowInterstitial() {
 
 void InterstitialAdTest::onDestroy() {
     if (interstitialAd) interstitialAd->Dispose();
+    replacedOnScreen_.clear();
     qel::Log::write("InterstitialAdTest was destroyed!");
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads/AudienceNetwork.h"
 #include "platform/engine/Component.h"
@@ -21,4 +22,8 @@ public:
     void LoadInterstitial();
     void ShowInterstitial();
     void onDestroy() override;
+
+private:
+    // Replaced ads still on screen, held until they close so that their close is heard.
+    std::vector<std::shared_ptr<qel::audience::InterstitialAd>> replacedOnScreen_;
 };

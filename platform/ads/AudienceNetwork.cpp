@@ -68,9 +68,12 @@ bool InterstitialAd::Show() {
         auto self = weak.lock();
         if (self && self->deliverable()) call(self->InterstitialAdWillLogImpression);
     });
+    showing_ = true;
     AdSandbox::present(kNetwork, format(), AdSandbox::plan(kNetwork, format()).showSeconds, [weak] {
         auto self = weak.lock();
-        if (self && self->deliverable()) call(self->InterstitialAdDidClose);
+        if (!self) return;
+        self->showing_ = false;
+        if (self->deliverable()) call(self->InterstitialAdDidClose);
     });
     return true;
 }
@@ -100,11 +103,14 @@ bool RewardedVideoAd::Show() {
         auto self = weak.lock();
         if (self && self->deliverable()) call(self->RewardedVideoAdWillLogImpression);
     });
+    showing_ = true;
     AdSandbox::present(
         kNetwork, format(), AdSandbox::plan(kNetwork, format()).showSeconds,
         [weak] {
             auto self = weak.lock();
-            if (self && self->deliverable()) call(self->RewardedVideoAdDidClose);
+            if (!self) return;
+            self->showing_ = false;
+            if (self->deliverable()) call(self->RewardedVideoAdDidClose);
         },
         [weak, outcome] {
             if (outcome != RewardOutcome::Complete) return;

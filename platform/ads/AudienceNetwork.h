@@ -39,6 +39,8 @@ public:
     void Dispose();
     bool isDisposed() const { return disposed_; }
     bool IsValid() const { return loaded_ && !disposed_; }
+    // A shown full-screen ad that has not closed yet (a show that failed to play never opens).
+    bool isShowing() const { return showing_; }
 
 protected:
     // Records the load and delivers its outcome to `onLoaded` / `onFailed` while this object lives.
@@ -52,6 +54,7 @@ protected:
     bool registered_ = false;
     bool disposed_ = false;
     bool loaded_ = false;
+    bool showing_ = false;
 };
 
 class InterstitialAd : public AdObject, public std::enable_shared_from_this<InterstitialAd> {

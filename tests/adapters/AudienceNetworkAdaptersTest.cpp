@@ -120,6 +120,52 @@ TEST_F(AudienceNetworkAdaptersTest, RewardedVideoChainAndRewardPerCompletion) {
     EXPECT_TRUE(contains(logLines(completed), "RewardedVideo ad complete"));
 }
 
+// A second load while a video is on screen (the watch-video button pressed again, the manager's cascade,
+// a direct reload) replaces the adapter's object; the video on screen must still be heard to its end.
+TEST_F(AudienceNetworkAdaptersTest, VideoReplacedWhileOnScreenStillEndsAndIsThenReleased) {
+    struct Case {
+        const char* name;
+        qel::RewardOutcome outcome;
+        std::function<void()> secondLoad;
+        int rewards;
+    };
+    int rewards = 0;
+    auto press = [&] {
+        manager().removeall_rewardevent();
+        AdsMainManagerController::videocomplete.add([&rewards] { ++rewards; });
+        manager().loadReward_VideoAd();
+    };
+    const Case cases[] = {
+        {"second press", qel::RewardOutcome::Complete, press, 1},
+        {"cascade reload", qel::RewardOutcome::Complete, [&] { manager().Request_RewardedVideoAd(); }, 1},
+        {"direct reload", qel::RewardOutcome::Complete, [&] { video().loadrewardedvideo(); }, 1},
+        {"skipped", qel::RewardOutcome::Skip, press, 0},
+    };
+    qel::AdPlan p = planOf(1, 0.1, 1.0);
+    for (const auto& c : cases) p.rewardedOutcomes.push_back(c.outcome);
+    plan("fb", "rewarded", p);
+    QelAdSdk::HalvornAds::VideoAd_RoundRobin = true;
+    build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.runFor(0.5);
+        ASSERT_TRUE(video().isLoaded);
+        rewards = 0;
+        const std::size_t givenBefore = rewardsGiven();
+        const std::weak_ptr<qel::audience::RewardedVideoAd> shown = video().rewardedVideoAd;
+        press();
+        ASSERT_TRUE(qel::AdSandbox::isShowing("fb", "rewarded"));
+        c.secondLoad();
+        ASSERT_NE(video().rewardedVideoAd, shown.lock());
+        const Events events = runFor(1.5);
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_EQ(rewardsGiven() - givenBefore, static_cast<std::size_t>(c.rewards));
+        EXPECT_EQ(countOf(logLines(events), "RewardedVideo ad complete"), static_cast<std::size_t>(c.rewards));
+        EXPECT_EQ(countOf(logLines(events), "RewardedVideo ad Close"), 1u);
+        EXPECT_TRUE(shown.expired());  // let go once closed
+    }
+}
+
 TEST_F(AudienceNetworkAdaptersTest, RewardedShowWithoutVideoLoadsFromTheFirstStep) {
     build();
     video().check1 = video().check2 = true;
@@ -219,6 +265,21 @@ TEST_F(AudienceNetworkAdaptersTest, TestPanelStatusFollowsTheAd) {
     EXPECT_TRUE(panel.didClose);
     EXPECT_TRUE(contains(logLines(closed), "Interstitial ad did close."));
     EXPECT_TRUE(panel.interstitialAd->isDisposed());
+}
+
+TEST_F(AudienceNetworkAdaptersTest, TestPanelHearsTheCloseOfAnAdReplacedOnScreen) {
+    auto& panel = harness.engine().create("panel").addComponent<InterstitialAdTest>();
+    fill("fb", "interstitial");
+    panel.LoadInterstitial();
+    harness.runFor(0.5);
+    panel.ShowInterstitial();
+    const std::weak_ptr<qel::audience::InterstitialAd> shown = panel.interstitialAd;
+    panel.LoadInterstitial();  // pressed again while the ad is up
+    const Events events = runFor(1.5);
+    EXPECT_TRUE(contains(logLines(events), "Interstitial ad did close."));
+    EXPECT_TRUE(panel.didClose);
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(panel.isLoaded);  // the second load landed meanwhile
 }
 
 }  // namespace
