@@ -1,34 +1,25 @@
 #include "startup/AssetPicture.h"
 
-#include "platform/engine/Component.h"
+#include <memory>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/http/Http.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/image/Sprite.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Image.h"
 
-void AssetPicture::load(qel::Component& owner, std::string location, qel::GameObject* target,
-                        std::function<void()> onShown) {
-    owner.startRoutine(run(qel::Http::get(std::move(location)), target, std::move(onShown)));
-}
-
-qel::Routine AssetPicture::run(std::shared_ptr<qel::HttpRequest> request, qel::GameObject* target,
-                               std::function<void()> onShown) {
-    // A named awaitable: GCC 12 mis-destroys temporaries with captures inside co_await.
-    qel::HttpRequest* www = request.get();
-    qel::WaitUntil finished{[www] { return www->isDone(); }};
-    co_await finished;
-    if (!www->error().empty()) {
-        qel::Log::write("filenotfound" + www->error());
-        co_return;
+bool AssetPicture::show(const qel::HttpRequest& request, qel::GameObject* target) {
+    if (!request.error().empty()) {
+        qel::Log::write("filenotfound" + request.error());
+        return false;
     }
     std::string error;
-    if (!apply(*www, target, &error)) {
+    if (!apply(request, target, &error)) {
         qel::Log::write("filenotfound" + error);
-        co_return;
+        return false;
     }
-    if (onShown && target && target->getComponent<qel::Image>()) onShown();
+    return target && target->getComponent<qel::Image>();
 }
 
 bool AssetPicture::apply(const qel::HttpRequest& request, qel::GameObject* target, std::string* error) {

@@ -124,9 +124,7 @@ void Merrowlocal::start() {
 
     imagePath = StreamingAssets::url("Disclaimer.png");
     if (imagePath) {
-        AssetPicture::load(*this, *imagePath, disclamerText, [this] {
-            if (disclamerText) disclamerText->setActive(true);
-        });
+        startRoutine(fetchDisclaimer(qel::Http::get(*imagePath)));
     } else {
         qel::Log::write("filenotfound");
     }
@@ -240,6 +238,13 @@ void Merrowlocal::showLoadingText() {
     if (loading_Words.empty() || !load_Text) return;
     const int pick = qel::Random::range(0, static_cast<int>(loading_Words.size()));
     load_Text->text = loading_Words[static_cast<std::size_t>(pick)] + "...";
+}
+
+qel::Routine Merrowlocal::fetchDisclaimer(std::shared_ptr<qel::HttpRequest> request) {
+    qel::HttpRequest* www = request.get();
+    qel::WaitUntil finished{[www] { return www->isDone(); }};
+    co_await finished;
+    if (AssetPicture::show(*www, disclamerText)) disclamerText->setActive(true);
 }
 
 qel::Routine Merrowlocal::probeNet(std::shared_ptr<qel::HttpRequest> request) {

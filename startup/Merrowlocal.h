@@ -105,6 +105,7 @@ private:
 
     qel::Routine fetchLocal(std::shared_ptr<qel::HttpRequest> request);
     qel::Routine fetchLoadingText(std::shared_ptr<qel::HttpRequest> request);
+    qel::Routine fetchDisclaimer(std::shared_ptr<qel::HttpRequest> request);
     qel::Routine probeNet(std::shared_ptr<qel::HttpRequest> request);
     qel::Routine cacheIcon();
 };

@@ -33,7 +33,7 @@ void PrivacyTextGetter::onloadprivacycontent() {
     }
 
     if (picture)
-        AssetPicture::load(*this, imagePath, G_loadingsplash);
+        startRoutine(fetchPicture(qel::Http::get(imagePath)));
     else
         qel::Log::write("filenotfound");
 }
@@ -47,4 +47,12 @@ qel::Routine PrivacyTextGetter::fetchText(std::shared_ptr<qel::HttpRequest> requ
         co_return;
     }
     privacy_Content = EncryptStringSample::StringCipher::Decrypt(www->text(), AGameUtils::Cipher_Passwords);
+}
+
+qel::Routine PrivacyTextGetter::fetchPicture(std::shared_ptr<qel::HttpRequest> request) {
+    qel::HttpRequest* www = request.get();
+    qel::WaitUntil finished{[www] { return www->isDone(); }};
+    co_await finished;
+    // The user splash object keeps its activation state.
+    AssetPicture::show(*www, G_loadingsplash);
 }

@@ -29,4 +29,5 @@ public:
 
 private:
     qel::Routine fetchText(std::shared_ptr<qel::HttpRequest> request);
+    qel::Routine fetchPicture(std::shared_ptr<qel::HttpRequest> request);
 };
