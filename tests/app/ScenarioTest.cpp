@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
@@ -120,7 +122,7 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
 }
 
 TEST(Scenario, RouteFilesAreReadFromTheScenarioFolderAndAMissingOneNamesItsField) {
-    const auto dir = std::filesystem::temp_directory_path() / "qel-scenario-files";
+    const auto dir = std::filesystem::temp_directory_path() / ("qel-scenario-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "doc.xml") << "<Config/>";
     std::ofstream(dir / "run.json") << R"({"http": [{"url": "a", "file": "doc.xml"}, {"url": "b", "body": "inline"}]})";
