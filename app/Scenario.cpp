@@ -173,7 +173,8 @@ Scenario parseScenario(std::string_view document) {
     json root;
     try {
         root = json::parse(document.begin(), document.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double.
         throw ScenarioError("", std::string("not a JSON document: ") + e.what());
     }
     object(root, "", {"platform", "seconds", "fps", "seed", "reachable", "installed_packages", "settings", "http",

@@ -74,6 +74,7 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {R"([1, 2])", ""},
         {R"({"seconds": 5,)", ""},
+        {R"({"seconds": 1e999})", ""},
         {R"({"platfrom": "android"})", "platfrom"},
         {R"({"platform": "ios"})", "platform"},
         {R"({"seconds": -1})", "seconds"},
