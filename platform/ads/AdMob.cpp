@@ -98,7 +98,7 @@ void InterstitialAd::Show() {
         if (!self || self->destroyed_) return;
         self->OnAdOpening.invoke();
     });
-    AdSandbox::present(kNetwork, "interstitial", AdSandbox::plan(kNetwork, "interstitial").showSeconds, [weak] {
+    AdSandbox::present(kNetwork, "interstitial", [weak] {
         auto self = weak.lock();
         if (!self || self->destroyed_) return;
         self->OnAdClosed.invoke();
@@ -140,7 +140,7 @@ void RewardBasedVideoAd::Show() {
     std::weak_ptr<RewardBasedVideoAd> weak = weak_from_this();
     const RewardOutcome outcome = AdSandbox::nextRewardOutcome(kNetwork, "rewarded");
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [] { AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "Video failed to play"}}); });
+        AdSandbox::showFailed(kNetwork, "rewarded", "Video failed to play");
         return;
     }
     AdSandbox::later(0, [weak] {
@@ -150,7 +150,7 @@ void RewardBasedVideoAd::Show() {
         }
     });
     AdSandbox::present(
-        kNetwork, "rewarded", AdSandbox::plan(kNetwork, "rewarded").showSeconds,
+        kNetwork, "rewarded",
         [weak] {
             if (auto self = weak.lock()) self->OnAdClosed.invoke();
         },

@@ -49,6 +49,7 @@ struct State {
     bool unitySupported = true;
     int screenHeight = 1920;
     double pixelsPerUnit = 3.0;
+    unsigned run = 0;  // counts app runs, so a drain stops the moment a delivery starts a new one
 };
 
 State& state() {
@@ -56,7 +57,11 @@ State& state() {
     return s;
 }
 
-QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
+QEL_REGISTER_STATIC_RESET([] {
+    const unsigned run = state().run + 1;
+    state() = State{};
+    state().run = run;
+});
 
 std::string key(std::string_view network, std::string_view format) {
     std::string k(network);
@@ -167,6 +172,19 @@ int AdSandbox::present(std::string_view network, std::string_view format, double
     return s.nextPresentation++;
 }
 
+int AdSandbox::present(std::string_view network, std::string_view format, std::function<void()> onClose,
+                       std::function<void()> beforeClose) {
+    return present(network, format, plan(network, format).showSeconds, std::move(onClose), std::move(beforeClose));
+}
+
+void AdSandbox::showFailed(std::string_view network, std::string_view format, std::string error,
+                           std::function<void()> then) {
+    later(0, [n = std::string(network), f = std::string(format), error = std::move(error), then = std::move(then)] {
+        record(n, f, "failed", {{"error", error}});
+        if (then) then();
+    });
+}
+
 bool AdSandbox::isShowing(std::string_view network, std::string_view format) {
     return std::any_of(state().showing.begin(), state().showing.end(), [&](const Presentation& p) {
         return p.network == network && (format.empty() || p.format == format);
@@ -207,6 +225,7 @@ void AdSandbox::pump() {
     State& s = state();
     const Engine& e = Engine::instance();
     const double now = e.realTime() + kDueEpsilon;
+    const unsigned run = s.run;
 
     // Take the due deliveries out first: whatever they queue waits for a later frame.
     std::vector<Delivery> due;
@@ -222,7 +241,10 @@ void AdSandbox::pump() {
     std::stable_sort(due.begin(), due.end(), [](const Delivery& a, const Delivery& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (Delivery& d : due) d.fn();
+    for (Delivery& d : due) {
+        d.fn();
+        if (s.run != run) return;
+    }
 
     // Then the full-screen ads whose time is up, in the order they were shown, so that an ad's opening
     // is always heard before its close.
@@ -235,7 +257,10 @@ void AdSandbox::pump() {
             ++it;
         }
     }
-    for (Presentation& p : closing) finish(p);
+    for (Presentation& p : closing) {
+        finish(p);
+        if (s.run != run) return;
+    }
 }
 
 std::size_t AdSandbox::pendingCount() { return state().queue.size(); }

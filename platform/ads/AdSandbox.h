@@ -6,6 +6,9 @@
 //
 // Nothing a network delivers runs inside the call that caused it: deliveries wait in a queue that the
 // engine's frame hook drains, at the earliest in the next frame, and not before their due real time.
+// A new app run (Engine::newRun) drops every plan, shown ad and pending delivery of the previous one,
+// even a delivery already due in the frame whose callback started the new run; so a network needs no
+// guard of its own against hearing an earlier run.
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +52,12 @@ public:
     // Returns its id.
     static int present(std::string_view network, std::string_view format, double seconds, std::function<void()> onClose,
                        std::function<void()> beforeClose = {});
+    // The same for the plan's show time of the pair.
+    static int present(std::string_view network, std::string_view format, std::function<void()> onClose,
+                       std::function<void()> beforeClose = {});
+    // A show that opens nothing: in the next frame "failed" with `error` is recorded, then `then` runs.
+    static void showFailed(std::string_view network, std::string_view format, std::string error,
+                           std::function<void()> then = {});
     static bool isShowing(std::string_view network, std::string_view format = {});
     static bool anyShowing();
     // The host closes the network's oldest shown ad; its close is delivered in the next frame.

@@ -17,7 +17,6 @@ struct State {
     bool rewardedReady = false, rewardedLoading = false;
     bool bannerLoaded = false, bannerLoading = false, bannerVisible = false, showWhenLoaded = false;
     float x = 0, y = 0;
-    unsigned generation = 0;
 };
 
 State& state() {
@@ -25,16 +24,7 @@ State& state() {
     return s;
 }
 
-QEL_REGISTER_STATIC_RESET([] {
-    const unsigned g = state().generation + 1;
-    state() = State{};
-    state().generation = g;
-});
-
-std::function<bool()> sameRun() {
-    const unsigned g = state().generation;
-    return [g] { return state().generation == g; };
-}
+QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
 
 // Delivered like the library's messages: by object name, at the moment of delivery.
 void send(const std::string& ev) {
@@ -49,16 +39,14 @@ void send(const std::string& ev) {
 }
 
 void sendLater(std::string ev) {
-    AdSandbox::later(0, [alive = sameRun(), ev = std::move(ev)] {
-        if (alive()) send(ev);
-    });
+    AdSandbox::later(0, [ev = std::move(ev)] { send(ev); });
 }
 
 void loadBanner() {
     State& s = state();
     if (s.bannerLoading) return;
     s.bannerLoading = true;
-    AdSandbox::load(kNetwork, "banner", std::nullopt, sameRun(), [](bool filled, const std::string&) {
+    AdSandbox::load(kNetwork, "banner", std::nullopt, {}, [](bool filled, const std::string&) {
         State& st = state();
         st.bannerLoading = false;
         st.bannerLoaded = filled;
@@ -83,7 +71,7 @@ void AppLovin::PreloadInterstitial() {
         return;
     }
     s.interLoading = true;
-    AdSandbox::load(kNetwork, "interstitial", std::nullopt, sameRun(), [](bool filled, const std::string&) {
+    AdSandbox::load(kNetwork, "interstitial", std::nullopt, {}, [](bool filled, const std::string&) {
         state().interLoading = false;
         state().interReady = filled;
         send(filled ? "LOADEDINTER" : "LOADINTERFAILED");
@@ -97,11 +85,8 @@ void AppLovin::ShowInterstitial() {
     State& s = state();
     if (!s.interReady) return;
     s.interReady = false;
-    auto alive = sameRun();
     sendLater("DISPLAYEDINTER");
-    AdSandbox::present(kNetwork, "interstitial", AdSandbox::plan(kNetwork, "interstitial").showSeconds, [alive] {
-        if (alive()) send("HIDDENINTER");
-    });
+    AdSandbox::present(kNetwork, "interstitial", [] { send("HIDDENINTER"); });
 }
 
 void AppLovin::LoadRewardedInterstitial() {
@@ -111,7 +96,7 @@ void AppLovin::LoadRewardedInterstitial() {
         return;
     }
     s.rewardedLoading = true;
-    AdSandbox::load(kNetwork, "rewarded", std::nullopt, sameRun(), [](bool filled, const std::string&) {
+    AdSandbox::load(kNetwork, "rewarded", std::nullopt, {}, [](bool filled, const std::string&) {
         state().rewardedLoading = false;
         state().rewardedReady = filled;
         send(filled ? "LOADEDREWARDED" : "LOADREWARDEDFAILED");
@@ -126,23 +111,14 @@ void AppLovin::ShowRewardedInterstitial() {
     if (!s.rewardedReady) return;
     s.rewardedReady = false;
     const RewardOutcome outcome = AdSandbox::nextRewardOutcome(kNetwork, "rewarded");
-    auto alive = sameRun();
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [alive] {
-            if (!alive()) return;
-            AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "Video failed to play"}});
-            send("HIDDENREWARDED");
-        });
+        AdSandbox::showFailed(kNetwork, "rewarded", "Video failed to play", [] { send("HIDDENREWARDED"); });
         return;
     }
     sendLater("DISPLAYEDREWARDED");
     AdSandbox::present(
-        kNetwork, "rewarded", AdSandbox::plan(kNetwork, "rewarded").showSeconds,
-        [alive] {
-            if (alive()) send("HIDDENREWARDED");
-        },
-        [alive, outcome] {
-            if (!alive()) return;
+        kNetwork, "rewarded", [] { send("HIDDENREWARDED"); },
+        [outcome] {
             if (outcome == RewardOutcome::Complete) {
                 AdSandbox::record(kNetwork, "rewarded", "reward");
                 send("REWARDAPPROVEDINFO|10|coins");

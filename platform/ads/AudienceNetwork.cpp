@@ -69,7 +69,7 @@ bool InterstitialAd::Show() {
         if (self && self->deliverable()) call(self->InterstitialAdWillLogImpression);
     });
     showing_ = true;
-    AdSandbox::present(kNetwork, format(), AdSandbox::plan(kNetwork, format()).showSeconds, [weak] {
+    AdSandbox::present(kNetwork, format(), [weak] {
         auto self = weak.lock();
         if (!self) return;
         self->showing_ = false;
@@ -95,7 +95,7 @@ bool RewardedVideoAd::Show() {
     loaded_ = false;
     const RewardOutcome outcome = AdSandbox::nextRewardOutcome(kNetwork, format());
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [] { AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "Video failed to play"}}); });
+        AdSandbox::showFailed(kNetwork, format(), "Video failed to play");
         return true;
     }
     auto weak = weak_from_this();
@@ -105,7 +105,7 @@ bool RewardedVideoAd::Show() {
     });
     showing_ = true;
     AdSandbox::present(
-        kNetwork, format(), AdSandbox::plan(kNetwork, format()).showSeconds,
+        kNetwork, format(),
         [weak] {
             auto self = weak.lock();
             if (!self) return;

@@ -20,7 +20,6 @@ struct State {
     bool autoCache = false;
     Kind interstitial, rewarded;
     Event<CBLocation, int> completed;
-    unsigned generation = 0;
 };
 
 State& state() {
@@ -28,11 +27,7 @@ State& state() {
     return s;
 }
 
-QEL_REGISTER_STATIC_RESET([] {
-    const unsigned g = state().generation + 1;
-    state() = State{};
-    state().generation = g;
-});
+QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
 
 Kind& kindOf(const char* format) { return format[0] == 'r' ? state().rewarded : state().interstitial; }
 
@@ -44,13 +39,11 @@ void cache(const char* format) {
         return;
     }
     k.caching = true;
-    const unsigned g = state().generation;
-    AdSandbox::load(kNetwork, format, std::nullopt, [g] { return state().generation == g; },
-                    [format](bool filled, const std::string&) {
-                        Kind& q = kindOf(format);
-                        q.caching = false;
-                        q.cached = filled;
-                    });
+    AdSandbox::load(kNetwork, format, std::nullopt, {}, [format](bool filled, const std::string&) {
+        Kind& q = kindOf(format);
+        q.caching = false;
+        q.cached = filled;
+    });
 }
 
 void show(const char* format) {
@@ -60,23 +53,18 @@ void show(const char* format) {
     k.cached = false;
     const bool rewarded = format[0] == 'r';
     const RewardOutcome outcome = rewarded ? AdSandbox::nextRewardOutcome(kNetwork, format) : RewardOutcome::Complete;
-    const unsigned g = state().generation;
-    auto refill = [format, g] {
-        if (state().generation == g && state().autoCache) cache(format);
+    auto refill = [format] {
+        if (state().autoCache) cache(format);
     };
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [format, refill] {
-            AdSandbox::record(kNetwork, format, "failed", {{"error", "Show failed"}});
-            refill();
-        });
+        AdSandbox::showFailed(kNetwork, format, "Show failed", refill);
         return;
     }
-    AdSandbox::present(kNetwork, format, AdSandbox::plan(kNetwork, format).showSeconds, refill,
-                       [rewarded, outcome, g] {
-                           if (!rewarded || outcome != RewardOutcome::Complete || state().generation != g) return;
-                           AdSandbox::record(kNetwork, "rewarded", "reward");
-                           state().completed.invoke(CBLocation::Default, kRewardAmount);
-                       });
+    AdSandbox::present(kNetwork, format, refill, [rewarded, outcome] {
+        if (!rewarded || outcome != RewardOutcome::Complete) return;
+        AdSandbox::record(kNetwork, "rewarded", "reward");
+        state().completed.invoke(CBLocation::Default, kRewardAmount);
+    });
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ struct State {
     Event<bool> rewardAvailability;
     Event<> rewardOpened, rewardStarted, rewardEnded, rewardClosed;
     Event<IronSourcePlacement> rewardRewarded;
-    unsigned generation = 0;
 };
 
 State& state() {
@@ -31,16 +30,7 @@ State& state() {
     return s;
 }
 
-QEL_REGISTER_STATIC_RESET([] {
-    const unsigned g = state().generation + 1;
-    state() = State{};
-    state().generation = g;
-});
-
-std::function<bool()> sameRun() {
-    const unsigned g = state().generation;
-    return [g] { return state().generation == g; };
-}
+QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
 
 void setRewardedAvailable(bool available) {
     State& s = state();
@@ -50,12 +40,11 @@ void setRewardedAvailable(bool available) {
 }
 
 void loadRewarded(double delay) {
-    auto alive = sameRun();
-    AdSandbox::later(delay, [alive] {
+    AdSandbox::later(delay, [] {
         State& s = state();
-        if (!alive() || s.rewardedLoading || s.rewardedAvailable) return;
+        if (s.rewardedLoading || s.rewardedAvailable) return;
         s.rewardedLoading = true;
-        AdSandbox::load(kNetwork, "rewarded", std::nullopt, alive, [](bool filled, const std::string&) {
+        AdSandbox::load(kNetwork, "rewarded", std::nullopt, {}, [](bool filled, const std::string&) {
             state().rewardedLoading = false;
             setRewardedAvailable(filled);
             if (!filled) loadRewarded(std::max(kRetrySeconds, AdSandbox::plan(kNetwork, "rewarded").latency));
@@ -89,7 +78,7 @@ void IronSourceAgent::loadInterstitial() {
         return;
     }
     s.interstitialLoading = true;
-    AdSandbox::load(kNetwork, "interstitial", std::nullopt, sameRun(), [](bool filled, const std::string& error) {
+    AdSandbox::load(kNetwork, "interstitial", std::nullopt, {}, [](bool filled, const std::string& error) {
         State& st = state();
         st.interstitialLoading = false;
         st.interstitialReady = filled;
@@ -107,67 +96,49 @@ void IronSourceAgent::showInterstitial() {
     AdSandbox::record(kNetwork, "interstitial", "show");
     State& s = state();
     if (!s.interstitialReady) {
-        AdSandbox::later(0, [alive = sameRun()] {
-            if (!alive()) return;
-            AdSandbox::record(kNetwork, "interstitial", "failed", {{"error", "No ads to show"}});
-            state().interShowFailed.invoke(IronSourceError{509, "No ads to show"});
-        });
+        AdSandbox::showFailed(kNetwork, "interstitial", "No ads to show",
+                              [] { state().interShowFailed.invoke(IronSourceError{509, "No ads to show"}); });
         return;
     }
     s.interstitialReady = false;
-    auto alive = sameRun();
-    AdSandbox::later(0, [alive] {
-        if (!alive()) return;
+    AdSandbox::later(0, [] {
         state().interOpened.invoke();
         state().interShowSucceeded.invoke();
     });
-    AdSandbox::present(kNetwork, "interstitial", AdSandbox::plan(kNetwork, "interstitial").showSeconds, [alive] {
-        if (alive()) state().interClosed.invoke();
-    });
+    AdSandbox::present(kNetwork, "interstitial", [] { state().interClosed.invoke(); });
 }
 
 bool IronSourceAgent::isRewardedVideoAvailable() { return state().rewardedAvailable; }
 
 void IronSourceAgent::showRewardedVideo() {
     AdSandbox::record(kNetwork, "rewarded", "show");
-    auto alive = sameRun();
     if (!state().rewardedAvailable) {
-        AdSandbox::later(0, [alive] {
-            if (!alive()) return;
-            AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "No ads to show"}});
-            state().rewardShowFailed.invoke(IronSourceError{509, "No ads to show"});
-        });
+        AdSandbox::showFailed(kNetwork, "rewarded", "No ads to show",
+                              [] { state().rewardShowFailed.invoke(IronSourceError{509, "No ads to show"}); });
         return;
     }
     // The availability change is an event like any other: heard in a later frame.
     state().rewardedAvailable = false;
-    AdSandbox::later(0, [alive] {
-        if (alive()) state().rewardAvailability.invoke(false);
-    });
+    AdSandbox::later(0, [] { state().rewardAvailability.invoke(false); });
     const RewardOutcome outcome = AdSandbox::nextRewardOutcome(kNetwork, "rewarded");
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [alive] {
-            if (!alive()) return;
-            AdSandbox::record(kNetwork, "rewarded", "failed", {{"error", "Video failed to play"}});
+        AdSandbox::showFailed(kNetwork, "rewarded", "Video failed to play", [] {
             state().rewardShowFailed.invoke(IronSourceError{520, "Video failed to play"});
             loadRewarded(0);
         });
         return;
     }
-    AdSandbox::later(0, [alive] {
-        if (!alive()) return;
+    AdSandbox::later(0, [] {
         state().rewardOpened.invoke();
         state().rewardStarted.invoke();
     });
     AdSandbox::present(
-        kNetwork, "rewarded", AdSandbox::plan(kNetwork, "rewarded").showSeconds,
-        [alive] {
-            if (!alive()) return;
+        kNetwork, "rewarded",
+        [] {
             state().rewardClosed.invoke();
             loadRewarded(0);
         },
-        [alive, outcome] {
-            if (!alive()) return;
+        [outcome] {
             state().rewardEnded.invoke();
             if (outcome != RewardOutcome::Complete) return;
             AdSandbox::record(kNetwork, "rewarded", "reward");

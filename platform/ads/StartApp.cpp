@@ -14,7 +14,6 @@ constexpr const char* kNetwork = "startapp";
 struct State {
     std::optional<AdType> loaded;  // the ad the library would show now
     std::weak_ptr<IVideoListener> video;
-    unsigned generation = 0;
 };
 
 State& state() {
@@ -22,20 +21,15 @@ State& state() {
     return s;
 }
 
-QEL_REGISTER_STATIC_RESET([] {
-    const unsigned g = state().generation + 1;
-    state() = State{};
-    state().generation = g;
-});
+QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
 
 const char* formatOf(AdType t) { return t == AdType::REWARDED_VIDEO ? "rewarded" : "interstitial"; }
 
 }  // namespace
 
 void StartAppWrapper::loadAd(AdType type, std::shared_ptr<IAdEventListener> listener) {
-    const unsigned g = state().generation;
     std::weak_ptr<IAdEventListener> weak = listener;
-    AdSandbox::load(kNetwork, formatOf(type), std::nullopt, [g] { return state().generation == g; },
+    AdSandbox::load(kNetwork, formatOf(type), std::nullopt, {},
                     [type, weak](bool filled, const std::string&) {
                         if (filled) {
                             state().loaded = type;
@@ -59,26 +53,23 @@ bool StartAppWrapper::showAd(std::shared_ptr<IAdDisplayListener> listener) {
     if (!s.loaded) return false;
     const AdType type = *s.loaded;
     s.loaded.reset();
-    const unsigned g = s.generation;
     std::weak_ptr<IAdDisplayListener> display = listener;
     const RewardOutcome outcome =
         type == AdType::REWARDED_VIDEO ? AdSandbox::nextRewardOutcome(kNetwork, format) : RewardOutcome::Complete;
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [format] { AdSandbox::record(kNetwork, format, "failed", {{"error", "Show failed"}}); });
+        AdSandbox::showFailed(kNetwork, format, "Show failed");
         return true;
     }
-    AdSandbox::later(0, [display, g] {
-        auto l = display.lock();
-        if (l && state().generation == g) l->adDisplayed();
+    AdSandbox::later(0, [display] {
+        if (auto l = display.lock()) l->adDisplayed();
     });
     AdSandbox::present(
-        kNetwork, format, AdSandbox::plan(kNetwork, format).showSeconds,
-        [display, g] {
-            auto l = display.lock();
-            if (l && state().generation == g) l->adHidden();
+        kNetwork, format,
+        [display] {
+            if (auto l = display.lock()) l->adHidden();
         },
-        [type, outcome, g] {
-            if (type != AdType::REWARDED_VIDEO || outcome != RewardOutcome::Complete || state().generation != g) return;
+        [type, outcome] {
+            if (type != AdType::REWARDED_VIDEO || outcome != RewardOutcome::Complete) return;
             AdSandbox::record(kNetwork, "rewarded", "reward");
             if (auto v = state().video.lock()) v->onVideoCompleted();
         });
@@ -91,15 +82,13 @@ void StartAppWrapper::showSplash() {
     AdSandbox::record(kNetwork, "splash", "show");
     // The splash ad is fetched and shown in one go: whether it fills is known a latency later.
     const bool filled = AdSandbox::nextFill(kNetwork, "splash");
-    const unsigned g = state().generation;
-    AdSandbox::later(AdSandbox::plan(kNetwork, "splash").latency, [filled, g] {
-        if (state().generation != g) return;
+    AdSandbox::later(AdSandbox::plan(kNetwork, "splash").latency, [filled] {
         if (!filled) {
             AdSandbox::record(kNetwork, "splash", "failed", {{"error", "No fill"}});
             return;
         }
         AdSandbox::record(kNetwork, "splash", "loaded");
-        AdSandbox::present(kNetwork, "splash", AdSandbox::plan(kNetwork, "splash").showSeconds, {});
+        AdSandbox::present(kNetwork, "splash", std::function<void()>{});
     });
 }
 

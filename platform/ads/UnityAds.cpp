@@ -26,7 +26,6 @@ struct State {
     bool bannerVisible = false;
     std::function<void()> bannerHide;
     std::map<std::string, Placement, std::less<>> placements;
-    unsigned generation = 0;  // bumped by a new app run, so deliveries of the old run are dropped
 };
 
 State& state() {
@@ -34,11 +33,7 @@ State& state() {
     return s;
 }
 
-QEL_REGISTER_STATIC_RESET([] {
-    const unsigned g = state().generation + 1;
-    state() = State{};
-    state().generation = g;
-});
+QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
 
 const char* formatOf(std::string_view placement) {
     if (placement == "video") return "interstitial";
@@ -53,22 +48,16 @@ void startLoad(const std::string& id) {
     Placement& p = state().placements[id];
     if (p.ready || p.loading) return;
     p.loading = true;
-    const unsigned g = state().generation;
-    AdSandbox::load(
-        kNetwork, formatOf(id), id, [g] { return state().generation == g; },
-        [id](bool filled, const std::string&) {
-            Placement& q = state().placements[id];
-            q.loading = false;
-            q.ready = filled;
-            if (!filled) loadPlacement(id, std::max(kRetrySeconds, AdSandbox::plan(kNetwork, formatOf(id)).latency));
-        });
+    AdSandbox::load(kNetwork, formatOf(id), id, {}, [id](bool filled, const std::string&) {
+        Placement& q = state().placements[id];
+        q.loading = false;
+        q.ready = filled;
+        if (!filled) loadPlacement(id, std::max(kRetrySeconds, AdSandbox::plan(kNetwork, formatOf(id)).latency));
+    });
 }
 
 void loadPlacement(const std::string& id, double delay) {
-    const unsigned g = state().generation;
-    AdSandbox::later(delay, [id, g] {
-        if (state().generation == g) startLoad(id);
-    });
+    AdSandbox::later(delay, [id] { startLoad(id); });
 }
 
 ShowResult resultOf(RewardOutcome o) {
@@ -119,16 +108,12 @@ void PlacementContent::Show(std::function<void(ShowResult)> onFinish) {
     const RewardOutcome outcome = p ? AdSandbox::nextRewardOutcome(kNetwork, format) : RewardOutcome::Fail;
     if (p) p->ready = false;
     if (outcome == RewardOutcome::Fail) {
-        AdSandbox::later(0, [format, finish] {
-            AdSandbox::record(kNetwork, format, "failed", {{"error", "Show failed"}});
-            finish(ShowResult::Failed);
-        });
+        AdSandbox::showFailed(kNetwork, format, "Show failed", [finish] { finish(ShowResult::Failed); });
     } else {
         const std::string id = placementId_;
         const bool rewarded = id == "rewardedVideo";
         AdSandbox::present(
-            kNetwork, format, AdSandbox::plan(kNetwork, format).showSeconds,
-            [finish, outcome] { finish(resultOf(outcome)); },
+            kNetwork, format, [finish, outcome] { finish(resultOf(outcome)); },
             [rewarded, outcome] {
                 if (rewarded && outcome == RewardOutcome::Complete) AdSandbox::record(kNetwork, "rewarded", "reward");
             });
@@ -139,8 +124,7 @@ void PlacementContent::Show(std::function<void(ShowResult)> onFinish) {
 void Banner::Initialize(const std::string&) { state().bannerInitialized = true; }
 
 void Banner::Load(const std::string& placementId, LoadOptions options) {
-    const unsigned g = state().generation;
-    AdSandbox::load(kNetwork, "banner", placementId, [g] { return state().generation == g; },
+    AdSandbox::load(kNetwork, "banner", placementId, {},
                     [options = std::move(options)](bool filled, const std::string& error) {
                         state().bannerReady = filled;
                         if (filled) {
@@ -157,9 +141,8 @@ void Banner::Show(const std::string& placementId, ShowOptions options) {
     if (!s.bannerReady) return;
     s.bannerVisible = true;
     s.bannerHide = options.hideCallback;
-    const unsigned g = s.generation;
-    AdSandbox::later(0, [g, cb = std::move(options.showCallback)] {
-        if (state().generation == g && cb) cb();
+    AdSandbox::later(0, [cb = std::move(options.showCallback)] {
+        if (cb) cb();
     });
 }
 
@@ -170,9 +153,8 @@ void Banner::Hide(bool destroy) {
     s.bannerVisible = false;
     if (destroy) s.bannerReady = false;
     if (!wasVisible) return;
-    const unsigned g = s.generation;
-    AdSandbox::later(0, [g, cb = s.bannerHide] {
-        if (state().generation == g && cb) cb();
+    AdSandbox::later(0, [cb = s.bannerHide] {
+        if (cb) cb();
     });
 }
 

@@ -261,6 +261,53 @@ TEST(AdSandboxTest, NewRunDropsPendingDeliveriesAndPlans) {
     EXPECT_EQ(Timeline::global().count("ad"), 0u);
 }
 
+TEST(AdSandboxTest, NewRunLeavesNoShownAdOrDeviceFact) {
+    qeltest::EngineHarness h;
+    std::vector<std::string> heard;
+    AdSandbox::present("admob", "interstitial", -1, [&] { heard.push_back("host closed"); });
+    AdSandbox::present("admob", "rewarded", 0.5, [&] { heard.push_back("timed out"); });
+    AdSandbox::setUnityAdsSupported(false);
+    AdSandbox::setScreen(1280, 2.0);
+    Engine::instance().newRun();
+    EXPECT_FALSE(AdSandbox::anyShowing());
+    EXPECT_FALSE(AdSandbox::closeShown("admob"));
+    EXPECT_TRUE(AdSandbox::unityAdsSupported());
+    EXPECT_EQ(AdSandbox::screenHeightPixels(), 1920);
+    EXPECT_DOUBLE_EQ(AdSandbox::pixelsPerUnit(), 3.0);
+    h.runFor(1.0);
+    EXPECT_TRUE(heard.empty());
+}
+
+// A delivery or a close whose callback starts a new run (a host restarting the app) ends that frame's
+// drain: what else was due with it belongs to the old run.
+TEST(AdSandboxTest, NewRunStartedInsideADrainDropsTheRestOfIt) {
+    struct Case {
+        const char* name;
+        bool restartOnClose;
+    };
+    for (const Case c : {Case{"delivery", false}, Case{"close", true}}) {
+        SCOPED_TRACE(c.name);
+        qeltest::EngineHarness h;
+        std::vector<std::string> heard;
+        auto restart = [&heard](const char* what) {
+            heard.push_back(what);
+            Engine::instance().newRun();
+        };
+        if (c.restartOnClose) {
+            AdSandbox::present("admob", "interstitial", 0, [&] { restart("first"); });
+            AdSandbox::present("admob", "rewarded", 0, [&] { heard.push_back("second"); });
+        } else {
+            AdSandbox::later(0, [&] { restart("first"); });
+            AdSandbox::later(0, [&] { heard.push_back("second"); });
+            AdSandbox::present("admob", "interstitial", 0, [&] { heard.push_back("closed"); });
+        }
+        h.runFor(1.0);
+        EXPECT_EQ(heard, std::vector<std::string>{"first"});
+        EXPECT_EQ(AdSandbox::pendingCount(), 0u);
+        EXPECT_FALSE(AdSandbox::anyShowing());
+    }
+}
+
 TEST(AdSandboxTest, ScenarioSpellings) {
     EXPECT_EQ(parseAdLoadOutcome("fill"), AdLoadOutcome::Fill);
     EXPECT_EQ(parseAdLoadOutcome("nofill"), AdLoadOutcome::NoFill);
