@@ -19,20 +19,17 @@
 #include "sdk/AdIDs.h"
 #include "sdk/HalvornAds.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/TimelineQueries.h"
 
 namespace adstest {
 
-using Events = std::vector<qel::TimelineEvent>;
+using qeltest::adOps;
+using qeltest::analyticsNames;
+using qeltest::contains;
+using qeltest::countOf;
+using qeltest::logLines;
 
-// "network/format/op" of every ad call or event, in order.
-inline std::vector<std::string> adOps(const Events& events, std::string_view op = {}) {
-    std::vector<std::string> out;
-    for (const auto& e : events) {
-        if (e.kind != "ad" || (!op.empty() && e.str("op") != op)) continue;
-        out.push_back(e.str("network") + "/" + e.str("format") + "/" + e.str("op"));
-    }
-    return out;
-}
+using Events = std::vector<qel::TimelineEvent>;
 
 // The ad units of the load calls of one network and format, in order.
 inline std::vector<std::string> loadUnits(const Events& events, std::string_view network, std::string_view format) {
@@ -41,21 +38,6 @@ inline std::vector<std::string> loadUnits(const Events& events, std::string_view
         if (e.matches("ad", {{"network", network}, {"format", format}, {"op", "load"}})) out.push_back(e.str("unit"));
     return out;
 }
-
-inline std::vector<std::string> logLines(const Events& events) {
-    std::vector<std::string> out;
-    for (const auto& e : events)
-        if (e.kind == "log") out.push_back(e.str("text"));
-    return out;
-}
-
-inline std::size_t countOf(const std::vector<std::string>& v, std::string_view s) {
-    std::size_t n = 0;
-    for (const auto& x : v) n += x == s;
-    return n;
-}
-
-inline bool contains(const std::vector<std::string>& v, std::string_view s) { return countOf(v, s) > 0; }
 
 inline qel::AdPlan planOf(double fill, double latency = 0.1, double showSeconds = 1.0) {
     qel::AdPlan p;

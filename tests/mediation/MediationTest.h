@@ -23,40 +23,17 @@
 #include "sdk/AdIDs.h"
 #include "sdk/HalvornAds.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/TimelineQueries.h"
 
 namespace mediationtest {
 
+using qeltest::adOps;
+using qeltest::analyticsNames;
+using qeltest::contains;
+using qeltest::countOf;
+using qeltest::logLines;
+
 using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-// "network/format/op" of every ad call or event, in order.
-inline std::vector<std::string> adOps(const std::vector<qel::TimelineEvent>& events, std::string_view op = {}) {
-    std::vector<std::string> out;
-    for (const auto& e : events) {
-        if (e.kind != "ad" || (!op.empty() && e.str("op") != op)) continue;
-        out.push_back(e.str("network") + "/" + e.str("format") + "/" + e.str("op"));
-    }
-    return out;
-}
-
-inline std::vector<std::string> analyticsNames(const std::vector<qel::TimelineEvent>& events) {
-    std::vector<std::string> out;
-    for (const auto& e : events)
-        if (e.kind == "analytics" && e.str("service") == "flurry") out.push_back(e.str("name"));
-    return out;
-}
-
-inline std::vector<std::string> logLines(const std::vector<qel::TimelineEvent>& events) {
-    std::vector<std::string> out;
-    for (const auto& e : events)
-        if (e.kind == "log") out.push_back(e.str("text"));
-    return out;
-}
-
-inline std::size_t countOf(const std::vector<std::string>& v, std::string_view s) {
-    std::size_t n = 0;
-    for (const auto& x : v) n += x == s;
-    return n;
-}
 
 class MediationTest : public ::testing::Test {
 protected:
