@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,7 +15,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
+#include "platform/files/Files.h"
 #include "platform/input/Input.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Ui.h"
@@ -26,6 +30,15 @@ constexpr int kReferenceWidth = 1280;
 constexpr int kReferenceHeight = 720;
 // A frame that took longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double kMaxFrameSeconds = 0.1;
+
+// The player's progress and the caches stay between runs: --data-dir, else the user's data folder.
+std::filesystem::path dataFolder(const GameOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "qel-game";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "qel-game";
+    return std::filesystem::temp_directory_path() / "qel-game";
+}
 
 std::optional<qel::KeyCode> keyOf(SDL_Keycode k) {
     using qel::KeyCode;
@@ -147,9 +160,22 @@ std::optional<int> runDesktop(const GameOptions& options) {
         SDL_Quit();
         return 2;
     }
+    const std::filesystem::path data = dataFolder(options);
+    std::error_code made;
+    std::filesystem::create_directories(data, made);
+    if (made) {
+        std::cerr << "qel-game: cannot create the data folder " << data << ": " << made.message() << "\n";
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
     qel::Timeline::global().setRetain(false);
     qel::Log::setEcho(true);
-    startAppRun(options.seed);
+    startAppRun(options.seed, [&data] {
+        qel::Files::setPrivateRoot(data.string());
+        qel::Settings::openDatabase((data / "settings.db").string());
+    });
     qel::Engine& engine = qel::Engine::instance();
     pixels.update(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);

@@ -17,7 +17,9 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--scenario", o.scenarioPath, "Run the headless session from a scenario file (JSON)");
-    cli.add_option("--data-dir", o.dataDir, "Folder of the run's stored settings and private storage");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder of the stored settings and private storage (headless: a temporary folder when "
+                   "absent; window: the user data folder, ~/.local/share/qel-game)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     ParseOutcome out;
