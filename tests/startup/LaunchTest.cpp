@@ -98,6 +98,74 @@ TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer)
     EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("nextscene"), 1.0, 2 * harness.step());
 }
 
+// A fetch that fails with the network up: "L" either way, but only the account stage hands over early.
+struct FetchFailureCase {
+    const char* name;
+    bool accountFails;
+};
+
+class FetchFailureTest : public SplashTest, public ::testing::WithParamInterface<FetchFailureCase> {};
+
+TEST_P(FetchFailureTest, LeadsToLAndTheFirstAd) {
+    const FetchFailureCase& c = GetParam();
+    serveNetwork();
+    harness.http().addError(c.accountFails ? kAccountUrl : kGlobalUrl, "HTTP 500", 0.3);
+    startSplash();
+    harness.runFor(2);
+
+    ASSERT_TRUE(loggedAt("L"));
+    EXPECT_FALSE(logged("G"));
+    EXPECT_EQ(gets(kGlobalUrl), c.accountFails ? 0u : 1u);
+    // No icon caching without a received global document.
+    EXPECT_EQ(gets(attributeOf("server/AccountDetails.xml", "PackageA")), 0u);
+    // The probe succeeded, so a first ad is chosen.
+    EXPECT_TRUE(logged("startApp in else ============================="));
+    EXPECT_FLOAT_EQ(barspeed(), c.accountFails ? 10.0f : 0.2f);
+
+    harness.runFor(3);
+    EXPECT_EQ(mainMenuLoadedAt().has_value(), c.accountFails);
+    if (c.accountFails) EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("L"), 3.0, 2 * harness.step());
+    harness.runFor(22);
+    ASSERT_TRUE(mainMenuLoadedAt());
+    if (!c.accountFails) EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("nextscene"), 1.0, 2 * harness.step());
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, FetchFailureTest,
+                         ::testing::Values(FetchFailureCase{"Account", true}, FetchFailureCase{"Global", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After the new-game popup closes with an image cached, the StartApp step's follow-up shows the home ad
+// instead of the native panel; the full-screen image's close reaches the same step 1.5 s later.
+TEST_F(SplashTest, TheStartAppStepAfterThePopupShowsTheHomeAdWhenAnImageIsCached) {
+    serveNetwork({{"AD_NativePopup", "true"}, {"AD_FullScreenHome", "true"}});
+    int homeAds = 0;
+    SplashLinks::HomeAd = [&homeAds] { ++homeAds; };
+    qel::GameObject& saver = harness.engine().create("FullScreenCache");
+    saver.addComponent<FuLLInster_ImageSaver>();
+    harness.frame();
+    FuLLInster_ImageSaver::instance->is_firstAvailable = true;
+    startSplash();
+    harness.runFor(2);
+    ASSERT_TRUE(logged(" native true"));
+    EXPECT_TRUE(Merrowlocal::admanagercreated);
+
+    // What the popup's close does.
+    qel::Time::setTimeScale(1);
+    const double closed = harness.engine().realTime();
+    Merrowlocal::Merrowlocal_ins->ShowStartFun();
+    harness.runFor(1);
+    EXPECT_FALSE(logged("ShowStartApp FuctionCalled*****************"));
+    harness.runFor(2);
+    ASSERT_TRUE(loggedAt("ShowStartApp FuctionCalled*****************"));
+    EXPECT_NEAR(*loggedAt("ShowStartApp FuctionCalled*****************") - closed, 1.5, 2 * harness.step());
+    ASSERT_TRUE(loggedAt("HomeAd Called"));
+    EXPECT_NEAR(*loggedAt("HomeAd Called") - closed, 2.5, 2 * harness.step());
+    EXPECT_EQ(homeAds, 1);
+    EXPECT_FALSE(Merrowlocal::admanagercreated);
+    EXPECT_FALSE(logged("loading Native called . . . . . . . . ."));
+    EXPECT_FALSE(object("FBNativeMedium")->activeSelf());
+}
+
 TEST_F(SplashTest, TheNativePanelExtendsTheTimer) {
     serveNetwork();
     startSplash();
