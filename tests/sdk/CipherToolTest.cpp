@@ -65,6 +65,27 @@ TEST_F(CipherTool, EncryptThenDecryptGivesTheTextBackByteForByte) {
     }
 }
 
+TEST_F(CipherTool, PassPhraseFromAFlagAFileOrStandardInput) {
+    const fs::path pass = write("pass", "Ab12Cd34Ef56Gh78\n");
+    const ToolRun encrypted = run("--encrypt --pass-file '" + pass.string() + "'", "TEXT");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    const fs::path text = write("encrypted", encrypted.out);
+    struct Case {
+        const char* how;
+        std::string args;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"flag", "--decrypt --pass Ab12Cd34Ef56Gh78", encrypted.out},
+        {"standard input", "--decrypt --pass-file - '" + text.string() + "'", "Ab12Cd34Ef56Gh78\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args, c.input);
+        EXPECT_EQ(r.status, 0) << c.how << ": " << r.err;
+        EXPECT_EQ(r.out, "TEXT") << c.how;
+    }
+}
+
 TEST_F(CipherTool, DecryptsEveryReferenceVectorFromAFile) {
     std::ifstream file(QEL_TESTDATA_DIR "/sdk/text-cipher-vectors.tsv");
     int checked = 0;
@@ -100,6 +121,9 @@ TEST_F(CipherTool, BadCommandLinesAreRefused) {
     EXPECT_EQ(run("--decrypt --pass-file '" + (dir_ / "missing").string() + "'", "x").status, 2);
     EXPECT_EQ(run("--encrypt '" + (dir_ / "missing").string() + "'").status, 2);
     EXPECT_EQ(run("'" + (dir_ / "stdin").string() + "'").status, 2) << "a file needs --encrypt or --decrypt";
+    EXPECT_EQ(run("--pass x").status, 2) << "a pass phrase needs --encrypt or --decrypt";
+    EXPECT_NE(run("--decrypt --pass x --pass-file '" + (dir_ / "stdin").string() + "'").status, 0);
+    EXPECT_EQ(run("--decrypt --pass-file -", "x\n").status, 2) << "standard input cannot carry both";
 }
 
 TEST_F(CipherTool, HelpExplainsBothUses) {

@@ -127,6 +127,21 @@ TEST_F(NetworkFetch, AccountThenGlobalDocumentOverTheNetwork) {
     EXPECT_EQ(qel::Timeline::global().count("http", {{"op", "done"}}), 2u);
 }
 
+TEST_F(NetworkFetch, SetConfigSwitchesTheSdkLogOnlyNotTheLog) {
+    readLocalDocument();
+    serve("/account.txt", encrypted(localDocument()));
+    UtilsQelSdk::isDebugOn = true;
+    startFetch(false);
+    ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
+    EXPECT_FALSE(UtilsQelSdk::isDebugOn);
+    EXPECT_TRUE(logged("QEL SDK::Version 3.4 Updated on 30/9/2015"));
+    EXPECT_TRUE(logged("Acount type complete"));
+    for (const std::string& line : logLines()) {
+        EXPECT_FALSE(line.starts_with("URL is: ") || line.starts_with("WWW Ok!: ") || line == "Successfully Read::::")
+            << line;
+    }
+}
+
 TEST_F(NetworkFetch, FailedFetchesReachTheDelegateAsFailures) {
     struct Case {
         const char* path;
