@@ -158,3 +158,47 @@ TEST_F(GameTest, PauseAndResumeWithoutGameControls) {
     EXPECT_TRUE(active("PauseBtn"));
     EXPECT_FLOAT_EQ(qel::Time::timeScale(), 1.0f);
 }
+
+TEST_F(GameTest, TimesUpDialogLeavesTheRunOpenForAResultAndSendsNoEvents) {
+    play(2, 1);
+    const std::size_t from = mark();
+    Game_Panels::instance->Dia_TimesUp();
+    EXPECT_TRUE(active("FailedPanel"));
+    EXPECT_FALSE(active("PauseBtn"));
+    EXPECT_FLOAT_EQ(qel::Time::timeScale(), 0.0f);
+    EXPECT_EQ(flurry("Level-1-Failed", from), 0u);
+    harness.runFor(1.2);
+    EXPECT_EQ(adRequests(from), std::vector<std::string>{"GP"});
+    Game_Panels::instance->Dia_Success();
+    EXPECT_TRUE(active("SuccessPanel")) << "the time's-up dialog does not make a result final";
+}
+
+TEST_F(GameTest, LaterOnTheRatePanelsTouchesOnlyTheInLevelPromptCounter) {
+    play(9, 8);
+    Settings::SetInt("RateSeen", 1);
+    Game_Panels::instance->Dia_Success();
+    ASSERT_TRUE(tap("LaterBtn"));
+    EXPECT_FALSE(active("RateusPanel"));
+    EXPECT_TRUE(active("SuccessPanel")) << "at once, with no delay";
+    EXPECT_EQ(Settings::GetInt("RateSeen"), 1);
+    EXPECT_FALSE(Settings::HasKey("Rated"));
+    EXPECT_FALSE(Game_Panels::rateUsFlag);
+    Game_Script::instance->OnLater();
+    EXPECT_EQ(Settings::GetInt("RateSeen"), 2);
+}
+
+TEST_F(GameTest, ClosingACommercialBreakResumesPlayAndReturnsTouchControlsOnlyWithTheReferenceActive) {
+    for (bool referenceActive : {true, false}) {
+        play(2, 1);
+        auto& script = *Game_Script::instance;
+        script.ShowAltAddsAfter();  // hides the touch controls and the pause button
+        Game_Panels::instance->Dia_CommercialBreak();
+        qel::Time::setTimeScale(0);
+        script.obj1->setActive(referenceActive);
+        ASSERT_TRUE(tap("CloseCAddBtn"));
+        EXPECT_FALSE(active("CommercialPanel"));
+        EXPECT_TRUE(active("PauseBtn"));
+        EXPECT_FLOAT_EQ(qel::Time::timeScale(), 1.0f);
+        EXPECT_EQ(qel::engine().findIncludingInactive("MobileControls")->activeSelf(), referenceActive);
+    }
+}
