@@ -26,7 +26,7 @@ protected:
     AdsFB_BannerController& banner() { return *AdsFB_BannerController::instance; }
 };
 
-TEST_F(AudienceNetworkAdaptersTest, InterstitialChainWalksThreeIdsAndStops) {
+TEST_F(AudienceNetworkAdaptersTest, ChainsWalkThreeIdsAndStop) {
     AdIDs::FBInter_CustomID = std::string();
     const Events events = during([&] {
         build();
@@ -37,6 +37,13 @@ TEST_F(AudienceNetworkAdaptersTest, InterstitialChainWalksThreeIdsAndStops) {
     EXPECT_FALSE(inter().isLoaded);
     EXPECT_TRUE(inter().check1);
     EXPECT_TRUE(inter().check2);
+    // The rewarded adapter retries on its own code path; it too stops after the third id.
+    EXPECT_EQ(loadUnits(events, "fb", "rewarded"),
+              (std::vector<std::string>{"FBVideoID_Custom", "FBVideoID", "FBVideoID_All"}));
+    EXPECT_EQ(countOf(logLines(events), "RewardedVideo ad failed to load with error: No fill"), 3u);
+    EXPECT_FALSE(video().isLoaded);
+    EXPECT_TRUE(video().check1);
+    EXPECT_TRUE(video().check2);
 }
 
 TEST_F(AudienceNetworkAdaptersTest, InterstitialChainPerScreenFamily) {
@@ -105,6 +112,9 @@ TEST_F(AudienceNetworkAdaptersTest, RewardedVideoChainAndRewardPerCompletion) {
     const Events start = during([&] { build(); });
     EXPECT_EQ(loadUnits(start, "fb", "rewarded"), (std::vector<std::string>{"FBVideoID_Custom", "FBVideoID", "FBVideoID_All"}));
     ASSERT_TRUE(video().isLoaded);
+    // Unlike the interstitial, a loaded video leaves the chain's steps as they were.
+    EXPECT_TRUE(video().check1);
+    EXPECT_TRUE(video().check2);
 
     video().ShowRewardedVideo();  // skipped: closes early, no reward
     EXPECT_FALSE(video().isLoaded);
@@ -261,10 +271,18 @@ TEST_F(AudienceNetworkAdaptersTest, TestPanelStatusFollowsTheAd) {
     panel.ShowInterstitial();
     EXPECT_EQ(panel.statusLabel, "");
     EXPECT_FALSE(panel.isLoaded);
+    // The activity ending without a close is reported; after a close it is not.
+    const auto activityDestroyed = [&] {
+        return logLines(during([&] { panel.interstitialAd->interstitialAdActivityDestroyed(); }));
+    };
+    EXPECT_EQ(activityDestroyed(),
+              (std::vector<std::string>{"Interstitial activity destroyed without being closed first.",
+                                        "Game should resume."}));
     const Events closed = runFor(1.5);
     EXPECT_TRUE(panel.didClose);
     EXPECT_TRUE(contains(logLines(closed), "Interstitial ad did close."));
     EXPECT_TRUE(panel.interstitialAd->isDisposed());
+    EXPECT_TRUE(activityDestroyed().empty());
 }
 
 TEST_F(AudienceNetworkAdaptersTest, TestPanelHearsTheCloseOfAnAdReplacedOnScreen) {

@@ -30,6 +30,21 @@ TEST_F(WrapperAndListenersTest, StartInitialisesAndPreloadsEveryKind) {
     EXPECT_FALSE(wrapper().bannershow);
 }
 
+TEST_F(WrapperAndListenersTest, WithoutAKeyTheLibraryIsNotSetUpButStillPreloads) {
+    fill("applovin", "banner");
+    const Events events = during([&] {
+        harness.engine().create("applovin").addComponent<ApplovinMainMenu>();
+        harness.runFor(1.0);
+    });
+    EXPECT_EQ(AppLovin::testAdsSetting(), "");
+    EXPECT_EQ(AppLovin::listenerName(), "");
+    const auto ops = adOps(events, "load");
+    for (const char* kind : {"applovin/interstitial/load", "applovin/rewarded/load"})
+        EXPECT_TRUE(contains(ops, kind)) << kind;
+    // No receiver is registered, so the library's events reach nobody.
+    EXPECT_FALSE(contains(logLines(events), "LOADED"));
+}
+
 TEST_F(WrapperAndListenersTest, BannerLoadedInTheBackgroundSetsTheFlagAndStaysHidden) {
     fill("applovin", "banner");
     const Events events = during([&] { build(); });
