@@ -124,10 +124,14 @@ TEST_P(FetchFailureTest, LeadsToLAndTheFirstAd) {
 
     harness.runFor(3);
     EXPECT_EQ(mainMenuLoadedAt().has_value(), c.accountFails);
-    if (c.accountFails) EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("L"), 3.0, 2 * harness.step());
+    if (c.accountFails) {
+        EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("L"), 3.0, 2 * harness.step());
+    }
     harness.runFor(22);
     ASSERT_TRUE(mainMenuLoadedAt());
-    if (!c.accountFails) EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("nextscene"), 1.0, 2 * harness.step());
+    if (!c.accountFails) {
+        EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("nextscene"), 1.0, 2 * harness.step());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, FetchFailureTest,
