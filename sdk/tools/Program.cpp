@@ -46,9 +46,9 @@ constexpr const char* kDescription =
     "Without options it asks for a pass phrase and a text, and shows the text encrypted and decrypted again.\n"
     "\n"
     "With --encrypt or --decrypt it reads the text from FILE (or standard input when FILE is absent or \"-\")\n"
-    "and writes the result to standard output. The pass phrase is the text of --pass, or the first line of\n"
-    "--pass-file (standard input when it is \"-\", the text then coming from FILE), or else the one this\n"
-    "build was configured with. --encrypt takes the text byte for byte and ends its output\n"
+    "and writes the result to standard output. The pass phrase is the first line of --pass-file (standard\n"
+    "input when it is \"-\", the text then coming from FILE), or else the one this build was configured\n"
+    "with; it is never taken from the command line itself, where other users could read it. --encrypt takes the text byte for byte and ends its output\n"
     "with a line break; --decrypt ignores white space around the encrypted text and writes the plain text\n"
     "byte for byte. A text that cannot be decrypted ends the program with status 1.";
 
@@ -85,26 +85,21 @@ int Program::Main(int argc, char** argv) {
     auto* encryptFlag = app.add_flag("--encrypt", encrypt, "Encrypt the text");
     auto* decryptFlag = app.add_flag("--decrypt", decrypt, "Decrypt the text");
     encryptFlag->excludes(decryptFlag);
-    std::string passText;
-    auto* passTextOption = app.add_option("--pass", passText, "The pass phrase itself");
     auto* passOption =
         app.add_option("--pass-file", passFile, "File whose first line is the pass phrase (\"-\": standard input)");
-    passTextOption->excludes(passOption);
     auto* inputOption = app.add_option("FILE", input, "Text to encrypt or decrypt (default: standard input)");
     CLI11_PARSE(app, argc, argv);
 
     if (!encrypt && !decrypt) {
-        if (passTextOption->count() || passOption->count() || inputOption->count()) {
-            std::cerr << "qel-cipher: --pass, --pass-file and FILE need --encrypt or --decrypt\n";
+        if (passOption->count() || inputOption->count()) {
+            std::cerr << "qel-cipher: --pass-file and FILE need --encrypt or --decrypt\n";
             return 2;
         }
         return Dialogue(std::cin, std::cout);
     }
 
     std::string passPhrase = AGameUtils::Cipher_Passwords;
-    if (passTextOption->count()) {
-        passPhrase = passText;
-    } else if (passOption->count() && passFile == "-") {
+    if (passOption->count() && passFile == "-") {
         // Standard input cannot carry both the pass phrase and the text.
         if (input == "-") {
             std::cerr << "qel-cipher: --pass-file - needs the text in FILE\n";

@@ -65,7 +65,7 @@ TEST_F(CipherTool, EncryptThenDecryptGivesTheTextBackByteForByte) {
     }
 }
 
-TEST_F(CipherTool, PassPhraseFromAFlagAFileOrStandardInput) {
+TEST_F(CipherTool, PassPhraseFromAFileOrStandardInput) {
     const fs::path pass = write("pass", "Ab12Cd34Ef56Gh78\n");
     const ToolRun encrypted = run("--encrypt --pass-file '" + pass.string() + "'", "TEXT");
     ASSERT_EQ(encrypted.status, 0) << encrypted.err;
@@ -76,7 +76,7 @@ TEST_F(CipherTool, PassPhraseFromAFlagAFileOrStandardInput) {
         std::string input;
     };
     const Case cases[] = {
-        {"flag", "--decrypt --pass Ab12Cd34Ef56Gh78", encrypted.out},
+        {"file", "--decrypt --pass-file '" + pass.string() + "'", encrypted.out},
         {"standard input", "--decrypt --pass-file - '" + text.string() + "'", "Ab12Cd34Ef56Gh78\n"},
     };
     for (const Case& c : cases) {
@@ -121,8 +121,7 @@ TEST_F(CipherTool, BadCommandLinesAreRefused) {
     EXPECT_EQ(run("--decrypt --pass-file '" + (dir_ / "missing").string() + "'", "x").status, 2);
     EXPECT_EQ(run("--encrypt '" + (dir_ / "missing").string() + "'").status, 2);
     EXPECT_EQ(run("'" + (dir_ / "stdin").string() + "'").status, 2) << "a file needs --encrypt or --decrypt";
-    EXPECT_EQ(run("--pass x").status, 2) << "a pass phrase needs --encrypt or --decrypt";
-    EXPECT_NE(run("--decrypt --pass x --pass-file '" + (dir_ / "stdin").string() + "'").status, 0);
+    EXPECT_NE(run("--decrypt --pass Ab12Cd34Ef56Gh78", "x").status, 0) << "no pass phrase on the command line";
     EXPECT_EQ(run("--decrypt --pass-file -", "x\n").status, 2) << "standard input cannot carry both";
 }
 
