@@ -84,7 +84,9 @@ LevelSlots LevelContent::build(qel::Transform* camera, std::vector<qel::GameObje
             auto& intro = qel::engine().create("Intro", &root.transform()).addComponent<LevelIntro>();
             intro.Cam = camera;
             intro.ToEnable = introObjects;
-            intro.delay = 2.0f;
+            // The intro ends before the Play button appears (0.5 s of game time into the level), so the
+            // objectives are counting before the first shot can land.
+            intro.delay = 0.4f;
         };
         s.levels.push_back(&slot);
 

@@ -106,12 +106,10 @@ TEST_F(GameTest, BulletHitsWithin3SecondsCountOnceThroughTheHitGate) {
 
 TEST_F(GameTest, AnEmptyGunFailsOnlyWhileAKillObjectiveHasTargetsLeft) {
     play(1, 0);
+    // The intro has started the objectives before Play, so no shot can land while Enemies is 0.
+    ASSERT_GT(Objective_Handler::instance->Enemies, 0);
     auto* gun = qel::engine().findObjectOfType<qel::SniperGun>();
     gun->bulletsLoaded = 0;
-    harness.runFor(1.0);
-    EXPECT_FALSE(active("FailedPanel")) << "objectives not started: Enemies is 0";
-    harness.runFor(1.2);
-    ASSERT_GT(Objective_Handler::instance->Enemies, 0);
     harness.runFor(0.2);
     EXPECT_TRUE(active("FailedPanel"));
     EXPECT_EQ(flurry("Level-0-Failed"), 1u);
