@@ -69,6 +69,7 @@ TEST_F(InterstitialWalkTest, RoundRobinWalks) {
         bool fallback;
         int countAfter;
         int maxAfter;
+        int maxBefore = 0;
     };
     const std::vector<Case> cases = {
         {"facebook ready at slot 0", AdType::SELECTION, 0, {{"fb", "interstitial"}}, {"fb/show", "fb/load"}, false, 1, 0},
@@ -98,6 +99,15 @@ TEST_F(InterstitialWalkTest, RoundRobinWalks) {
          0},
         {"exit: admob is not in the cycle", AdType::EXIT, 0, {{"admob", "interstitial"}, {"chartboost", "interstitial"}},
          {"fb/load", "chartboost/show"}, false, 4, 0},
+        {"exit: the skipped slot after applovin can spend the budget",
+         AdType::EXIT,
+         0,
+         {},
+         {"fb/load", "chartboost/load", "ironsource/load", "applovin/load"},
+         true,
+         7,
+         0,
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +115,7 @@ TEST_F(InterstitialWalkTest, RoundRobinWalks) {
         auto& m = build(c.ready);
         HalvornAds::Ad_RoundRobin = true;
         m.count_Network = c.countNetwork;
+        m.max_attempt = c.maxBefore;
         auto events = during([&] { request(m, c.type); });
         EXPECT_EQ(interstitialCalls(events), c.calls);
         EXPECT_EQ(fellBack(events), c.fallback);
