@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -39,9 +40,13 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
     qel::Platform::setKind(qel::PlatformKind::Desktop);
     qel::Settings::setStore(nullptr);
     qel::Engine& engine = qel::Engine::instance();
+    // Caches and the analytics log go to a folder of the benchmark's own, not the working directory.
+    const std::filesystem::path privateRoot = std::filesystem::temp_directory_path() / "qel-bench-launch";
+    std::filesystem::create_directories(privateRoot);
     for (auto _ : state) {
-        app::startAppRun(1, [&engine] {
+        app::startAppRun(1, [&engine, &privateRoot] {
             qel::Files::setAssetRoot(QEL_ASSET_DIR);
+            qel::Files::setPrivateRoot(privateRoot.string());
             qel::Http::setTransport(std::make_unique<qel::SimulatedTransport>([&engine] { return engine.realTime(); }));
         });
         engine.frame(1.0 / 60);
@@ -52,6 +57,8 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
     }
     engine.newRun();
     qel::Platform::setKind(qel::PlatformKind::Android);
+    std::error_code ignored;
+    std::filesystem::remove_all(privateRoot, ignored);
 }
 BENCHMARK(BM_LaunchToFirstSplashFrame);
 
