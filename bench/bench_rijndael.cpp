@@ -49,7 +49,10 @@ void BM_Qel_Rijndael256_Cbc_Decrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_Qel_Rijndael256_Cbc_Decrypt);
 
-void BM_Mcrypt_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
+// Runs libmcrypt's "rijndael-256" in CBC mode over the fixture's buffer, one call per iteration. The
+// chain carries on from one iteration to the next; the work per block is the same as a restart.
+template <class Step>
+void runMcrypt(benchmark::State& state, Step step) {
     Fixture f;
     MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
     if (td == MCRYPT_FAILED) {
@@ -61,9 +64,8 @@ void BM_Mcrypt_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
         state.SkipWithError("mcrypt_generic_init failed");
         return;
     }
-    // The chain carries on from one iteration to the next; the work per block is the same as a restart.
     for (auto _ : state) {
-        mcrypt_generic(td, f.buffer.data(), static_cast<int>(f.buffer.size()));
+        step(td, f.buffer.data(), static_cast<int>(f.buffer.size()));
         benchmark::DoNotOptimize(f.buffer.data());
         benchmark::ClobberMemory();
     }
@@ -71,29 +73,11 @@ void BM_Mcrypt_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
     mcrypt_module_close(td);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
 }
+
+void BM_Mcrypt_Rijndael256_Cbc_Encrypt(benchmark::State& state) { runMcrypt(state, mcrypt_generic); }
 BENCHMARK(BM_Mcrypt_Rijndael256_Cbc_Encrypt);
 
-void BM_Mcrypt_Rijndael256_Cbc_Decrypt(benchmark::State& state) {
-    Fixture f;
-    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
-    if (td == MCRYPT_FAILED) {
-        state.SkipWithError("mcrypt_module_open failed");
-        return;
-    }
-    if (mcrypt_generic_init(td, f.key.data(), static_cast<int>(f.key.size()), f.iv.data()) < 0) {
-        mcrypt_module_close(td);
-        state.SkipWithError("mcrypt_generic_init failed");
-        return;
-    }
-    for (auto _ : state) {
-        mdecrypt_generic(td, f.buffer.data(), static_cast<int>(f.buffer.size()));
-        benchmark::DoNotOptimize(f.buffer.data());
-        benchmark::ClobberMemory();
-    }
-    mcrypt_generic_deinit(td);
-    mcrypt_module_close(td);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
-}
+void BM_Mcrypt_Rijndael256_Cbc_Decrypt(benchmark::State& state) { runMcrypt(state, mdecrypt_generic); }
 BENCHMARK(BM_Mcrypt_Rijndael256_Cbc_Decrypt);
 
 }  // namespace
