@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/services/FrameServices.h"
 
 namespace qel {
 
@@ -84,13 +85,9 @@ void finish(Presentation& p) {
     if (p.onClose) p.onClose();
 }
 
-void ensureHooked() {
-    static const bool hooked = [] {
-        Engine::instance().addFrameHook(&AdSandbox::pump);
-        return true;
-    }();
-    (void)hooked;
-}
+// Events are delivered by the frame services' pump; a sandbox used before any host installed them
+// (a bare test) installs them itself.
+void ensureHooked() { installFrameServices(); }
 
 bool drawFill(double probability) {
     if (probability >= 1.0) return true;

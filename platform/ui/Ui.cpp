@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/services/FrameServices.h"
 #include "platform/engine/Timeline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -78,11 +79,7 @@ Selectable* Ui::hitTest(Vec2 p) {
 void Ui::deliver(Selectable& target, Vec2 at) {
     if (!target.isPressable()) return;
     if (!engine().inFrame()) {
-        static const bool hooked = [] {
-            engine().addFrameHook(&Ui::deliverPending);
-            return true;
-        }();
-        (void)hooked;
+        installFrameServices();  // delivers the pending presses at the start of the next frame
         pending().push_back({&target, at});
         return;
     }

@@ -37,12 +37,13 @@ public:
     static Selectable* hitTest(Vec2 screenPoint);
     // Presses waiting for the next frame.
     static std::size_t pendingCount();
+    // Delivers the presses made between frames; the frame services call it at the start of a frame.
+    static void deliverPending();
 
     static void resetStatics();
 
 private:
     static void deliver(Selectable& target, Vec2 at);
-    static void deliverPending();
     friend class Selectable;
     static void forget(const Selectable* target);
 };
