@@ -3,21 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/DataDir.h"
 #include "app/DesktopRenderer.h"
 #include "app/GameRuntime.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
-#include "platform/files/Files.h"
 #include "platform/input/Input.h"
-#include "platform/settings/Settings.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Ui.h"
@@ -30,15 +27,6 @@ constexpr int kReferenceWidth = 1280;
 constexpr int kReferenceHeight = 720;
 // A frame that took longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double kMaxFrameSeconds = 0.1;
-
-// The player's progress and the caches stay between runs: --data-dir, else the user's data folder.
-std::filesystem::path dataFolder(const GameOptions& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "qel-game";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "qel-game";
-    return std::filesystem::temp_directory_path() / "qel-game";
-}
 
 std::optional<qel::KeyCode> keyOf(SDL_Keycode k) {
     using qel::KeyCode;
@@ -160,11 +148,12 @@ std::optional<int> runDesktop(const GameOptions& options) {
         SDL_Quit();
         return 2;
     }
-    const std::filesystem::path data = dataFolder(options);
-    std::error_code made;
-    std::filesystem::create_directories(data, made);
-    if (made) {
-        std::cerr << "qel-game: cannot create the data folder " << data << ": " << made.message() << "\n";
+    // The player's progress and the caches stay between runs.
+    std::unique_ptr<DataDir> data;
+    try {
+        data = std::make_unique<DataDir>(options.dataDir, DataDir::userDataFolder());
+    } catch (const std::exception& e) {
+        std::cerr << "qel-game: " << e.what() << "\n";
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
@@ -172,10 +161,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
     }
     qel::Timeline::global().setRetain(false);
     qel::Log::setEcho(true);
-    startAppRun(options.seed, [&data] {
-        qel::Files::setPrivateRoot(data.string());
-        qel::Settings::openDatabase((data / "settings.db").string());
-    });
+    startAppRun(options.seed, [&data] { data->install(); });
     qel::Engine& engine = qel::Engine::instance();
     pixels.update(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/DataDir.h"
 #include "app/GameRuntime.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
@@ -26,36 +27,6 @@
 namespace app {
 
 namespace {
-
-// The run's data folder: the one given, or a fresh temporary one removed at the end.
-class DataDir {
-public:
-    explicit DataDir(const std::string& given) {
-        if (!given.empty()) {
-            path_ = given;
-            std::error_code ec;
-            std::filesystem::create_directories(path_, ec);
-            if (ec) throw std::runtime_error("cannot create the data folder " + path_ + ": " + ec.message());
-            return;
-        }
-        std::string pattern = (std::filesystem::temp_directory_path() / "qel-run-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
-        path_ = pattern;
-        temporary_ = true;
-    }
-    ~DataDir() {
-        if (!temporary_) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    bool temporary_ = false;
-};
 
 }  // namespace
 
@@ -78,7 +49,7 @@ int runHeadless(const GameOptions& options) {
     std::unique_ptr<TimelineWriter> writer;
     std::unique_ptr<DataDir> data;
     try {
-        data = std::make_unique<DataDir>(options.dataDir);
+        data = std::make_unique<DataDir>(options.dataDir, std::nullopt);
         writer = std::make_unique<TimelineWriter>(options.timelinePath);
     } catch (const std::exception& e) {
         std::cerr << "qel-game: " << e.what() << "\n";
@@ -88,7 +59,7 @@ int runHeadless(const GameOptions& options) {
     qel::Timeline::global().setRetain(false);
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(*scenario));
-    startAppRun(seed, [&engine, &runner, &data] { runner.install(data->path(), [&engine] { return engine.realTime(); }); });
+    startAppRun(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
 
     const double step = 1.0 / fps;
     const auto frames = static_cast<long long>(std::llround(seconds * fps));

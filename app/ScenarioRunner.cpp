@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/DataDir.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -57,14 +59,13 @@ std::string iconPng(int index) {
 ScenarioRunner::ScenarioRunner(Scenario scenario)
     : scenario_(std::move(scenario)), done_(scenario_.actions.size(), false) {}
 
-void ScenarioRunner::install(const std::string& dataDir, std::function<double()> realClock) {
+void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> realClock) {
     qel::Platform::setKind(scenario_.platform.value_or(qel::PlatformKind::Android));
     qel::Reachability::setOverride(scenario_.reachable ? qel::NetworkReachability::ReachableViaLocalAreaNetwork
                                                        : qel::NetworkReachability::NotReachable);
     qel::PackageManager::setInstalled(scenario_.installedPackages);
 
-    qel::Files::setPrivateRoot(dataDir);
-    qel::Settings::openDatabase((std::filesystem::path(dataDir) / "settings.db").string());
+    dataDir.install();
     for (const auto& s : scenario_.settings) {
         if (const int* i = std::get_if<int>(&s.value))
             qel::Settings::SetInt(s.key, *i);

@@ -16,15 +16,17 @@ class SimulatedTransport;
 
 namespace app {
 
+class DataDir;
+
 class ScenarioRunner {
 public:
     explicit ScenarioRunner(Scenario scenario);
 
     const Scenario& scenario() const { return scenario_; }
 
-    // Device state, stores and services. `dataDir` holds the stored settings ("settings.db") and is the
-    // private storage folder; `realClock` drives the simulated transport's latencies.
-    void install(const std::string& dataDir, std::function<double()> realClock);
+    // Device state, stores and services. `dataDir` holds the stored settings and the private storage;
+    // `realClock` drives the simulated transport's latencies.
+    void install(const DataDir& dataDir, std::function<double()> realClock);
     // Configures a transport with the scenario's routes (also used by tests on their own transport).
     void addRoutes(qel::SimulatedTransport& transport) const;
     // Performs the actions due at the engine's clock, and lets go of keys and fingers pressed for the

@@ -1,0 +1,44 @@
+#include "app/DataDir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/files/Files.h"
+#include "platform/settings/Settings.h"
+
+namespace app {
+
+DataDir::DataDir(const std::string& given, std::optional<std::filesystem::path> fallback) {
+    if (given.empty() && !fallback) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qel-run-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
+        path_ = pattern;
+        temporary_ = true;
+        return;
+    }
+    path_ = given.empty() ? fallback->string() : given;
+    std::error_code ec;
+    std::filesystem::create_directories(path_, ec);
+    if (ec) throw std::runtime_error("cannot create the data folder " + path_ + ": " + ec.message());
+}
+
+DataDir::~DataDir() {
+    if (!temporary_) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void DataDir::install() const {
+    qel::Files::setPrivateRoot(path_);
+    qel::Settings::openDatabase((std::filesystem::path(path_) / "settings.db").string());
+}
+
+std::filesystem::path DataDir::userDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "qel-game";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "qel-game";
+    return std::filesystem::temp_directory_path() / "qel-game";
+}
+
+}  // namespace app
