@@ -9,7 +9,7 @@
 
 #include "app/DataDir.h"
 #include "app/DesktopRenderer.h"
-#include "app/GameRuntime.h"
+#include "app/AppRun.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -161,7 +161,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
     }
     qel::Timeline::global().setRetain(false);
     qel::Log::setEcho(true);
-    startAppRun(options.seed, [&data] { data->install(); });
+    AppRun::start(options.seed, [&data] { data->install(); });
     qel::Engine& engine = qel::Engine::instance();
     pixels.update(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);

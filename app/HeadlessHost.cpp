@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "app/DataDir.h"
-#include "app/GameRuntime.h"
+#include "app/AppRun.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/TimelineWriter.h"
@@ -59,7 +59,7 @@ int runHeadless(const GameOptions& options) {
     qel::Timeline::global().setRetain(false);
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(*scenario));
-    startAppRun(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
+    AppRun::start(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
 
     const double step = 1.0 / fps;
     const auto frames = static_cast<long long>(std::llround(seconds * fps));

@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/GameRuntime.h"
+#include "app/AppRun.h"
 #include "platform/android/Platform.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/engine/Engine.h"
@@ -44,7 +44,7 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
     const std::filesystem::path privateRoot = std::filesystem::temp_directory_path() / "qel-bench-launch";
     std::filesystem::create_directories(privateRoot);
     for (auto _ : state) {
-        app::startAppRun(1, [&engine, &privateRoot] {
+        app::AppRun::start(1, [&engine, &privateRoot] {
             qel::Files::setAssetRoot(QEL_ASSET_DIR);
             qel::Files::setPrivateRoot(privateRoot.string());
             qel::Http::setTransport(std::make_unique<qel::SimulatedTransport>([&engine] { return engine.realTime(); }));

@@ -7,3 +7,51 @@ function(qel_glob_sources out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# Layers, lowest first: platform < sdk < system < scenes < app. A layer's include root holds links to
+# its own folders and those of the layers below it, and nothing else is on a target's include path, so
+# an include of a higher folder fails to compile ("No such file or directory").
+set(QEL_LAYERS platform sdk system scenes app)
+set(QEL_LAYER_platform platform)
+set(QEL_LAYER_sdk sdk)
+set(QEL_LAYER_system startup mediation inhouse adapters promo game gameplay)
+set(QEL_LAYER_scenes scenes)
+set(QEL_LAYER_app app)
+
+# Folders visible from a layer: its own and every lower layer's.
+function(qel_layer_folders out layer)
+  set(folders)
+  foreach(l IN LISTS QEL_LAYERS)
+    list(APPEND folders ${QEL_LAYER_${l}})
+    if(l STREQUAL layer)
+      set(${out} ${folders} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "unknown layer ${layer}")
+endfunction()
+
+# qel_layer(TARGET LAYER [EXTRA folder...]): puts TARGET in LAYER; EXTRA folders (tests) are added to
+# what it may include.
+function(qel_layer target layer)
+  cmake_parse_arguments(ARG "" "" "EXTRA" ${ARGN})
+  qel_layer_folders(folders ${layer})
+  list(APPEND folders ${ARG_EXTRA})
+  string(JOIN "+" tag ${layer} ${ARG_EXTRA})
+  set(root ${PROJECT_BINARY_DIR}/layers/${tag})
+  file(MAKE_DIRECTORY ${root})
+  foreach(dir IN LISTS folders)
+    if(NOT IS_SYMLINK ${root}/${dir})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# A library of one layer over the sources of its folders, linking the layers below PRIVATE.
+function(qel_layer_library target layer)
+  qel_glob_sources(sources ${QEL_LAYER_${layer}})
+  list(FILTER sources EXCLUDE REGEX "/sdk/tools/")
+  add_library(${target} STATIC ${sources})
+  qel_layer(${target} ${layer})
+endfunction()

@@ -7,6 +7,7 @@
 #include "adapters/AdsStartappAdController.h"
 #include "adapters/AdsUnityAdsController.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
+#include "inhouse/InhouseScenes.h"
 #include "mediation/AdsManagerMainMenu.h"
 #include "mediation/ApplovinMainMenu.h"
 #include "platform/ads/AppLovin.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "promo/MyGifHandler.h"
-#include "scenes/InhouseScenes.h"
 #include "sdk/HalvornAds.h"
 
 using QelAdSdk::HalvornAds;
@@ -404,7 +404,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             if (!HalvornAds::arlistgif.empty() && MyGifHandler::loadedCount() > 0) {
                 event("ADShow Gif");
                 hide_Banner();
-                qel::engine().scenes().loadScene(scenes::kInhouseGifScene, qel::LoadSceneMode::Additive);
+                qel::engine().scenes().loadScene(inhouse::kGifScene, qel::LoadSceneMode::Additive);
                 countlastattempt = 0;
                 return;
             }
@@ -416,7 +416,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             if (!HalvornAds::arlistfullinster.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 event("ADShow fullscreen");
                 hide_Banner();
-                qel::engine().scenes().loadScene(scenes::kInhouseFullScreenScene, qel::LoadSceneMode::Additive);
+                qel::engine().scenes().loadScene(inhouse::kFullScreenScene, qel::LoadSceneMode::Additive);
                 countlastattempt = 0;
                 return;
             }

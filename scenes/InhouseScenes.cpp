@@ -23,9 +23,10 @@ void selfClosing(const char* name, int buildIndex) {
 }  // namespace
 
 void registerInhouseScenes(qel::SceneManager& manager) {
-    manager.registerScene(kInhouseGifScene, "GifInterstitial", [] { selfClosing("GifPanel", kInhouseGifScene); });
-    manager.registerScene(kInhouseFullScreenScene, "FullScreenInterstitial",
-                          [] { selfClosing("FullScreenPanel", kInhouseFullScreenScene); });
+    manager.registerScene(inhouse::kGifScene, inhouse::kGifSceneName,
+                          [] { selfClosing("GifPanel", inhouse::kGifScene); });
+    manager.registerScene(inhouse::kFullScreenScene, inhouse::kFullScreenSceneName,
+                          [] { selfClosing("FullScreenPanel", inhouse::kFullScreenScene); });
 }
 
 }  // namespace scenes

@@ -8,10 +8,10 @@
 #include "platform/engine/Random.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
+#include "sdk/DocumentKind.h"
 #include "sdk/HalvornAds.h"
 #include "sdk/IDsElementReader.h"
 #include "sdk/UtilsQelSdk.h"
-#include "startup/Merrowlocal.h"
 
 namespace QelAdSdk {
 
@@ -19,7 +19,7 @@ namespace {
 
 using H = HalvornAds;
 
-XML kind() { return Merrowlocal::xmltype; }
+XML kind() { return DocumentKind::xmltype; }
 
 bool onAndroid() { return qel::Platform::isAndroid(); }
 
@@ -99,11 +99,11 @@ void ConfigDocumentParser::readIDs(const IDsElementReader& ids) {
         H::SendAnalyticsEvent("OnlineGame XML Available");
     }
     if (kind() == XML::Local) {
-        Merrowlocal::xmltype = XML::AGlobal;
+        DocumentKind::xmltype = XML::AGlobal;
         qel::Log::write("localadscomplete");
         H::SendAnalyticsEvent("InGame XML Available");
     } else if (kind() == XML::AGlobal && H::isadIDS_loadcounter != 0) {
-        Merrowlocal::xmltype = XML::Global;
+        DocumentKind::xmltype = XML::Global;
         H::isadIDS_loadcounter = 0;
         qel::Log::write("Acount type complete");
         H::SendAnalyticsEvent("Account XML Available");

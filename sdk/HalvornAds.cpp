@@ -14,11 +14,11 @@
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
 #include "sdk/ConfigDocumentParser.h"
+#include "sdk/DocumentKind.h"
 #include "sdk/NetworkHandler.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/StringCipher.h"
 #include "sdk/UtilsQelSdk.h"
-#include "startup/Merrowlocal.h"
 
 namespace QelAdSdk {
 
@@ -123,7 +123,7 @@ void HalvornAds::init(const Text& data) {
 
 void HalvornAds::setDataObj(std::string_view obj) {
     // A global document is always accepted; only the account document is one-shot.
-    if (Merrowlocal::xmltype == XML::Global) isDataRead = false;
+    if (DocumentKind::xmltype == XML::Global) isDataRead = false;
     if (HaltEverything) return;
     UtilsQelSdk::Log("Setting Data for Parsing.");
     if (isDataRead) {
@@ -170,8 +170,7 @@ void HalvornAds::resetStatics() {
     QEL_HALVORNADS_FIELDS(QEL_HALVORNADS_RESET)
 #undef QEL_HALVORNADS_RESET
     document_.reset();
-    // The source kind belongs to the splash controller; reset here too so the SDK starts clean alone.
-    Merrowlocal::xmltype = XML::Local;
+    DocumentKind::xmltype = XML::Local;
 }
 
 QEL_REGISTER_STATIC_RESET(HalvornAds::resetStatics);

@@ -4,16 +4,16 @@
 
 #include "platform/engine/Log.h"
 #include "platform/http/Http.h"
+#include "sdk/DocumentKind.h"
 #include "sdk/HalvornAds.h"
 #include "sdk/UtilsQelSdk.h"
-#include "startup/Merrowlocal.h"
 
 namespace QelAdSdk {
 
 void NetworkHandler::seturl() {
-    if (Merrowlocal::xmltype == XML::Global)
+    if (DocumentKind::xmltype == XML::Global)
         url = HalvornAds::UR;
-    else if (Merrowlocal::xmltype == XML::AGlobal)
+    else if (DocumentKind::xmltype == XML::AGlobal)
         url = HalvornAds::AUR;
 }
 

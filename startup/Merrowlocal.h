@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
+#include "sdk/DocumentKind.h"
 #include "sdk/QELNetworkHandlerDelegate.h"
 #include "sdk/Text.h"
 #include "sdk/XML.h"
@@ -24,9 +25,8 @@ class AdManagerTemplate;
 
 class Merrowlocal : public QelAdSdk::QELNetworkHandlerDelegate {
 public:
-    // Source kind of the next document to parse. The SDK reads and advances it (and resets it with its
-    // own statics), so it stays inline here.
-    static inline QelAdSdk::XML xmltype = QelAdSdk::XML::Local;
+    // Source kind of the next document to parse; the SDK owns it (sdk/DocumentKind.h).
+    static inline QelAdSdk::XML& xmltype = QelAdSdk::DocumentKind::xmltype;
     static Merrowlocal* Merrowlocal_ins;
     // The launch sequence (local document, fetches) has not yet been concluded.
     static bool onetimecall;

@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StaticReset.h"
-#include "platform/services/FrameServices.h"
 
 namespace qel {
 
@@ -85,9 +84,9 @@ void finish(Presentation& p) {
     if (p.onClose) p.onClose();
 }
 
-// Events are delivered by the frame services' pump; a sandbox used before any host installed them
-// (a bare test) installs them itself.
-void ensureHooked() { installFrameServices(); }
+// Events are delivered by the sandbox's frame pump; a sandbox used before any host installed the pumps
+// (a bare test) adds its own.
+void ensureHooked() { Engine::instance().addFramePump(AdSandbox::kPumpSlot, &AdSandbox::pump); }
 
 bool drawFill(double probability) {
     if (probability >= 1.0) return true;

@@ -72,6 +72,7 @@ public:
     static double pixelsPerUnit();
 
     // Drains the due deliveries; the engine calls it at the start of every frame (hooked on first use).
+    static constexpr int kPumpSlot = 3;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();
     static std::size_t pendingCount();
 };

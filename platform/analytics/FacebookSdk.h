@@ -28,6 +28,7 @@ public:
     static void SetFirstAppId(std::string id);
 
     // Delivers the pending init completions, in the order Init was called.
+    static constexpr int kPumpSlot = 1;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();
 };
 

@@ -30,6 +30,7 @@ public:
     static void setAnswerProvider(AnswerProvider provider);
     static void show(DialogRequest request, AnswerCallback onAnswer);
     // Delivers the answers queued before this call, in the order the dialogs were shown.
+    static constexpr int kPumpSlot = 2;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();
     static bool hasPendingAnswers();
 };

@@ -250,6 +250,12 @@ std::size_t Engine::objectCount() const {
 
 // ---- frame ---------------------------------------------------------------------------------------
 
+void Engine::addFramePump(int slot, void (*pump)()) {
+    if (std::any_of(pumps_.begin(), pumps_.end(), [pump](const auto& p) { return p.second == pump; })) return;
+    const auto at = std::upper_bound(pumps_.begin(), pumps_.end(), slot, [](int s, const auto& p) { return s < p.first; });
+    pumps_.insert(at, {slot, pump});
+}
+
 int Engine::addFrameHook(std::function<void()> hook) {
     hooks_.emplace_back(nextHook_, std::move(hook));
     return nextHook_++;
@@ -284,6 +290,7 @@ void Engine::frame(double realDelta) {
     realTime_ += realDelta;
     time_ += realDelta * timeScale_;
 
+    for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i].second();
     for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].second();
 
     fixedAccumulator_ += realDelta * timeScale_;

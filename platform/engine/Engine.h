@@ -73,6 +73,11 @@ public:
 
     SceneManager& scenes() { return scenes_; }
 
+    // The platform services' pumps: called at the start of every frame before the frame hooks, in the
+    // order of their slots whoever added them first; adding a pump that is there already does nothing,
+    // so a service used before a host hooked it can hook itself. They stay across app runs.
+    void addFramePump(int slot, void (*pump)());
+
     // Called at the start of every frame, in the order added.
     int addFrameHook(std::function<void()> hook);
     void removeFrameHook(int id);
@@ -143,6 +148,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+    std::vector<std::pair<int, void (*)()>> pumps_;
     std::vector<std::pair<int, std::function<void()>>> hooks_;
     SceneManager scenes_;
     Scene* building_ = nullptr;

@@ -24,6 +24,7 @@ public:
     // Main thread only.
     static std::shared_ptr<HttpRequest> get(std::string url);
     // The per-frame step: hands finished transfers to their requests. Main thread only.
+    static constexpr int kPumpSlot = 0;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();
 
     // Replaces the transport. Requests still in flight on the old one end with kAbortedError at the

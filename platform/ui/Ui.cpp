@@ -5,7 +5,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
-#include "platform/services/FrameServices.h"
 #include "platform/engine/Timeline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -79,7 +78,7 @@ Selectable* Ui::hitTest(Vec2 p) {
 void Ui::deliver(Selectable& target, Vec2 at) {
     if (!target.isPressable()) return;
     if (!engine().inFrame()) {
-        installFrameServices();  // delivers the pending presses at the start of the next frame
+        engine().addFramePump(kPumpSlot, &Ui::deliverPending);  // delivers them at the next frame's start
         pending().push_back({&target, at});
         return;
     }

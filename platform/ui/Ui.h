@@ -37,7 +37,8 @@ public:
     static Selectable* hitTest(Vec2 screenPoint);
     // Presses waiting for the next frame.
     static std::size_t pendingCount();
-    // Delivers the presses made between frames; the frame services call it at the start of a frame.
+    // Delivers the presses made between frames; its frame pump calls it at the start of a frame.
+    static constexpr int kPumpSlot = 4;  // order among the frame pumps (platform/services/FramePumps.h)
     static void deliverPending();
 
     static void resetStatics();

@@ -121,7 +121,7 @@ TEST_F(ManagerDispatchTest, CrossButtonEventReachesHandlersUntilRemoved) {
 TEST_F(ManagerDispatchTest, OneManagerPerRunThatSurvivesSceneLoads) {
     auto& m = build();
     EXPECT_EQ(&createAdManagerObject(), &m.gameObject());
-    harness.engine().scenes().loadScene(scenes::kInhouseGifScene);
+    harness.engine().scenes().loadScene(inhouse::kGifScene);
     harness.runFrames(3);
     ASSERT_NE(AdsMainManagerController::instance, nullptr);
     EXPECT_EQ(AdsMainManagerController::instance, &m);

@@ -95,7 +95,7 @@ TEST_F(ConfigDocumentParser, LocalDocumentWithOptionalAttributesAbsentGetsTheDef
                                       "http://cdn.example/icons/com.maker.gameD.png*http://cdn.example/icons/"
                                       "com.maker.gameE.png");
 
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
     EXPECT_TRUE(logged("localadscomplete"));
     EXPECT_EQ(analytics("flurry", "InGame XML Available"), 1u);
     EXPECT_EQ(UtilsQelSdk::getStringValue("StartAppID"), "startapp-id");
@@ -110,7 +110,7 @@ TEST_F(ConfigDocumentParser, FlagTextsReadByTheLetterT) {
                           {"false", false}, {"no", false}, {"0", false},   {"", false},    {"1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Merrowlocal::xmltype = XML::Local;
+        DocumentKind::xmltype = XML::Local;
         parseAs(XML::Local, document(with(localDocument(), {{"AD_RoundRobin", c.text},
                                                             {"FBDelayFill", c.text},
                                                             {"AD_BigBannerSplash", c.text},
@@ -202,7 +202,7 @@ TEST_F(ConfigDocumentParser, MissingRequiredAttributeRejectsTheDocumentAtThatPoi
         Attributes doc = localDocument();
         for (const char* name : c.removed) doc.erase(name);
         H::isadIDS_loadcounter = 2;
-        Merrowlocal::xmltype = c.kind;
+        DocumentKind::xmltype = c.kind;
         try {
             H::temp_parsingxml(document(doc));
             ADD_FAILURE() << "document accepted";
@@ -211,7 +211,7 @@ TEST_F(ConfigDocumentParser, MissingRequiredAttributeRejectsTheDocumentAtThatPoi
         }
         EXPECT_TRUE(c.assignedBefore());
         EXPECT_TRUE(c.untouchedAfter());
-        EXPECT_EQ(Merrowlocal::xmltype, c.kind);
+        EXPECT_EQ(DocumentKind::xmltype, c.kind);
         EXPECT_FALSE(qel::Settings::HasKey("StartAppID"));
     }
 }
@@ -220,14 +220,14 @@ TEST_F(ConfigDocumentParser, BadNativePopupCountRejectsTheDocument) {
     for (const char* count : {"-1", "abc", "2x", "", "1.5", "99999999999", "1001"}) {
         SCOPED_TRACE(count);
         H::isadIDS_loadcounter = 2;
-        Merrowlocal::xmltype = XML::AGlobal;
+        DocumentKind::xmltype = XML::AGlobal;
         EXPECT_THROW(H::temp_parsingxml(document(with(localDocument(), {{"NativePopupCount", count}}))), ConfigError);
-        EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+        EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
         EXPECT_TRUE(H::PackageA.empty());
     }
     for (const char* count : {" 3", "+2", "0"}) {
         SCOPED_TRACE(count);
-        Merrowlocal::xmltype = XML::AGlobal;
+        DocumentKind::xmltype = XML::AGlobal;
         H::temp_parsingxml(document(with(localDocument(), {{"NativePopupCount", count}})));
         EXPECT_EQ(H::NativeGameNamePopupList.size(), static_cast<std::size_t>(AdIDs::NativePopupCount));
     }
@@ -283,7 +283,7 @@ TEST_F(ConfigDocumentParser, GlobalOnlySwitchesAndTheLocalPopupLists) {
     EXPECT_TRUE(logged("TTTTTTTTTTTTTTTTTTTT   Bottle Shooter"));
     EXPECT_TRUE(logged("Globalxml type complete"));
     EXPECT_EQ(analytics("flurry", "OnlineGame XML Available"), 1u);
-    EXPECT_EQ(Merrowlocal::xmltype, XML::Global);
+    EXPECT_EQ(DocumentKind::xmltype, XML::Global);
 }
 
 TEST_F(ConfigDocumentParser, AccountDocumentTouchesOnlyCrossPromotion) {
@@ -307,7 +307,7 @@ TEST_F(ConfigDocumentParser, AccountDocumentTouchesOnlyCrossPromotion) {
     EXPECT_EQ(H::PackageJ, "http://cdn.example/icons/com.maker.gameJ.png");
     EXPECT_EQ(H::arlistgif, TextList{"http://cdn.example/gif/com.maker.gif.gif"});
 
-    EXPECT_EQ(Merrowlocal::xmltype, XML::Global);
+    EXPECT_EQ(DocumentKind::xmltype, XML::Global);
     EXPECT_EQ(H::isadIDS_loadcounter, 0);
     EXPECT_TRUE(logged("Acount type complete"));
     EXPECT_EQ(analytics("flurry", "Account XML Available"), 1u);
@@ -316,7 +316,7 @@ TEST_F(ConfigDocumentParser, AccountDocumentTouchesOnlyCrossPromotion) {
 TEST_F(ConfigDocumentParser, AccountDocumentWithoutPendingFetchLeavesTheKind) {
     H::isadIDS_loadcounter = 0;
     parseAs(XML::AGlobal, document(localDocument()));
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
     EXPECT_FALSE(logged("Acount type complete"));
     EXPECT_EQ(UtilsQelSdk::getStringValue("StartAppID"), "") << "networks are initialised after every parse";
 }
@@ -347,7 +347,7 @@ TEST_F(ConfigDocumentParser, TwoIDsElementsParseTheSecondWithTheKindLeftByTheFir
     parseAs(XML::Local, document(std::vector<Attributes>{localDocument(), second}));
     EXPECT_EQ(AdIDs::AdmobBannerID, "ca-app-pub-0000000000000001/0000000001") << "second read as an account document";
     EXPECT_FALSE(H::isBackFilledEnabled);
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
     EXPECT_EQ(analytics("flurry", "InGame XML Available"), 1u);
 }
 
@@ -398,11 +398,11 @@ TEST_F(ConfigDocumentParser, UnreadableTextIsRejectedBeforeTheParse) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseAs(XML::Local, text), ConfigError);
         EXPECT_FALSE(AdIDs::AdmobBannerID.has_value());
-        EXPECT_EQ(Merrowlocal::xmltype, XML::Local);
+        EXPECT_EQ(DocumentKind::xmltype, XML::Local);
     }
     // A root without IDs children parses to nothing but still initialises the networks.
     parseAs(XML::Local, "<Other><ids AdmobBanner='x'/></Other>");
-    EXPECT_EQ(Merrowlocal::xmltype, XML::Local);
+    EXPECT_EQ(DocumentKind::xmltype, XML::Local);
     EXPECT_TRUE(qel::Settings::HasKey("StartAppID"));
 }
 

@@ -237,7 +237,7 @@ TEST_F(SdkUtilities, InitialValuesBeforeAnyDocument) {
     EXPECT_EQ(H::QEL_SDK_Version, "Version 3.4 Updated on 30/9/2015");
     EXPECT_EQ(UtilsQelSdk::appRateKey, "QELAppRatedOrNot");
     EXPECT_EQ(AGameUtils::EMAIL_VERSION, "1.0");
-    EXPECT_EQ(Merrowlocal::xmltype, XML::Local);
+    EXPECT_EQ(DocumentKind::xmltype, XML::Local);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(NetworkFetch, AccountThenGlobalDocumentOverTheNetwork) {
     ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
     EXPECT_EQ(delegate_->successes, std::vector<std::string>{account});
     EXPECT_EQ(handler->networkDelegate, nullptr);
-    EXPECT_EQ(Merrowlocal::xmltype, XML::Global);
+    EXPECT_EQ(DocumentKind::xmltype, XML::Global);
     EXPECT_EQ(H::isadIDS_loadcounter, 0) << "reset by the finished account parse";
     EXPECT_EQ(H::PackageA, "http://cdn/i/com.maker.x.png");
     EXPECT_EQ(H::packageName, "com.maker.sniper");
@@ -165,7 +165,7 @@ TEST_F(NetworkFetch, FailedFetchesReachTheDelegateAsFailures) {
         ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
         EXPECT_EQ(delegate_->failures, std::vector<std::string>{c.error});
         EXPECT_EQ(H::isadIDS_loadcounter, 1);
-        EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+        EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
         if (c.logLine) {
             EXPECT_TRUE(logged(c.logLine));
         }
@@ -180,7 +180,7 @@ TEST_F(NetworkFetch, UndecryptableDocumentIsLoggedAndLeavesTheKind) {
     ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
     EXPECT_EQ(H::isadIDS_loadcounter, 2);
     EXPECT_TRUE(H::isDataRead);
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
     EXPECT_FALSE(logged("Successfully Read::::"));
     bool errorLogged = false;
     for (const std::string& line : logLines()) errorLogged |= line.starts_with("configuration: not well-formed XML");
@@ -206,7 +206,7 @@ TEST_F(NetworkFetch, NoNetworkAtSetConfigHaltsTheSdk) {
     H::init(encrypted(localDocument()));
     H::init(std::nullopt);
     EXPECT_EQ(H::isadIDS_loadcounter, 1);
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
 }
 
 TEST_F(NetworkFetch, NoNetworkWhenSendingMeansNoOutcomeAtAll) {
@@ -234,7 +234,7 @@ TEST_F(NetworkFetch, HaltedSdkIgnoresALateSuccess) {
     ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
     EXPECT_EQ(delegate_->successes.size(), 1u);
     EXPECT_EQ(H::isadIDS_loadcounter, 1);
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
     EXPECT_TRUE(H::PackageA.empty());
 }
 
@@ -257,13 +257,13 @@ TEST_F(NetworkFetch, SeturlPicksTheLocationBySourceKind) {
     H::AUR = "account-url";
     NetworkHandler handler(nullptr);
     handler.url = "before";
-    Merrowlocal::xmltype = XML::Local;
+    DocumentKind::xmltype = XML::Local;
     handler.seturl();
     EXPECT_EQ(handler.url, "before");
-    Merrowlocal::xmltype = XML::AGlobal;
+    DocumentKind::xmltype = XML::AGlobal;
     handler.seturl();
     EXPECT_EQ(handler.url, "account-url");
-    Merrowlocal::xmltype = XML::Global;
+    DocumentKind::xmltype = XML::Global;
     handler.seturl();
     EXPECT_EQ(handler.url, "global-url");
 }
@@ -277,9 +277,9 @@ TEST_F(NetworkFetch, AccountDocumentIsOneShotAndGlobalDocumentsAreAlwaysAccepted
     H::init(encrypted(with(localDocument(), {{"PackageA", "http://cdn/i/com.maker.late.png"}})));
     EXPECT_TRUE(logged("Data Already Set..."));
     EXPECT_TRUE(H::PackageA.empty());
-    EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+    EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
 
-    Merrowlocal::xmltype = XML::Global;
+    DocumentKind::xmltype = XML::Global;
     H::init(encrypted(with(localDocument(), {{"GpAdOrder", "admob"}})));
     H::init(encrypted(with(localDocument(), {{"GpAdOrder", "unityad"}})));
     EXPECT_EQ(analytics("flurry", "OnlineGame XML Available"), 2u);

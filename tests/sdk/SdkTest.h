@@ -17,8 +17,8 @@
 #include "platform/files/Files.h"
 #include "platform/net/Reachability.h"
 #include "platform/settings/Settings.h"
+#include "sdk/DocumentKind.h"
 #include "sdk/HalvornAds.h"
-#include "startup/Merrowlocal.h"
 #include "tests/support/EngineHarness.h"
 
 namespace sdktest {
@@ -117,7 +117,7 @@ protected:
 
     // Parses a document as the given source kind, the way the splash controller reads the local one.
     static void parseAs(QelAdSdk::XML kind, const std::string& xml) {
-        Merrowlocal::xmltype = kind;
+        QelAdSdk::DocumentKind::xmltype = kind;
         QelAdSdk::HalvornAds::temp_parsingxml(xml);
     }
 

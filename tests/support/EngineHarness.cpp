@@ -9,12 +9,12 @@
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
-#include "platform/services/FrameServices.h"
+#include "platform/services/FramePumps.h"
 
 namespace qeltest {
 
 EngineHarness::EngineHarness(int fps, std::uint64_t seed) : step_(1.0 / fps) {
-    qel::installFrameServices();
+    qel::installFramePumps();
     engine().scenes().clearBuildList();
     engine().newRun(seed);
     engine().setTargetFrameRate(fps);

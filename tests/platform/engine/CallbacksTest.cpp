@@ -129,3 +129,27 @@ TEST(Time, ScaleFreezesGameTimeButNotRealTimeAndIsRecorded) {
     EXPECT_EQ(events[0]->at.frame, 50);
     EXPECT_EQ(events[1]->str("value"), "0.5");
 }
+
+namespace {
+// Pumps stay for the process, so they record only while a test listens.
+Calls* pumpCalls = nullptr;
+void pumpA() { if (pumpCalls) pumpCalls->push_back("A"); }
+void pumpB() { if (pumpCalls) pumpCalls->push_back("B"); }
+void pumpC() { if (pumpCalls) pumpCalls->push_back("C"); }
+}  // namespace
+
+TEST(Callbacks, FramePumpsRunBeforeHooksInSlotOrderWhoeverAddsThemFirstAndOnlyOnce) {
+    EngineHarness h;
+    Calls calls;
+    const int hook = h.engine().addFrameHook([&calls] { calls.push_back("hook"); });
+    h.engine().addFramePump(1002, &pumpC);
+    h.engine().addFramePump(1000, &pumpA);
+    h.engine().addFramePump(1001, &pumpB);
+    h.engine().addFramePump(1000, &pumpA);
+    h.engine().addFramePump(1003, &pumpB);  // already there: keeps its slot
+    pumpCalls = &calls;
+    h.frame();
+    pumpCalls = nullptr;
+    h.engine().removeFrameHook(hook);
+    EXPECT_EQ(calls, (Calls{"A", "B", "C", "hook"}));
+}

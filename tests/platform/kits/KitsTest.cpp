@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/kits/BreakableTarget.h"
-#include "platform/kits/BulletCamera.h"
-#include "platform/kits/BulletHitHandler.h"
-#include "platform/kits/Damageable.h"
-#include "platform/kits/FirstPersonRig.h"
-#include "platform/kits/ShootAction.h"
-#include "platform/kits/SniperGun.h"
+#include "platform/kits/Kits.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/EngineHarness.h"
 

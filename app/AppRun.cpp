@@ -1,14 +1,14 @@
-#include "app/GameRuntime.h"
+#include "app/AppRun.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
-#include "platform/services/FrameServices.h"
+#include "platform/services/FramePumps.h"
 #include "scenes/BuildList.h"
 
 namespace app {
 
-void startAppRun(std::uint64_t seed, const std::function<void()>& installServices) {
-    qel::installFrameServices();
+void AppRun::start(std::uint64_t seed, const std::function<void()>& installServices) {
+    qel::installFramePumps();
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun(seed);
 #ifdef QEL_ASSET_DIR

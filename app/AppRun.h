@@ -1,0 +1,17 @@
+#pragma once
+// Starts an app run the same way for both hosts: the platform services' pumps hooked into the frame,
+// a clean engine, the host's own services installed, the game's build list, and the first scene loaded.
+
+#include <cstdint>
+#include <functional>
+
+namespace app {
+
+class AppRun {
+public:
+    // `installServices` runs after the engine's reset and before the first scene wakes: the place for
+    // a host to choose its HTTP transport, stores and folders.
+    static void start(std::uint64_t seed, const std::function<void()>& installServices = {});
+};
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// Hooks the platform services' pumps into the engine's frame: the HTTP completions, the Facebook SDK's
+// init completion, the dialog answers, the sandbox ad networks' events and the button presses queued
+// between frames are delivered at the start of every frame on the main thread, in that order (each
+// service's `kPumpSlot`). A service used before a host called this adds its own pump in its slot.
+
+namespace qel {
+
+// Idempotent: the pumps are added once per process and stay across app runs.
+void installFramePumps();
+
+}  // namespace qel
