@@ -160,7 +160,8 @@ std::optional<int> runDesktop(const GameOptions& options) {
         return 2;
     }
     qel::Timeline::global().setRetain(false);
-    qel::Log::setEcho(true);
+    const auto echo = qel::Log::echoLevel();
+    qel::Log::setEchoLevel(options.logLevel);
     AppRun::start(options.seed, [&data] { data->install(); });
     qel::Engine& engine = qel::Engine::instance();
     pixels.update(window, renderer);
@@ -188,14 +189,20 @@ std::optional<int> runDesktop(const GameOptions& options) {
     }
     engine.quit();
 
+    const std::optional<std::string> written = writer->finish();
     if (options.summary) std::cout << writer->summary();
     writer.reset();
     engine.newRun(options.seed);
     painter.reset();  // its textures belong to the renderer
     qel::Timeline::global().setRetain(true);
+    qel::Log::setEchoLevel(echo);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    if (written) {
+        std::cerr << "qel-game: " << *written << "\n";
+        return kExitOutputFailed;
+    }
     return 0;
 }
 

@@ -2,16 +2,35 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <map>
+
 namespace app {
+
+namespace {
+
+// CLI11's range check lets NaN through (every comparison with it is false).
+const CLI::Validator kFinite(
+    [](const std::string& text) -> std::string {
+        double v = 0;
+        return CLI::detail::lexical_cast(text, v) && std::isfinite(v) ? "" : "Value " + text + " is not a finite number";
+    },
+    "FINITE");
+
+const std::map<std::string, std::optional<qel::Log::Level>> kLogLevels = {
+    {"debug", qel::Log::Level::Debug}, {"warning", qel::Log::Level::Warning}, {"error", qel::Log::Level::Error}, {"off", std::nullopt}};
+
+}  // namespace
 
 ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     GameOptions o;
+    std::string logLevel = "warning";
     CLI::App cli{"qel-game: the target-shooting game and its ad SDK.\n"
                  "Opens a window when a display is available; --headless runs the same scenes on a\n"
                  "virtual clock and can write every observable act to a timeline (JSON Lines).",
                  "qel-game"};
     cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
-    auto* seconds = cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(CLI::Range(0.0, 86400.0));
+    auto* seconds = cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(kFinite & CLI::Range(0.0, 86400.0));
     auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
     cli.add_option("--timeline", o.timelinePath, "Write the timeline to FILE as JSON Lines");
     cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
@@ -20,6 +39,10 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     cli.add_option("--data-dir", o.dataDir,
                    "Folder of the stored settings and private storage (headless: a temporary folder when "
                    "absent; window: the user data folder, ~/.local/share/qel-game)");
+    cli.add_option("--log-level", logLevel,
+                   "Log lines written to stderr: debug (all), warning (problems only, the default), error or off; "
+                   "the timeline keeps every line")
+        ->check(CLI::IsMember({"debug", "warning", "error", "off"}));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     ParseOutcome out;
@@ -29,13 +52,14 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
         out.message = cli.help();
         return out;
     } catch (const CLI::ParseError& e) {
-        out.exitCode = 2;
+        out.exitCode = kExitUsage;
         out.message = std::string("qel-game: ") + e.what() + " (see --help)";
         return out;
     }
     o.secondsGiven = seconds->count() > 0;
     o.fpsGiven = fps->count() > 0;
     o.seedGiven = seed->count() > 0;
+    o.logLevel = kLogLevels.at(logLevel);
     out.options = o;
     return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
+
 namespace app {
 
 struct GameOptions {
@@ -21,12 +23,19 @@ struct GameOptions {
     bool seedGiven = false;
     std::string scenarioPath;  // empty: the built-in default launch
     std::string dataDir;       // stored settings and private storage; empty: a temporary directory
+    // Log lines at this level or above go to stderr (empty: none); the timeline keeps every line anyway.
+    std::optional<qel::Log::Level> logLevel = qel::Log::Level::Warning;
 };
+
+// Exit statuses of qel-game besides 0.
+inline constexpr int kExitOutputFailed = 1;   // the timeline or standard output could not be written in full
+inline constexpr int kExitUsage = 2;          // a bad command line or scenario, or a file it names cannot be opened
+inline constexpr int kExitActionsFailed = 3;  // the run ended, but scenario actions could not be carried out
 
 struct ParseOutcome {
     std::optional<GameOptions> options;  // empty: exit with `exitCode` after printing `message`
     int exitCode = 0;
-    std::string message;  // help text (exit 0) or a one-line error (exit 2)
+    std::string message;  // help text (exit 0) or a one-line error (kExitUsage)
 };
 
 ParseOutcome parseGameOptions(const std::vector<std::string>& args);

@@ -13,6 +13,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "platform/settings/Settings.h"
@@ -26,10 +27,6 @@
 
 namespace app {
 
-namespace {
-
-}  // namespace
-
 int runHeadless(const GameOptions& options) {
     std::optional<Scenario> scenario;
     try {
@@ -39,7 +36,7 @@ int runHeadless(const GameOptions& options) {
             scenario = loadScenario(options.scenarioPath);
     } catch (const ScenarioError& e) {
         std::cerr << "qel-game: scenario " << options.scenarioPath << ": " << e.what() << "\n";
-        return 2;
+        return kExitUsage;
     }
     // The command line wins over the scenario, which wins over the defaults.
     const double seconds = options.secondsGiven ? options.seconds : scenario->seconds.value_or(options.seconds);
@@ -53,10 +50,12 @@ int runHeadless(const GameOptions& options) {
         writer = std::make_unique<TimelineWriter>(options.timelinePath);
     } catch (const std::exception& e) {
         std::cerr << "qel-game: " << e.what() << "\n";
-        return 2;
+        return kExitUsage;
     }
     // A long run streams to the file; keeping every event in memory is for tests.
     qel::Timeline::global().setRetain(false);
+    const auto echo = qel::Log::echoLevel();
+    qel::Log::setEchoLevel(options.logLevel);
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(*scenario));
     AppRun::start(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
@@ -69,12 +68,24 @@ int runHeadless(const GameOptions& options) {
     }
     engine.quit();
 
+    const std::optional<std::string> written = writer->finish();
     if (options.summary) std::cout << writer->summary();
     writer.reset();
     engine.newRun(seed);
     // Close the database before its folder may go.
     qel::Settings::setStore(nullptr);
     qel::Timeline::global().setRetain(true);
+    qel::Log::setEchoLevel(echo);
+
+    if (written) {
+        std::cerr << "qel-game: " << *written << "\n";
+        return kExitOutputFailed;
+    }
+    if (const std::size_t failed = runner.failedActions()) {
+        std::cerr << "qel-game: " << failed << " of " << runner.scenario().actions.size()
+                  << " scenario actions could not be carried out\n";
+        return kExitActionsFailed;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -111,15 +112,21 @@ void ScenarioRunner::beforeFrame() {
         const double now = a.realTime ? engine.realTime() : engine.time();
         if (now + kClockSlack < a.at) continue;
         done_[i] = true;
-        perform(a);
+        if (const std::string problem = perform(a); !problem.empty()) {
+            ++failed_;
+            // Said where the scenario no longer matches the game, with the action's place in the file.
+            std::ostringstream line;
+            line << "scenario: actions[" << i << "] at " << a.at << " s: " << problem;
+            qel::Log::error(line.str());
+        }
     }
 }
 
-void ScenarioRunner::perform(const Scenario::Action& a) {
+std::string ScenarioRunner::perform(const Scenario::Action& a) {
     using Kind = Scenario::Action::Kind;
     switch (a.kind) {
         case Kind::Tap:
-            if (!qel::Ui::tap(a.name)) qel::Log::write("scenario: tap " + a.name + ": no active button of that name");
+            if (!qel::Ui::tap(a.name)) return "tap \"" + a.name + "\": no active button of that name";
             break;
         case Kind::Touch: {
             qel::Ui::clickAt(a.point);
@@ -136,9 +143,10 @@ void ScenarioRunner::perform(const Scenario::Action& a) {
             break;
         }
         case Kind::Shoot:
-            if (auto r = qel::ShootAction::shoot(a.name); !r.fired) qel::Log::write("scenario: " + r.error);
-            break;
+            // An empty gun is play (the level is lost on it), not a scenario that misses the game.
+            return qel::ShootAction::shoot(a.name).error;
     }
+    return {};
 }
 
 Scenario ScenarioRunner::defaultLaunch(const std::string& assetDir, const std::string& serverDir) {

@@ -32,6 +32,9 @@ public:
     // Performs the actions due at the engine's clock, and lets go of keys and fingers pressed for the
     // previous frame. Call between frames.
     void beforeFrame();
+    // Actions that could not be carried out (a tap on no active button, a shoot that fired nothing); each
+    // was also logged as an error naming the action.
+    std::size_t failedActions() const { return failed_; }
 
     // The built-in launch: network reachable, the account and global documents served at the locations
     // the local document names, the probe page and the cross-promotion icons answered. Files come from
@@ -39,11 +42,13 @@ public:
     static Scenario defaultLaunch(const std::string& assetDir, const std::string& serverDir);
 
 private:
-    void perform(const Scenario::Action& action);
+    // Returns why the action could not be carried out; empty when it was.
+    std::string perform(const Scenario::Action& action);
 
     Scenario scenario_;
     std::vector<bool> done_;
     std::vector<std::function<void()>> releases_;
+    std::size_t failed_ = 0;
 };
 
 }  // namespace app

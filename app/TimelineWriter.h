@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,16 @@ namespace app {
 
 class TimelineWriter {
 public:
-    // An empty path writes no file. Throws std::runtime_error when the file cannot be created.
+    // An empty path writes no file. Throws std::runtime_error (one line naming the path) when the file cannot
+    // be created.
     explicit TimelineWriter(const std::string& path);
     ~TimelineWriter();
     TimelineWriter(const TimelineWriter&) = delete;
     TimelineWriter& operator=(const TimelineWriter&) = delete;
+
+    // Stops streaming, then flushes and closes the file. Returns the first write or close error as one line
+    // ("cannot write the timeline to 'PATH': REASON"), empty when the file is complete.
+    std::optional<std::string> finish();
 
     // A few readable lines: scenes in load order, ad and analytics activity, event counts per kind.
     std::string summary() const;
@@ -25,7 +31,11 @@ public:
 private:
     void onEvent(const qel::TimelineEvent& e);
 
+    void fail(int error);
+
+    std::string path_;
     std::FILE* file_ = nullptr;
+    std::optional<std::string> error_;
     int sink_ = 0;
     std::map<std::string, std::size_t> kinds_;
     std::vector<std::string> scenes_;

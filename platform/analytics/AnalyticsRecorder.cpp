@@ -23,7 +23,7 @@ QEL_REGISTER_STATIC_RESET([] { g_failureReported = false; });
 void reportOnce(const std::string& what) {
     if (g_failureReported) return;
     g_failureReported = true;
-    Log::write("Analytics: cannot append to " + what);
+    Log::warning("Analytics: cannot append to " + what);
 }
 
 void append(const std::string& line) {

@@ -59,7 +59,7 @@ void spawnOpener(const std::string& uri) {
     int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        Log::write("UriOpener: cannot start " + program + ": " + std::strerror(rc));
+        Log::warning("UriOpener: cannot start " + program + ": " + std::strerror(rc));
         return;
     }
     children().push_back(pid);
@@ -87,7 +87,7 @@ void UriOpener::open(std::string_view uri) {
     reap(false);
     if (!g_allowed) return;
     if (!isSystemScheme(uri)) {
-        Log::write("UriOpener: not handing \"" + std::string(uri) +
+        Log::warning("UriOpener: not handing \"" + std::string(uri) +
                    "\" to the system; only http, https and market URIs are opened");
         return;
     }

@@ -356,7 +356,7 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
     if (owner.destroyed_ || !owner.gameObject().activeInHierarchy_) {
-        Log::write("Coroutine couldn't be started because the game object '" + owner.gameObject().name() + "' is inactive!");
+        Log::error("Coroutine couldn't be started because the game object '" + owner.gameObject().name() + "' is inactive!");
         h.destroy();
         return 0;
     }
@@ -376,9 +376,9 @@ void Engine::resume(RoutineEntry& e) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            Log::write(std::string("Exception in coroutine: ") + ex.what());
+            Log::error(std::string("Exception in coroutine: ") + ex.what());
         } catch (...) {
-            Log::write("Exception in coroutine");
+            Log::error("Exception in coroutine");
         }
         e.cancelled = true;
     }

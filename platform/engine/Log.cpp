@@ -7,14 +7,19 @@
 namespace qel::Log {
 
 namespace {
-bool g_echo = false;
+std::optional<Level> g_echo;
 }
 
-void write(std::string_view text) {
+void write(std::string_view text) { write(Level::Debug, text); }
+
+void write(Level level, std::string_view text) {
+    // The timeline keeps every line in the same shape, so runs stay comparable whatever the echo does.
     record("log", {{"text", text}});
-    if (g_echo) std::cerr << text << '\n';
+    if (g_echo && level >= *g_echo) std::cerr << text << '\n';
 }
 
-void setEcho(bool echo) { g_echo = echo; }
+void setEchoLevel(std::optional<Level> level) { g_echo = level; }
+
+std::optional<Level> echoLevel() { return g_echo; }
 
 }  // namespace qel::Log

@@ -40,7 +40,7 @@ void SceneManager::loadScene(int buildIndex, LoadSceneMode mode) {
 void SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     const int index = buildIndexOf(name);
     if (index < 0) {
-        Log::write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
+        Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
     loadScene(index, mode);
@@ -55,7 +55,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, Loa
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name, LoadSceneMode mode) {
     const int index = buildIndexOf(name);
     if (index < 0) {
-        Log::write("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
+        Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
         return nullptr;
     }
     return loadSceneAsync(index, mode);
@@ -69,7 +69,7 @@ std::shared_ptr<AsyncOperation> SceneManager::unloadSceneAsync(int buildIndex) {
 
 void SceneManager::request(Request r) {
     if (r.kind == Request::Load && !entry(r.buildIndex)) {
-        Log::write("Scene with build index " + std::to_string(r.buildIndex) +
+        Log::error("Scene with build index " + std::to_string(r.buildIndex) +
                    " couldn't be loaded because it has not been added to the build settings");
         return;
     }

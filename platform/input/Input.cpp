@@ -140,7 +140,7 @@ void warnOnce(std::string_view what, std::string_view name) {
     State& s = state();
     if (s.warned.contains(name)) return;
     s.warned.emplace(name);
-    Log::write("Input " + std::string(what) + " " + std::string(name) + " is not set up");
+    Log::warning("Input " + std::string(what) + " " + std::string(name) + " is not set up");
 }
 
 // Any of the button's switches in the given table.

@@ -15,7 +15,7 @@ std::unique_ptr<SettingsStore>& current() {
 }
 
 void reportFailure(std::string_view op, std::string_view key) {
-    Log::write("Settings: " + std::string(op) + " of \"" + std::string(key) + "\" was not stored");
+    Log::warning("Settings: " + std::string(op) + " of \"" + std::string(key) + "\" was not stored");
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ bool Settings::openDatabase(const std::string& path) {
     std::string error;
     auto db = SqliteSettingsStore::open(path, &error);
     if (!db) {
-        Log::write("Settings: " + error + "; settings of this run will not be kept");
+        Log::warning("Settings: " + error + "; settings of this run will not be kept");
         setStore(nullptr);
         return false;
     }

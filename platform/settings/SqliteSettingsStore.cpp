@@ -52,7 +52,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
         } else {
             std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
             std::remove((path + "-shm").c_str());
-            Log::write("Settings: " + path + " is not a valid settings database (" + err + "); moved it to " +
+            Log::warning("Settings: " + path + " is not a valid settings database (" + err + "); moved it to " +
                        aside + " and started an empty store");
             store = tryOpen(path, err, failure);
             if (store) return store;
@@ -195,7 +195,7 @@ bool SqliteSettingsStore::has(std::string_view key) {
 bool SqliteSettingsStore::runWrite(sqlite3_stmt* stmt, std::string_view key) {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return true;
-    Log::write("Settings: cannot write \"" + std::string(key) + "\" to " + path_ + ": " + sqlite3_errmsg(db_));
+    Log::warning("Settings: cannot write \"" + std::string(key) + "\" to " + path_ + ": " + sqlite3_errmsg(db_));
     return false;
 }
 
