@@ -16,11 +16,12 @@ TEST(GameOptions, ParsesTheHeadlessFlags) {
 
 TEST(GameOptions, BadArgumentsGiveOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fps", "0"}, {"--fps", "x"}, {"--seconds", "-1"}, {"--nope"}, {"stray"}, {"--timeline"}};
+        {"--fps", "0"}, {"--fps", "x"}, {"--seconds", "-1"}, {"--seconds", "nan"}, {"--seconds", "-nan"},
+        {"--seconds", "inf"}, {"--nope"}, {"stray"}, {"--timeline"}, {"--log-level", "loud"}, {"--log-level"}};
     for (const auto& args : bad) {
         auto out = parseGameOptions(args);
-        EXPECT_FALSE(out.options) << args[0];
-        EXPECT_EQ(out.exitCode, 2) << args[0];
+        EXPECT_FALSE(out.options) << args[0] << " " << args.back();
+        EXPECT_EQ(out.exitCode, 2) << args[0] << " " << args.back();
         EXPECT_EQ(out.message.find('\n'), std::string::npos) << out.message;
     }
 }
@@ -30,4 +31,20 @@ TEST(GameOptions, HelpExitsCleanly) {
     EXPECT_FALSE(out.options);
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_NE(out.message.find("--headless"), std::string::npos);
+}
+
+TEST(GameOptions, LogLevelDefaultsToProblemsOnly) {
+    using qel::Log::Level;
+    const std::pair<std::vector<std::string>, std::optional<Level>> cases[] = {
+        {{}, Level::Warning},
+        {{"--log-level", "debug"}, Level::Debug},
+        {{"--log-level", "warning"}, Level::Warning},
+        {{"--log-level", "error"}, Level::Error},
+        {{"--log-level", "off"}, std::nullopt},
+    };
+    for (const auto& [args, level] : cases) {
+        auto out = parseGameOptions(args);
+        ASSERT_TRUE(out.options) << out.message;
+        EXPECT_EQ(out.options->logLevel, level) << (args.empty() ? "default" : args.back());
+    }
 }

@@ -169,7 +169,8 @@ TEST(ScenarioRunner, ActionsRunWhenTheirClockReachesThem) {
         spaceSeen = spaceSeen || qel::Input::GetKey(qel::KeyCode::Space);
     }
     EXPECT_EQ(clicks, 101);
-    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: tap Missing: no active button of that name"}}), 1u);
+    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: actions[3] at 0.2 s: tap \"Missing\": no active button of that name"}}), 1u);
+    EXPECT_EQ(runner.failedActions(), 1u);
     EXPECT_TRUE(spaceSeen);
     // A key is let go again after one frame.
     EXPECT_FALSE(qel::Input::GetKey(qel::KeyCode::Space));

@@ -36,3 +36,32 @@ TEST(TimelineWriter, WritesOneJsonObjectPerLineWithTheClock) {
 TEST(TimelineWriter, AnUnwritablePathIsAClearError) {
     EXPECT_THROW(app::TimelineWriter("/nonexistent-dir/x/t.jsonl"), std::runtime_error);
 }
+
+TEST(TimelineWriter, AFailedWriteOrCloseIsReportedOnceWithThePath) {
+    qeltest::EngineHarness h;
+    {
+        // Fewer bytes than the stream buffer: the failure shows only when the file is closed.
+        app::TimelineWriter writer("/dev/full");
+        qel::Log::write("one line");
+        const auto error = writer.finish();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "cannot write the timeline to '/dev/full': No space left on device");
+        EXPECT_EQ(writer.finish(), error) << "finishing again keeps the first error";
+    }
+    {
+        // More than the buffer: fwrite itself fails mid-run; later events are not written.
+        app::TimelineWriter writer("/dev/full");
+        for (int i = 0; i < 2000; ++i) qel::Log::write(std::string(100, 'x'));
+        EXPECT_TRUE(writer.finish());
+    }
+    const auto path = std::filesystem::temp_directory_path() / "qel-timeline-finish.jsonl";
+    app::TimelineWriter complete(path.string());
+    qel::Log::write("kept");
+    EXPECT_EQ(complete.finish(), std::nullopt);
+    qel::Log::write("after finish");
+    std::ifstream in(path);
+    std::string all{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(all.find("\"kept\""), std::string::npos);
+    EXPECT_EQ(all.find("after finish"), std::string::npos);
+    std::filesystem::remove(path);
+}

@@ -1,0 +1,119 @@
+// qel-game run as a process: what it says on stderr and the exit status a script sees.
+
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct GameRun {
+    int status;
+    std::string err;
+};
+
+class GameProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qel-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_ / "readonly", fs::perms::owner_all, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path write(const std::string& name, const std::string& content) {
+        std::ofstream(dir_ / name) << content;
+        return dir_ / name;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    // Runs qel-game with `args` (already quoted) from the build folder; `prefix` goes before the program.
+    GameRun run(const std::string& args, const std::string& stdoutTo = "", const std::string& prefix = "") {
+        const std::string out = stdoutTo.empty() ? (dir_ / "stdout").string() : stdoutTo;
+        const std::string command = "cd '" QEL_BINARY_DIR "' && " + prefix + " ./bin/qel-game " + args + " < /dev/null > '" +
+                                    out + "' 2> '" + (dir_ / "stderr").string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "stderr")};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(GameProgram, OutputThatCannotBeWrittenAndBadRunsGiveOneLineAndAStatus) {
+    const fs::path failing = write("failing.json", R"({"seconds": 2, "actions": [
+        {"at": 0.5, "tap": "NoSuchBtn"}, {"at": 1, "key": "Escape"}, {"at": 1.5, "shoot": "Ghost"}]})");
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string stdoutTo;
+        int status;
+        ::testing::Matcher<std::string> err;
+    };
+    const Case cases[] = {
+        {"timeline on a full disk", "--headless --seconds 1 --timeline /dev/full", "", 1,
+         "qel-game: cannot write the timeline to '/dev/full': No space left on device\n"},
+        {"summary on a full disk", "--headless --seconds 1 --summary", "/dev/full", 1,
+         "qel-game: cannot write to standard output\n"},
+        {"help on a full disk", "--help", "/dev/full", 1, "qel-game: cannot write to standard output\n"},
+        {"timeline in a missing folder", "--headless --seconds 1 --timeline '" + (dir_ / "no" / "t.jsonl").string() + "'", "", 2,
+         HasSubstr("No such file or directory")},
+        {"a run length that is not a number", "--headless --seconds nan", "", 2, HasSubstr("--seconds")},
+        {"scenario actions the game does not offer", "--headless --scenario '" + failing.string() + "'", "", 3,
+         AllOf(HasSubstr("scenario: actions[0] at 0.5 s: tap \"NoSuchBtn\": no active button of that name\n"),
+               HasSubstr("scenario: actions[2] at 1.5 s: shoot: no active object named \"Ghost\"\n"),
+               HasSubstr("qel-game: 2 of 3 scenario actions could not be carried out\n"), Not(HasSubstr("actions[1]")))},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = run(c.args, c.stdoutTo);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+        EXPECT_THAT(r.err, c.err) << c.what;
+    }
+}
+
+TEST_F(GameProgram, AReadOnlyDataFolderIsSaidOnStderrAndTheRunGoesOn) {
+    const fs::path data = dir_ / "readonly";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    // Root writes into any folder: run as an unprivileged user to see a folder that is really read-only.
+    const std::string prefix = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const GameRun r = run("--headless --seconds 1 --data-dir '" + data.string() + "'", "", prefix);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("settings.db: unable to open database file; settings of this run will not be kept\n"));
+    EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST_F(GameProgram, StderrGetsProblemsOnlyUnlessAskedWhileTheTimelineKeepsEveryLine) {
+    const std::string quietTimeline = (dir_ / "quiet.jsonl").string();
+    const GameRun quiet = run("--headless --seconds 2 --timeline '" + quietTimeline + "'");
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "") << "the SDK's debug lines stay off stderr by default";
+
+    const std::string debugTimeline = (dir_ / "debug.jsonl").string();
+    const GameRun debug = run("--headless --seconds 2 --log-level debug --timeline '" + debugTimeline + "'");
+    ASSERT_EQ(debug.status, 0) << debug.err;
+    EXPECT_THAT(debug.err, HasSubstr("\nlocaladscomplete\n"));
+
+    EXPECT_THAT(read(quietTimeline), HasSubstr(R"("kind":"log","text":"localadscomplete")"));
+    EXPECT_EQ(read(quietTimeline), read(debugTimeline));
+}
+
+}  // namespace
