@@ -2,6 +2,8 @@
 // The mediation manager: every screen asks it for interstitials, banners and rewarded videos per
 // placement; it walks the configured network order (or a round-robin cycle), shows the first ready
 // network, asks the others to load, and falls back on the in-house ads. Long-lived, one per run.
+// It holds the state the walks share and keeps their names; the walks themselves are InterstitialWalk,
+// InhouseFallback, BannerRotation and RewardedCascade, and every network call is in AdNetworkTable.
 
 #include <string>
 #include <string_view>
@@ -101,20 +103,4 @@ public:
     void raise_fullinster_crossbtn_Event();
 
     static void resetStatics();
-
-private:
-    void placementRequest(AdType type);
-    // Order walk of an interstitial placement; `fallback` runs the in-house ads when nothing serves.
-    void orderWalk(int mpId, bool fallback);
-    // One pass of the round-robin cycle; true when the request is over.
-    bool roundRobinPass(AdType type);
-    bool bannerOnScreen() const;
-    // Steps of the rewarded cascades; each answers whether its network showed a video.
-    bool cascadeFacebook();
-    bool cascadeUnity();
-    bool cascadeAdmob();
-    bool cascadeChartboost();
-    bool cascadeStartApp();
-    bool cascadeIronSource();
-    bool cascadeAppLovin();
 };
