@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 
 namespace scenes {
@@ -21,6 +22,40 @@ namespace scenes {
 using qel::Anchor;
 using qel::Color;
 using W = SceneWidgets;
+
+namespace {
+
+const ButtonRow<Main_Script> kMainMenuButtons[] = {
+    {"PlayBtn", Anchor::Center, {520, 260, 240, 90}, "Play", &Main_Script::Play},
+    {"FeedbackBtn", Anchor::Center, {520, 370, 240, 90}, "Rate Us", &Main_Script::FeedBack},
+    {"MoreAppsBtn", Anchor::BottomLeft, {20, 620, 200, 80}, "More Apps", &Main_Script::moreapps},
+    {"ExitBtn", Anchor::Center, {520, 480, 240, 90}, "Exit", &Main_Script::Exit},
+};
+const PanelRow kExitDialog{"ExitDialog", Color{0, 0, 0, 0.8f}, false,
+                           {"ExitQuestion", Anchor::Center, {340, 240, 600, 80}, "Do you want to exit?", 36}};
+const ButtonRow<Main_Script> kExitDialogButtons[] = {
+    {"YesBtn", Anchor::Center, {400, 380, 200, 80}, "Yes", &Main_Script::ButtonYes},
+    {"NoBtn", Anchor::Center, {680, 380, 200, 80}, "No", &Main_Script::ButtonNo},
+};
+
+const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::clear()};
+const ButtonRow<LevelSel_script> kLevelBackButton[] = {
+    {"BackBtn", Anchor::Stretch, {0, 0, 180, 80}, "Back", &LevelSel_script::OnBtnBack},
+};
+// The sound button is the selection's SoundObj, hidden when the loading panel opens; it calls nothing.
+const ButtonRow<LevelSel_script> kLevelSoundButton[] = {
+    {"SoundBtn", Anchor::BottomRight, {1160, 620, 100, 80}, "Sound", nullptr},
+};
+
+const ButtonRow<MissionSelection> kMissionModeButtons[] = {
+    {"MissionsBtn", Anchor::Center, {390, 300, 220, 100}, "Missions", &MissionSelection::Missions},
+    {"FreeBattleBtn", Anchor::Center, {670, 300, 220, 100}, "Free Battle", &MissionSelection::FreeBattle},
+};
+const ButtonRow<MissionSelection> kMissionBackButton[] = {
+    {"MissionBackBtn", Anchor::BottomLeft, {20, 640, 160, 70}, "Back", &MissionSelection::OnBtnBack},
+};
+
+}  // namespace
 
 void buildMainMenu() {
     W::adCallingHelper();
@@ -32,19 +67,13 @@ void buildMainMenu() {
     menu.addComponent<qel::AudioSource>();
     auto& main = menu.addComponent<Main_Script>();
     main.buttonSound = W::clickSound();
-    qel::Button& play = W::button("PlayBtn", canvas, Anchor::Center, {520, 260, 240, 90}, "Play", [&main] { main.Play(); });
-    qel::Button& feedback =
-        W::button("FeedbackBtn", canvas, Anchor::Center, {520, 370, 240, 90}, "Rate Us", [&main] { main.FeedBack(); });
-    W::button("MoreAppsBtn", canvas, Anchor::BottomLeft, {20, 620, 200, 80}, "More Apps", [&main] { main.moreapps(); });
-    qel::Button& exit = W::button("ExitBtn", canvas, Anchor::Center, {520, 480, 240, 90}, "Exit", [&main] { main.Exit(); });
-    qel::GameObject& dialog = W::panel("ExitDialog", canvas, false, Color{0, 0, 0, 0.8f});
-    W::text("ExitQuestion", dialog, Anchor::Center, {340, 240, 600, 80}, "Do you want to exit?", 36);
-    W::button("YesBtn", dialog, Anchor::Center, {400, 380, 200, 80}, "Yes", [&main] { main.ButtonYes(); });
-    W::button("NoBtn", dialog, Anchor::Center, {680, 380, 200, 80}, "No", [&main] { main.ButtonNo(); });
+    const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
+    qel::GameObject& dialog = makePanel(canvas, kExitDialog);
+    makeButtons<Main_Script>(dialog, main, kExitDialogButtons);
     main.dialogexit = &dialog;
-    main.play = &play.gameObject();
-    main.feedback = &feedback.gameObject();
-    main.exitbt = &exit.gameObject();
+    main.play = &buttons["PlayBtn"].gameObject();
+    main.feedback = &buttons["FeedbackBtn"].gameObject();
+    main.exitbt = &buttons["ExitBtn"].gameObject();
 }
 
 void buildLevelSelection() {
@@ -73,9 +102,9 @@ void buildLevelSelection() {
         sel.levelsContent.push_back(&b.gameObject());
     }
 
-    qel::GameObject& back = W::box("Back", canvas, Anchor::BottomLeft, {20, 620, 180, 80}, Color::clear());
-    qel::Button& backButton = W::button("BackBtn", back, Anchor::Stretch, {0, 0, 180, 80}, "Back", [&sel] { sel.OnBtnBack(); });
-    qel::GameObject& sound = W::button("SoundBtn", canvas, Anchor::BottomRight, {1160, 620, 100, 80}, "Sound", {}).gameObject();
+    qel::GameObject& back = makeBox(canvas, kLevelBack);
+    qel::Button& backButton = makeButtons<LevelSel_script>(back, sel, kLevelBackButton)["BackBtn"];
+    qel::GameObject& sound = makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
 
     qel::GameObject& loading = W::panel("Loading", canvas, false, Color{0, 0, 0, 1});
     qel::GameObject& sliderObject = W::box("LoadingSlider", loading, Anchor::Bottom, {340, 560, 600, 30}, Color::gray());
@@ -106,8 +135,7 @@ void buildMissionSelection() {
     auto& ms = screen.addComponent<MissionSelection>();
     ms.buttonSound = W::clickSound();
 
-    qel::Button& missions = W::button("MissionsBtn", canvas, Anchor::Center, {390, 300, 220, 100}, "Missions", [&ms] { ms.Missions(); });
-    qel::Button& free = W::button("FreeBattleBtn", canvas, Anchor::Center, {670, 300, 220, 100}, "Free Battle", [&ms] { ms.FreeBattle(); });
+    const Buttons modes = makeButtons<MissionSelection>(canvas, ms, kMissionModeButtons);
     qel::GameObject& scroll = W::panel("MissionScroll", canvas, false, Color::clear());
     for (int m = 1; m <= 3; ++m) {
         qel::Button& b = W::button("Mission" + std::to_string(m), scroll, Anchor::Center,
@@ -123,7 +151,7 @@ void buildMissionSelection() {
         W::button(std::string(weathers[w]) + "Btn", btns, Anchor::Center, {static_cast<float>(w) * 280.0f, 0, 240, 80}, weathers[w],
                   [&ms, w] { ms.SelectWeather(w); });
     }
-    W::button("MissionBackBtn", canvas, Anchor::BottomLeft, {20, 640, 160, 70}, "Back", [&ms] { ms.OnBtnBack(); });
+    makeButtons<MissionSelection>(canvas, ms, kMissionBackButton);
     qel::GameObject& loading = W::panel("Loading", canvas, false, Color{0, 0, 0, 1});
     W::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
 
@@ -131,8 +159,8 @@ void buildMissionSelection() {
     ms.bg = &bg;
     ms.scroll = &scroll;
     ms.btns = &btns;
-    ms.missions = &missions.gameObject();
-    ms.freebattle = &free.gameObject();
+    ms.missions = &modes["MissionsBtn"].gameObject();
+    ms.freebattle = &modes["FreeBattleBtn"].gameObject();
 }
 
 void registerMenuScenes(qel::SceneManager& manager) {

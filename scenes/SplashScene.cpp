@@ -10,6 +10,8 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 #include "promo/MyGifHandler.h"
+#include "scenes/SceneTables.h"
+#include "scenes/SceneWidgets.h"
 #include "startup/AdManagerTemplate.h"
 #include "startup/GameId.h"
 #include "startup/Merrowlocal.h"
@@ -22,19 +24,17 @@
 namespace scenes {
 namespace {
 
-qel::GameObject& widget(const char* name, qel::Transform* parent, qel::Anchor anchor, qel::Rect rect) {
-    qel::GameObject& o = qel::engine().create(name, parent);
-    o.addComponent<qel::RectLayout>().place(anchor, rect);
-    return o;
-}
+using qel::Anchor;
+using qel::Color;
 
-qel::GameObject& panel(const char* name, qel::Transform* parent, qel::Anchor anchor, qel::Rect rect, qel::Color color,
-                       bool active) {
-    qel::GameObject& o = widget(name, parent, anchor, rect);
-    o.addComponent<qel::Image>(color);
-    o.setActive(active);
-    return o;
-}
+const BoxRow kUserSplash{"UserSplash", Anchor::Center, {384, 104, 512, 384}, Color::clear()};
+const BoxRow kDisclaimer{"Disclaimer", Anchor::Center, {384, 104, 512, 512}, Color::white(), false};
+const BoxRow kLoadingBar{"LoadingBar", Anchor::Bottom, {340, 640, 600, 20}, Color::green()};
+const TextRow kLoadingText{"LoadingText", Anchor::Bottom, {340, 600, 600, 32}, "Loading...", 24};
+const BoxRow kHomeAd{"PanelHomeAd", Anchor::Center, {240, 60, 800, 520}, Color::black().withAlpha(0.6f)};
+const BoxRow kNativePopup{"NativePopup", Anchor::Center, {340, 160, 600, 400}, Color::white(), false};
+const BoxRow kNativeMedium{"FBNativeMedium", Anchor::Right, {860, 160, 400, 400}, Color::gray(), false};
+const BoxRow kNativeSmall{"FBNativeSmall", Anchor::Bottom, {340, 520, 600, 70}, Color::gray(), false};
 
 }  // namespace
 
@@ -44,25 +44,18 @@ void buildSplashScene() {
     // First, so that the prefix is stored before the controller builds its file names.
     e.create("GameId").addComponent<GameId>().gameid = QEL_GAME_ID;
 
-    qel::GameObject& canvas = e.create("Canvas");
-    canvas.addComponent<qel::RectLayout>().stretch();
-    qel::Transform* root = &canvas.transform();
+    qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
+    SceneWidgets::panel("Background", canvas, true, Color::hex(0x10243aff));
 
-    qel::GameObject& background = e.create("Background", root);
-    background.addComponent<qel::RectLayout>().stretch();
-    background.addComponent<qel::Image>(qel::Color::hex(0x10243aff));
-
-    qel::GameObject& userSplash = panel("UserSplash", root, qel::Anchor::Center, {384, 104, 512, 384},
-                                        qel::Color::clear(), true);
+    qel::GameObject& userSplash = makeBox(canvas, kUserSplash);
     userSplash.getComponent<qel::Image>()->preserveAspect = true;
     userSplash.getComponent<qel::Image>()->setEnabled(false);
 
-    qel::GameObject& disclaimer = panel("Disclaimer", root, qel::Anchor::Center, {384, 104, 512, 512},
-                                        qel::Color::white(), false);
+    qel::GameObject& disclaimer = makeBox(canvas, kDisclaimer);
     disclaimer.getComponent<qel::Image>()->preserveAspect = true;
     disclaimer.getComponent<qel::Image>()->setEnabled(false);
 
-    qel::GameObject& bar = panel("LoadingBar", root, qel::Anchor::Bottom, {340, 640, 600, 20}, qel::Color::green(), true);
+    qel::GameObject& bar = makeBox(canvas, kLoadingBar);
     auto* fill = bar.getComponent<qel::Image>();
     fill->type = qel::Image::Type::Filled;
     fill->fillAmount = 0;
@@ -73,19 +66,12 @@ void buildSplashScene() {
         fill->fillAmount = next >= 1 ? next - std::floor(next) : std::max(0.0f, next);
     };
 
-    qel::GameObject& loadingText = widget("LoadingText", root, qel::Anchor::Bottom, {340, 600, 600, 32});
-    auto& text = loadingText.addComponent<qel::Text>("Loading...", 24);
-    text.color = qel::Color::white();
-    text.alignment = qel::TextAnchor::MiddleCenter;
+    qel::Text& text = makeText(canvas, kLoadingText);
 
-    qel::GameObject& homeAd = panel("PanelHomeAd", root, qel::Anchor::Center, {240, 60, 800, 520},
-                                    qel::Color::black().withAlpha(0.6f), true);
-    qel::GameObject& nativePopup = panel("NativePopup", root, qel::Anchor::Center, {340, 160, 600, 400},
-                                         qel::Color::white(), false);
-    qel::GameObject& nativeMedium = panel("FBNativeMedium", root, qel::Anchor::Right, {860, 160, 400, 400},
-                                          qel::Color::gray(), false);
-    qel::GameObject& nativeSmall = panel("FBNativeSmall", root, qel::Anchor::Bottom, {340, 520, 600, 70},
-                                         qel::Color::gray(), false);
+    qel::GameObject& homeAd = makeBox(canvas, kHomeAd);
+    qel::GameObject& nativePopup = makeBox(canvas, kNativePopup);
+    qel::GameObject& nativeMedium = makeBox(canvas, kNativeMedium);
+    qel::GameObject& nativeSmall = makeBox(canvas, kNativeSmall);
 
     qel::GameObject& gifCache = e.create("GifHandler");
     gifCache.addComponent<MyGifHandler>();
