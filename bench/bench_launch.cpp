@@ -1,14 +1,18 @@
 // Launch cost: from the start of an app run to the end of the splash scene's first frame, with the
 // local configuration document read, decrypted and parsed (desktop platform: the file is read at
-// once), beside one PBKDF2-HMAC-SHA1 derivation of 1,000 iterations, the floor that every decryption
-// pays. Target: the launch costs at most 1.5 times the derivation.
+// once), beside one PBKDF2-HMAC-SHA1 derivation of 1,000 iterations by OpenSSL, the floor that a
+// decryption would pay with a stock library. Target: the launch costs at most 1.2 times that
+// derivation. Our own derivation (the one the launch runs) is measured beside it, with the engine
+// this processor picks and with the portable SHA-1.
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <stdexcept>
 
 #include "app/AppRun.h"
@@ -25,15 +29,44 @@
 
 namespace {
 
-void BM_Pbkdf2Derivation(benchmark::State& state) {
+constexpr int kIterations = 1000;
+
+std::array<std::uint8_t, 32> benchSalt() {
     std::array<std::uint8_t, 32> salt{};
     for (std::size_t i = 0; i < salt.size(); ++i) salt[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    return salt;
+}
+
+void BM_OpenSsl_Pbkdf2Derivation(benchmark::State& state) {
+    const auto salt = benchSalt();
+    const std::string_view pass = AGameUtils::Cipher_Passwords;
+    std::array<std::uint8_t, 32> key{};
     for (auto _ : state) {
-        auto key = qel::Pbkdf2::hmacSha1(AGameUtils::Cipher_Passwords, salt, 1000, 32);
+        if (PKCS5_PBKDF2_HMAC_SHA1(pass.data(), static_cast<int>(pass.size()), salt.data(), static_cast<int>(salt.size()),
+                                   kIterations, static_cast<int>(key.size()), key.data()) != 1) {
+            state.SkipWithError("PKCS5_PBKDF2_HMAC_SHA1 failed");
+            break;
+        }
         benchmark::DoNotOptimize(key.data());
     }
 }
-BENCHMARK(BM_Pbkdf2Derivation);
+BENCHMARK(BM_OpenSsl_Pbkdf2Derivation);
+
+void runQelDerivation(benchmark::State& state, qel::Sha1::Engine engine) {
+    const auto salt = benchSalt();
+    for (auto _ : state) {
+        auto key = qel::Pbkdf2::hmacSha1(AGameUtils::Cipher_Passwords, salt, kIterations, 32, engine);
+        benchmark::DoNotOptimize(key.data());
+    }
+}
+
+void BM_Qel_Pbkdf2Derivation(benchmark::State& state) { runQelDerivation(state, qel::Sha1::best()); }
+BENCHMARK(BM_Qel_Pbkdf2Derivation);
+
+void BM_Qel_Portable_Pbkdf2Derivation(benchmark::State& state) {
+    runQelDerivation(state, qel::Sha1::Engine::Portable);
+}
+BENCHMARK(BM_Qel_Portable_Pbkdf2Derivation);
 
 void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
     qel::Timeline::global().setRetain(false);

@@ -1,10 +1,13 @@
-// CBC encryption throughput of our Rijndael-256 beside libmcrypt's "rijndael-256" on the same 64 KiB
-// buffer in the same run. The figure that matters is the ratio of the two bytes/second rates.
+// CBC throughput of our Rijndael-256 beside libmcrypt's "rijndael-256" on the same 64 KiB buffer in
+// the same run, both directions. The figures that matter are the ratios of the bytes/second rates
+// (target: ours at least twice libmcrypt's). Ours runs with the engine this processor picks
+// (Qel_...) and with the portable tables (Qel_Portable_...).
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/crypto/Cbc256.h"
@@ -25,29 +28,42 @@ struct Fixture {
     }
 };
 
-void BM_Qel_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
+using CbcStep = bool (*)(const qel::Rijndael256&, qel::Cbc256::Iv, std::span<const std::uint8_t>, std::span<std::uint8_t>);
+
+void runQel(benchmark::State& state, qel::Rijndael256::Engine engine, CbcStep step) {
+    if (!qel::Rijndael256::available(engine)) {
+        state.SkipWithError("engine not available on this processor");
+        return;
+    }
     Fixture f;
-    const qel::Rijndael256 cipher(f.key);
+    const qel::Rijndael256 cipher(f.key, engine);
     for (auto _ : state) {
-        qel::Cbc256::encrypt(cipher, f.iv, f.buffer, f.buffer);
+        step(cipher, f.iv, f.buffer, f.buffer);
         benchmark::DoNotOptimize(f.buffer.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
+}
+
+void BM_Qel_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
+    runQel(state, qel::Rijndael256::best(), qel::Cbc256::encrypt);
 }
 BENCHMARK(BM_Qel_Rijndael256_Cbc_Encrypt);
 
 void BM_Qel_Rijndael256_Cbc_Decrypt(benchmark::State& state) {
-    Fixture f;
-    const qel::Rijndael256 cipher(f.key);
-    for (auto _ : state) {
-        qel::Cbc256::decrypt(cipher, f.iv, f.buffer, f.buffer);
-        benchmark::DoNotOptimize(f.buffer.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
+    runQel(state, qel::Rijndael256::best(), qel::Cbc256::decrypt);
 }
 BENCHMARK(BM_Qel_Rijndael256_Cbc_Decrypt);
+
+void BM_Qel_Portable_Rijndael256_Cbc_Encrypt(benchmark::State& state) {
+    runQel(state, qel::Rijndael256::Engine::Portable, qel::Cbc256::encrypt);
+}
+BENCHMARK(BM_Qel_Portable_Rijndael256_Cbc_Encrypt);
+
+void BM_Qel_Portable_Rijndael256_Cbc_Decrypt(benchmark::State& state) {
+    runQel(state, qel::Rijndael256::Engine::Portable, qel::Cbc256::decrypt);
+}
+BENCHMARK(BM_Qel_Portable_Rijndael256_Cbc_Decrypt);
 
 // Runs libmcrypt's "rijndael-256" in CBC mode over the fixture's buffer, one call per iteration. The
 // chain carries on from one iteration to the next; the work per block is the same as a restart.

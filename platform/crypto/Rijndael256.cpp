@@ -1,5 +1,13 @@
 #include "platform/crypto/Rijndael256.h"
 
+#include "platform/crypto/Bytes.h"
+#include "platform/crypto/CpuFeatures.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QEL_RIJNDAEL_X86 1
+#include <immintrin.h>
+#endif
+
 namespace qel {
 namespace {
 
@@ -98,19 +106,109 @@ inline std::uint8_t b3(std::uint32_t w) { return static_cast<std::uint8_t>(w); }
 
 std::uint32_t subWord(std::uint32_t w) { return word(kSbox[b0(w)], kSbox[b1(w)], kSbox[b2(w)], kSbox[b3(w)]); }
 
-void cleanse(void* p, std::size_t n) {
-    // Volatile stores so the wipe of key material is not optimised away.
-    auto* v = static_cast<volatile std::uint8_t*>(p);
-    while (n--) *v++ = 0;
+#ifdef QEL_RIJNDAEL_X86
+
+// AESENC/AESDEC apply AES's ShiftRows to a four-column half, with offsets 0..3 within the half; the
+// eight-column block's offsets (0, 1, 3, 4) move bytes across the halves. Each half is therefore
+// assembled beforehand from both, so that AES's ShiftRows leaves exactly the bytes that the wide
+// ShiftRows would have put there: a blend picks, per byte position, the half it comes from, and a
+// byte shuffle moves it into place. SubBytes works byte by byte and commutes with the moves;
+// MixColumns and AddRoundKey work on single columns.
+struct HalfMoves {
+    alignas(16) std::uint8_t select[2][16];   // 0x80: take the byte from the high half
+    alignas(16) std::uint8_t shuffle[2][16];  // source position within the blended half
+};
+
+constexpr int kOffsets[4] = {0, kC1, kC2, kC3};
+
+constexpr HalfMoves makeHalfMoves(bool inverse) {
+    HalfMoves m{};
+    for (int h = 0; h < 2; ++h) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                // AES's (Inv)ShiftRows reads column c of its input into column c -/+ r of its output.
+                const int outColumn = inverse ? (c + r) & 3 : (c - r) & 3;
+                const int wide = inverse ? (4 * h + outColumn - kOffsets[r]) & 7 : (4 * h + outColumn + kOffsets[r]) & 7;
+                const int src = 4 * wide + r;
+                m.select[h][src % 16] = src >= 16 ? 0x80 : 0;
+                m.shuffle[h][4 * c + r] = static_cast<std::uint8_t>(src % 16);
+            }
+        }
+    }
+    return m;
 }
+
+constexpr HalfMoves kEncMoves = makeHalfMoves(false), kDecMoves = makeHalfMoves(true);
+
+[[gnu::target("aes,sse4.1")]] inline __m128i loadBlock(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+template <bool Inverse>
+[[gnu::target("aes,sse4.1")]] void cryptAesNi(const std::uint8_t* rk, const std::uint8_t* in, std::uint8_t* out) {
+    const HalfMoves& m = Inverse ? kDecMoves : kEncMoves;
+    const __m128i sel0 = _mm_load_si128(reinterpret_cast<const __m128i*>(m.select[0]));
+    const __m128i sel1 = _mm_load_si128(reinterpret_cast<const __m128i*>(m.select[1]));
+    const __m128i shuf0 = _mm_load_si128(reinterpret_cast<const __m128i*>(m.shuffle[0]));
+    const __m128i shuf1 = _mm_load_si128(reinterpret_cast<const __m128i*>(m.shuffle[1]));
+    __m128i lo = _mm_xor_si128(loadBlock(in), loadBlock(rk));
+    __m128i hi = _mm_xor_si128(loadBlock(in + 16), loadBlock(rk + 16));
+#pragma GCC unroll 13
+    for (int r = 1; r < Rijndael256::kRounds; ++r) {
+        const __m128i a = _mm_shuffle_epi8(_mm_blendv_epi8(lo, hi, sel0), shuf0);
+        const __m128i b = _mm_shuffle_epi8(_mm_blendv_epi8(lo, hi, sel1), shuf1);
+        if constexpr (Inverse) {
+            lo = _mm_aesdec_si128(a, loadBlock(rk + 32 * r));
+            hi = _mm_aesdec_si128(b, loadBlock(rk + 32 * r + 16));
+        } else {
+            lo = _mm_aesenc_si128(a, loadBlock(rk + 32 * r));
+            hi = _mm_aesenc_si128(b, loadBlock(rk + 32 * r + 16));
+        }
+    }
+    constexpr int last = 32 * Rijndael256::kRounds;
+    const __m128i a = _mm_shuffle_epi8(_mm_blendv_epi8(lo, hi, sel0), shuf0);
+    const __m128i b = _mm_shuffle_epi8(_mm_blendv_epi8(lo, hi, sel1), shuf1);
+    if constexpr (Inverse) {
+        lo = _mm_aesdeclast_si128(a, loadBlock(rk + last));
+        hi = _mm_aesdeclast_si128(b, loadBlock(rk + last + 16));
+    } else {
+        lo = _mm_aesenclast_si128(a, loadBlock(rk + last));
+        hi = _mm_aesenclast_si128(b, loadBlock(rk + last + 16));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), hi);
+}
+
+#endif
 
 }  // namespace
 
-Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key) { setKey(key); }
+bool Rijndael256::available(Engine engine) {
+    switch (engine) {
+        case Engine::Portable:
+            return true;
+        case Engine::AesNi:
+#ifdef QEL_RIJNDAEL_X86
+            return CpuFeatures::aesNi();
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+Rijndael256::Engine Rijndael256::best() { return available(Engine::AesNi) ? Engine::AesNi : Engine::Portable; }
+
+Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key, Engine engine)
+    : engine_(available(engine) ? engine : Engine::Portable) {
+    setKey(key);
+}
 
 Rijndael256::~Rijndael256() {
-    cleanse(enc_.data(), sizeof enc_);
-    cleanse(dec_.data(), sizeof dec_);
+    wipe(enc_.data(), sizeof enc_);
+    wipe(dec_.data(), sizeof dec_);
+    wipe(encBytes_.data(), sizeof encBytes_);
+    wipe(decBytes_.data(), sizeof decBytes_);
 }
 
 void Rijndael256::setKey(std::span<const std::uint8_t, kKeySize> key) {
@@ -138,9 +236,18 @@ void Rijndael256::setKey(std::span<const std::uint8_t, kKeySize> key) {
             }
         }
     }
+    if (engine_ == Engine::AesNi) {
+        for (std::size_t i = 0; i < kWords; ++i) {
+            store(encBytes_.data() + 4 * i, enc_[i]);
+            store(decBytes_.data() + 4 * i, dec_[i]);
+        }
+    }
 }
 
 void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
+#ifdef QEL_RIJNDAEL_X86
+    if (engine_ == Engine::AesNi) return cryptAesNi<false>(encBytes_.data(), in.data(), out.data());
+#endif
     const std::uint32_t* rk = enc_.data();
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
@@ -168,6 +275,9 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
 }
 
 void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
+#ifdef QEL_RIJNDAEL_X86
+    if (engine_ == Engine::AesNi) return cryptAesNi<true>(decBytes_.data(), in.data(), out.data());
+#endif
     const std::uint32_t* rk = dec_.data();
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
