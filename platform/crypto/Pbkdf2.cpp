@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/crypto/Bytes.h"
@@ -26,8 +25,9 @@ struct PadStates {
 void keyPads(std::string_view password, Sha1::Engine engine, PadStates& pads) {
     std::array<std::uint8_t, kBlockSize> key{}, pad;
     if (password.size() > kBlockSize) {
-        const Sha1::Digest d = Sha1::digest(asBytes(password), engine);
+        Sha1::Digest d = Sha1::digest(asBytes(password), engine);
         std::copy(d.begin(), d.end(), key.begin());
+        wipe(d.data(), d.size());
     } else {
         std::copy(password.begin(), password.end(), key.begin());
     }
@@ -42,16 +42,6 @@ void keyPads(std::string_view password, Sha1::Engine engine, PadStates& pads) {
     wipe(pad.data(), pad.size());
 }
 
-// The block that follows a pad state when the HMAC message is one 20-byte digest: the digest,
-// 0x80, zeros and the bit length of pad block plus digest.
-void initDigestBlock(std::uint8_t* block) {
-    std::memset(block, 0, kBlockSize);
-    block[kDigestSize] = 0x80;
-    constexpr std::uint32_t bits = (kBlockSize + kDigestSize) * 8;
-    block[kBlockSize - 2] = static_cast<std::uint8_t>(bits >> 8);
-    block[kBlockSize - 1] = static_cast<std::uint8_t>(bits);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
@@ -62,14 +52,13 @@ std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const st
         throw std::invalid_argument("Pbkdf2: output length out of range");
     }
     if (!Sha1::available(engine)) engine = Sha1::Engine::Portable;
-    const Sha1::Compress compress = Sha1::compressor(engine);
     PadStates pads;
     keyPads(password, engine, pads);
 
+    const Sha1::CompressDigest step = Sha1::digestCompressor(engine);
     std::vector<std::uint8_t> out(length);
     const std::size_t blockCount = (length + kDigestSize - 1) / kDigestSize;
-    alignas(16) std::uint8_t u[kLanes][kBlockSize];
-    Sha1::State t[kLanes], s;
+    Sha1::State u[kLanes], t[kLanes];
     for (std::size_t first = 0; first < blockCount; first += kLanes) {
         const std::size_t lanes = std::min(kLanes, blockCount - first);
         for (std::size_t l = 0; l < lanes; ++l) {
@@ -80,31 +69,28 @@ std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const st
             Sha1::Hasher inner(engine, pads.inner, 1);
             inner.update(salt);
             inner.update(be);
-            const Sha1::Digest innerDigest = inner.finish();
-            Sha1::Hasher outer(engine, pads.outer, 1);
-            outer.update(innerDigest);
-            const Sha1::Digest u1 = outer.finish();
-            initDigestBlock(u[l]);
-            std::copy(u1.begin(), u1.end(), u[l]);
-        }
-        for (std::size_t l = 0; l < lanes; ++l) {
-            t[l] = {};
-            for (std::size_t k = 0; k < kDigestSize; ++k) {
-                t[l][k / 4] |= std::uint32_t{u[l][k]} << (24 - 8 * (k % 4));
+            Sha1::Digest d = inner.finish();
+            u[l] = pads.outer;
+            for (std::size_t w = 0; w < 5; ++w) {
+                t[l][w] = std::uint32_t{d[4 * w]} << 24 | std::uint32_t{d[4 * w + 1]} << 16 |
+                          std::uint32_t{d[4 * w + 2]} << 8 | d[4 * w + 3];
             }
+            step(u[l], t[l]);
+            t[l] = u[l];
+            wipe(d.data(), d.size());
         }
         // U(n+1) = HMAC(password, U(n)): one compression from each pad state.
         for (int it = 1; it < iterations; ++it) {
             for (std::size_t l = 0; l < lanes; ++l) {
-                s = pads.inner;
-                compress(s, u[l], 1);
-                Sha1::storeDigest(s, u[l]);
+                const Sha1::State prev = u[l];
+                u[l] = pads.inner;
+                step(u[l], prev);
             }
             for (std::size_t l = 0; l < lanes; ++l) {
-                s = pads.outer;
-                compress(s, u[l], 1);
-                Sha1::storeDigest(s, u[l]);
-                for (std::size_t w = 0; w < s.size(); ++w) t[l][w] ^= s[w];
+                const Sha1::State innerDigest = u[l];
+                u[l] = pads.outer;
+                step(u[l], innerDigest);
+                for (std::size_t w = 0; w < 5; ++w) t[l][w] ^= u[l][w];
             }
         }
         for (std::size_t l = 0; l < lanes; ++l) {
@@ -117,7 +103,6 @@ std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const st
     }
     wipe(u, sizeof u);
     wipe(t, sizeof t);
-    wipe(s.data(), sizeof s);
     return out;
 }
 

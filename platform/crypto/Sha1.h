@@ -28,6 +28,12 @@ Engine best();
 // The compression of an engine; the portable one when the engine is not available here.
 Compress compressor(Engine engine);
 
+// Absorbs the last block of a message made of one whole block and a 20-byte digest, given as its
+// five words: the shape of every HMAC over a digest once the pad state is taken, which is all that
+// a PBKDF2 iteration computes. Saves the byte conversions of a general block.
+using CompressDigest = void (*)(State& state, const State& digest);
+CompressDigest digestCompressor(Engine engine);
+
 // The state as the 20-byte big-endian digest.
 void storeDigest(const State& state, std::uint8_t* out);
 
