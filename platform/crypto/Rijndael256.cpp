@@ -252,6 +252,7 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
+#pragma GCC unroll 13
     for (int r = 1; r < kRounds; ++r) {
         rk += 8;
 #pragma GCC unroll 8
@@ -282,6 +283,7 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
+#pragma GCC unroll 13
     for (int r = 1; r < kRounds; ++r) {
         rk += 8;
 #pragma GCC unroll 8
