@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <stdexcept>
 
 #include "platform/crypto/Bytes.h"
@@ -12,8 +13,8 @@ namespace {
 using Sha1::kBlockSize;
 using Sha1::kDigestSize;
 
-// Two output blocks are worked on side by side: their chains are independent, so the processor
-// overlaps the two compressions of each step. A 32-byte key needs exactly two.
+// Two output blocks are worked on side by side: their chains are independent, so the processor can
+// overlap their compressions. A 32-byte key needs exactly two.
 constexpr std::size_t kLanes = 2;
 
 // The states after absorbing key ^ ipad and key ^ opad.
@@ -47,8 +48,8 @@ void keyPads(std::string_view password, Sha1::Engine engine, PadStates& pads) {
 std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
                                    std::size_t length, Sha1::Engine engine) {
     if (iterations < 1) throw std::invalid_argument("Pbkdf2: iterations must be at least 1");
-    // The block index is a 32-bit counter.
-    if (length == 0 || length > std::size_t{0xffffffffu} * kDigestSize) {
+    // Well inside the RFC's bound of 2^32 - 1 blocks.
+    if (length == 0 || length > INT_MAX) {
         throw std::invalid_argument("Pbkdf2: output length out of range");
     }
     if (!Sha1::available(engine)) engine = Sha1::Engine::Portable;
@@ -58,7 +59,7 @@ std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const st
     const Sha1::CompressDigest step = Sha1::digestCompressor(engine);
     std::vector<std::uint8_t> out(length);
     const std::size_t blockCount = (length + kDigestSize - 1) / kDigestSize;
-    Sha1::State u[kLanes], t[kLanes];
+    Sha1::State u[kLanes], t[kLanes], prev;
     for (std::size_t first = 0; first < blockCount; first += kLanes) {
         const std::size_t lanes = std::min(kLanes, blockCount - first);
         for (std::size_t l = 0; l < lanes; ++l) {
@@ -82,14 +83,14 @@ std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const st
         // U(n+1) = HMAC(password, U(n)): one compression from each pad state.
         for (int it = 1; it < iterations; ++it) {
             for (std::size_t l = 0; l < lanes; ++l) {
-                const Sha1::State prev = u[l];
+                prev = u[l];
                 u[l] = pads.inner;
                 step(u[l], prev);
             }
             for (std::size_t l = 0; l < lanes; ++l) {
-                const Sha1::State innerDigest = u[l];
+                prev = u[l];
                 u[l] = pads.outer;
-                step(u[l], innerDigest);
+                step(u[l], prev);
                 for (std::size_t w = 0; w < 5; ++w) t[l][w] ^= u[l][w];
             }
         }
@@ -103,6 +104,7 @@ std::vector<std::uint8_t> hmacSha1(std::string_view password, std::span<const st
     }
     wipe(u, sizeof u);
     wipe(t, sizeof t);
+    wipe(prev.data(), sizeof prev);
     return out;
 }
 
