@@ -81,6 +81,8 @@ void Game_Panels::Dia_Resume() {
     click();
     ShowUI();
     show(PauseBtn, true);
+    // Pausing hid the play controls; the player gets back what he had before.
+    show(GameControls, true);
     PanelEvents::show(pausedPanel, false);
 }
 

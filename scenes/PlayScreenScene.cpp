@@ -67,16 +67,17 @@ void buildPlayScreen() {
 
     // Heads-up canvas.
     qel::GameObject& canvas = W::canvas("Canvas");
-    qel::GameObject& hud = W::panel("RccCanvas", canvas, true, Color::clear());
+    // The heads-up groups draw nothing of their own, so they cover neither the view nor each other's buttons.
+    qel::GameObject& hud = W::group("RccCanvas", canvas, true);
     auto& objectiveText = W::text("ObjectiveText", hud, Anchor::Top, {440, 20, 400, 50}, "", 30);
     auto& targetsText = W::text("TargetsText", hud, Anchor::TopLeft, {20, 90, 200, 40}, "0", 26);
     auto& scoreText = W::text("ScoreText", hud, Anchor::TopLeft, {20, 140, 200, 40}, "", 26);
     auto& clockText = W::text("TimerText", hud, Anchor::TopLeft, {20, 20, 200, 50}, "", 32);
-    qel::GameObject& controls = W::panel("GameControls", hud, true, Color::clear());
+    qel::GameObject& controls = W::group("GameControls", hud, true);
     W::button("FireBtn", controls, Anchor::BottomRight, {1080, 500, 160, 160}, "Fire", [&gun] { gun.Fire(); });
     W::button("ZoomInBtn", controls, Anchor::Right, {1160, 260, 100, 80}, "+", [&gun] { gun.ZoomIn(); });
     W::button("ZoomOutBtn", controls, Anchor::Right, {1160, 360, 100, 80}, "-", [&gun] { gun.ZoomOut(); });
-    qel::GameObject& mobile = W::panel("MobileControls", hud, true, Color::clear());
+    qel::GameObject& mobile = W::group("MobileControls", hud, true);
     W::box("LookArea", mobile, Anchor::Left, {0, 120, 640, 600}, Color::clear());
     auto& hudKit = hud.addComponent<qel::HeadsUpDisplay>();
 
@@ -125,14 +126,21 @@ void buildPlayScreen() {
     flow.addComponent<qel::AudioSource>();
     auto& panels = flow.addComponent<Game_Panels>();
     auto& script = flow.addComponent<Game_Script>();
-    hudKit.onPauseKey = [&script] { script.OnTapPause(); };
     hudKit.onDeath = [&panels] { panels.Dia_Failed(); };
 
     qel::Button& pause = W::button("PauseBtn", canvas, Anchor::TopRight, {1160, 20, 100, 80}, "II", [&script] { script.OnTapPause(); });
+    // The P key stands for the pause button, so it pauses only while that button can be pressed: not again
+    // on the pause panel, not over a result panel.
+    hudKit.onPauseKey = [&script, &pause] {
+        if (pause.isPressable()) script.OnTapPause();
+    };
+    // Play starts the run and takes the intro away with it: the attempts banner and the button itself.
     qel::Button& play = W::button("PlayButton", canvas, Anchor::Center, {540, 310, 200, 100}, "Play", [&script] { script.StartGame(); });
+    play.onClick.add([&script] { script.HideAttempts(); });
+    play.onClick.add([&play] { play.gameObject().setActive(false); });
     play.gameObject().setActive(false);
-    qel::Button& attempts = W::button("AttemptImage", canvas, Anchor::Top, {490, 200, 300, 60}, "Attempt 1",
-                                      [&script] { script.HideAttempts(); });
+    qel::GameObject& attempts = W::box("AttemptImage", canvas, Anchor::Top, {490, 200, 300, 60}, Color{0, 0, 0, 0.5f});
+    W::text("AttemptText", attempts, Anchor::Stretch, {0, 0, 300, 60}, "Attempt 1", 26);
 
     qel::GameObject& paused = W::panel("PausedPanel", canvas, false, Color{0, 0, 0, 0.7f});
     W::text("PausedTitle", paused, Anchor::Top, {440, 150, 400, 60}, "Paused", 40);
@@ -177,7 +185,7 @@ void buildPlayScreen() {
     panels.buttonSound = W::clickSound();
     panels.RccCanvas = &hud;
     script.PlayButton = &play.gameObject();
-    script.AttemptImage = &attempts.gameObject();
+    script.AttemptImage = &attempts;
     script.CAdd = &commercial;
     script.buttonSound = W::clickSound();
     script.obj1 = &player;

@@ -22,6 +22,13 @@ qel::GameObject& SceneWidgets::panel(const std::string& name, qel::GameObject& p
     return o;
 }
 
+qel::GameObject& SceneWidgets::group(const std::string& name, qel::GameObject& parent, bool active) {
+    qel::GameObject& o = qel::engine().create(name, &parent.transform());
+    o.addComponent<qel::RectLayout>().stretch();
+    o.setActive(active);
+    return o;
+}
+
 qel::GameObject& SceneWidgets::box(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect,
                                    qel::Color tint) {
     qel::GameObject& o = qel::engine().create(name, &parent.transform());

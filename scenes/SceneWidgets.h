@@ -21,8 +21,12 @@ class SceneWidgets {
 public:
     // A full-screen root canvas.
     static qel::GameObject& canvas(const std::string& name);
-    // A panel filling its parent (inactive when `active` is false).
+    // A panel filling its parent (inactive when `active` is false). Its tint covers, and catches the
+    // clicks of, everything created before it.
     static qel::GameObject& panel(const std::string& name, qel::GameObject& parent, bool active, qel::Color tint);
+    // A group filling its parent that only lays out its children: it draws nothing and lets clicks through
+    // to what lies beneath (the play screen's control groups over the view and over each other).
+    static qel::GameObject& group(const std::string& name, qel::GameObject& parent, bool active);
     static qel::GameObject& box(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect,
                                 qel::Color tint);
     static qel::Text& text(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect,

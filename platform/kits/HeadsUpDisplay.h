@@ -1,6 +1,7 @@
 #pragma once
 // The first-person kit's heads-up display: the weapon overlay flag (scope and crosshair drawn over
-// the view), its game-over state, and the reports it passes on (pause key, the player's death).
+// the view), its game-over state, and the reports it passes on (the P key, read each frame while the
+// display is active, and the player's death).
 
 #include <functional>
 
@@ -15,6 +16,8 @@ public:
 
     std::function<void()> onPauseKey;
     std::function<void()> onDeath;
+
+    void update() override;
 
     void PausePressed() {
         if (onPauseKey) onPauseKey();

@@ -3,6 +3,7 @@
 #include "game/Game_Panels.h"
 #include "game/Game_Script.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/input/Input.h"
 
 using namespace gametest;
 using qel::Settings;
@@ -200,5 +201,40 @@ TEST_F(GameTest, ClosingACommercialBreakResumesPlayAndReturnsTouchControlsOnlyWi
         EXPECT_TRUE(active("PauseBtn"));
         EXPECT_FLOAT_EQ(qel::Time::timeScale(), 1.0f);
         EXPECT_EQ(qel::engine().findIncludingInactive("MobileControls")->activeSelf(), referenceActive);
+    }
+}
+
+TEST_F(GameTest, ThePKeyPausesOnlyWhereThePauseButtonCould) {
+    enum class At { Intro, Playing, Paused, Won, Lost };
+    struct Case {
+        At at;
+        bool pauses;  // the P key opens the pause panel and requests the pause interstitial
+    };
+    for (Case c : {Case{At::Intro, false}, Case{At::Playing, true}, Case{At::Paused, false}, Case{At::Won, false},
+                   Case{At::Lost, false}}) {
+        const int row = static_cast<int>(c.at);
+        if (c.at == At::Intro) {
+            Settings::SetInt("CurrentLevel", 2);
+            open("Game_Scene");
+            harness.runFor(0.6);  // frozen behind Play
+        } else {
+            play(2, 1);
+        }
+        if (c.at == At::Paused) {
+            ASSERT_TRUE(tap("PauseBtn"));
+        }
+        if (c.at == At::Won) Game_Panels::instance->Dia_Success();
+        if (c.at == At::Lost) Game_Panels::instance->Dia_Failed();
+        harness.runFor(1.2);
+        const bool pausedBefore = active("PausedPanel");
+        const float scaleBefore = qel::Time::timeScale();
+        const std::size_t from = mark();
+        qel::Input::setKey(qel::KeyCode::P, true);
+        harness.frame();
+        qel::Input::setKey(qel::KeyCode::P, false);
+        harness.runFor(1.2);
+        EXPECT_EQ(active("PausedPanel"), c.pauses || pausedBefore) << row;
+        EXPECT_EQ(adRequests(from), c.pauses ? std::vector<std::string>{"SELECTION"} : std::vector<std::string>{}) << row;
+        EXPECT_FLOAT_EQ(qel::Time::timeScale(), c.pauses ? 0.0f : scaleBefore) << row;
     }
 }
