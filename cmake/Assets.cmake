@@ -60,6 +60,22 @@ add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 # The splash's reachability probe asks this well-known page (a deployment setting).
 set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
 
+# The app's package name, which the platform reports as the app's identifier (store links, the SDK's
+# configuration call). Empty: the maker's prefix and the variant's GameId in lower case.
+set(QEL_PACKAGE_NAME "" CACHE STRING "The app's package name (empty: com.qelgames.<GameId in lower case>)")
+set(qel_package_name "${QEL_PACKAGE_NAME}")
+if(qel_package_name STREQUAL "")
+  string(TOLOWER "com.qelgames.${QEL_GAME_ID}" qel_package_name)
+endif()
+if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
+  message(FATAL_ERROR "QEL_PACKAGE_NAME '${qel_package_name}' is not a package name: two or more dot-separated parts, "
+                      "each a letter followed by letters, digits or _")
+endif()
+target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
+if(TARGET qel_test_support)
+  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}")
+endif()
+
 # The scene data's prefix, the probe page, and where the hosts find the built assets.
 target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}")
 target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")

@@ -21,7 +21,7 @@ public:
     static std::optional<PlatformKind> parseKind(std::string_view text);
     static std::string_view name(PlatformKind kind);
 
-    // "" when the platform reports none.
+    // The build's package name on both kinds unless a host sets another; "" when the platform reports none.
     static const std::string& applicationIdentifier();
     static void setApplicationIdentifier(std::string id);
 };

@@ -113,3 +113,20 @@ TEST_F(GameTest, MissionSelectionUnlocksAtMostThreeAndLeavesLevelOpen) {
     harness.runFor(10.1);
     EXPECT_EQ(activeScene(), "GamePlay");
 }
+
+TEST_F(GameTest, RateUsOpensTheStorePageOfTheBuildsPackageOnBothPlatformKinds) {
+    ASSERT_STRNE(QEL_PACKAGE_NAME, "");
+    for (qel::PlatformKind kind : {qel::PlatformKind::Android, qel::PlatformKind::Desktop}) {
+        qel::Platform::setKind(kind);
+        harness.engine().newRun();  // the package name is read at the start of an app run
+        open("Main_Scene");
+        const std::size_t from = mark();
+        ASSERT_TRUE(tap("FeedbackBtn"));
+        const auto& ev = qel::Timeline::global().events();
+        std::vector<std::string> uris;
+        for (std::size_t i = from; i < ev.size(); ++i)
+            if (ev[i].kind == "uri") uris.push_back(ev[i].str("uri"));
+        EXPECT_EQ(uris, std::vector<std::string>{std::string("market://details?id=") + QEL_PACKAGE_NAME})
+            << qel::Platform::name(kind);
+    }
+}

@@ -65,6 +65,7 @@ TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer)
     ASSERT_TRUE(logged("G"));
     EXPECT_FALSE(logged("L"));
     EXPECT_EQ(Merrowlocal::xmltype, QelAdSdk::XML::Global);
+    EXPECT_EQ(HalvornAds::packageName, std::optional<std::string>(QEL_PACKAGE_NAME)) << "the build's package name, as the platform reports it";
     // First ad: neither popup nor full-screen image is configured, so the StartApp splash is asked for.
     EXPECT_TRUE(logged("startApp ============================="));
     EXPECT_EQ(timeline().count("ad", {{"network", "startapp"}, {"format", "splash"}, {"op", "show"}}), 1u);
