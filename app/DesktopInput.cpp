@@ -1,5 +1,7 @@
 #include "app/DesktopInput.h"
 
+#include <SDL.h>
+
 #include <optional>
 
 #include "platform/input/Input.h"

@@ -8,11 +8,14 @@
 //   input.updateMapping(window, renderer);   // after creation and on every resize
 //   while (SDL_PollEvent(&ev)) input.feed(ev);
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <map>
 
 #include "platform/engine/Math.h"
+
+union SDL_Event;
+struct SDL_Renderer;
+struct SDL_Window;
 
 namespace app {
 
@@ -34,7 +37,7 @@ private:
     int freeTouchId() const;
 
     float sx_ = 1, sy_ = 1;
-    std::map<SDL_FingerID, int> fingers_;
+    std::map<std::int64_t, int> fingers_;  // SDL finger id to touch id
     int mouseTouch_ = -1;  // the touch id of the held left button, -1 when up
 };
 
