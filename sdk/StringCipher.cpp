@@ -61,6 +61,28 @@ std::string asUtf8Text(std::string bytes) {
     return out;
 }
 
+bool isWellFormedUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = utf8SequenceLength(bytes, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// The plain bytes as decrypted, before they are read as UTF-8 text.
+std::optional<std::string> decryptBytes(std::string_view cipherText, std::string_view passPhrase) {
+    std::optional<std::vector<std::uint8_t>> whole = qel::Base64::decode(cipherText);
+    if (!whole || whole->size() < 2 * kBytes) return std::nullopt;
+    std::span<const std::uint8_t> all(*whole);
+    std::span<const std::uint8_t, kBytes> salt(all.data(), kBytes);
+    std::span<const std::uint8_t, kBytes> iv(all.data() + kBytes, kBytes);
+    std::optional<std::vector<std::uint8_t>> plain =
+        qel::Cbc256::decryptPadded(cipherFor(passPhrase, salt), iv, all.subspan(2 * kBytes));
+    if (!plain) return std::nullopt;
+    return qel::asText(*plain);
+}
+
 }  // namespace
 
 std::array<std::uint8_t, StringCipher::Keysize / 8> StringCipher::Generate256BitsOfRandomEntropy() {
@@ -85,15 +107,15 @@ std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view 
 }
 
 std::optional<std::string> StringCipher::TryDecrypt(std::string_view cipherText, std::string_view passPhrase) {
-    std::optional<std::vector<std::uint8_t>> whole = qel::Base64::decode(cipherText);
-    if (!whole || whole->size() < 2 * kBytes) return std::nullopt;
-    std::span<const std::uint8_t> all(*whole);
-    std::span<const std::uint8_t, kBytes> salt(all.data(), kBytes);
-    std::span<const std::uint8_t, kBytes> iv(all.data() + kBytes, kBytes);
-    std::optional<std::vector<std::uint8_t>> plain =
-        qel::Cbc256::decryptPadded(cipherFor(passPhrase, salt), iv, all.subspan(2 * kBytes));
+    std::optional<std::string> plain = decryptBytes(cipherText, passPhrase);
     if (!plain) return std::nullopt;
-    return asUtf8Text(qel::asText(*plain));
+    return asUtf8Text(std::move(*plain));
+}
+
+std::optional<std::string> StringCipher::TryDecryptWellFormed(std::string_view cipherText, std::string_view passPhrase) {
+    std::optional<std::string> plain = decryptBytes(cipherText, passPhrase);
+    if (!plain || !isWellFormedUtf8(*plain)) return std::nullopt;
+    return plain;
 }
 
 }  // namespace EncryptStringSample

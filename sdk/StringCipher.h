@@ -24,6 +24,10 @@ public:
     static std::string Decrypt(std::string_view cipherText, std::string_view passPhrase);
     // As Decrypt, but none on failure, so that an encrypted empty text can be told apart.
     static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view passPhrase);
+    // As TryDecrypt, but none also when the plain bytes are not well-formed UTF-8, instead of replacing
+    // them: for texts known to be UTF-8, such bytes mean a wrong pass phrase whose padding came out valid
+    // by chance (1 in 256).
+    static std::optional<std::string> TryDecryptWellFormed(std::string_view cipherText, std::string_view passPhrase);
     static std::array<std::uint8_t, Keysize / 8> Generate256BitsOfRandomEntropy();
 };
 

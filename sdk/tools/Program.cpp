@@ -1,5 +1,8 @@
 #include "sdk/tools/Program.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -22,13 +25,44 @@ std::string readLine(std::istream& in) {
     return line;
 }
 
-std::optional<std::string> readAll(const std::string& path) {
-    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+// The whole of `path` ("-": standard input), or none with *error saying why.
+std::optional<std::string> readAll(const std::string& path, std::string& error) {
+    if (path == "-") {
+        std::string text{std::istreambuf_iterator<char>(std::cin), {}};
+        if (std::cin.bad()) {
+            error = "cannot read standard input";
+            return std::nullopt;
+        }
+        return text;
+    }
+    // A folder opens as a stream on Linux and fails only on the first read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + " is a folder";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(file), {}};
-    if (file.bad()) return std::nullopt;
-    return text;
+    if (!file) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    try {
+        // libstdc++ reports a failed read(2) by throwing from the stream buffer.
+        std::string text{std::istreambuf_iterator<char>(file), {}};
+        if (!file.bad()) return text;
+    } catch (const std::ios_base::failure&) {
+    }
+    error = "cannot read " + path;
+    return std::nullopt;
+}
+
+// Exit statuses of the script form.
+constexpr int kData = 1;   // the text cannot be decrypted
+constexpr int kUsage = 2;  // the command line cannot be carried out: options, files, output
+
+int fail(int status, const std::string& message) {
+    std::cerr << "qel-cipher: " << message << "\n";
+    return status;
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -50,7 +84,12 @@ constexpr const char* kDescription =
     "input when it is \"-\", the text then coming from FILE), or else the one this build was configured\n"
     "with; it is never taken from the command line itself, where other users could read it. --encrypt takes the text byte for byte and ends its output\n"
     "with a line break; --decrypt ignores white space around the encrypted text and writes the plain text\n"
-    "byte for byte. A text that cannot be decrypted ends the program with status 1.";
+    "byte for byte.\n"
+    "\n"
+    "Exit status: 0 done; 1 the text cannot be decrypted (wrong pass phrase or damaged text: it is not an\n"
+    "encrypted text, or its plain text is not UTF-8); 2 the command line cannot be carried out (an unknown or\n"
+    "conflicting option, a file that cannot be read or is a folder, an empty pass phrase, output that cannot\n"
+    "be written). Every failure is one line on standard error.";
 
 }  // namespace
 
@@ -88,49 +127,49 @@ int Program::Main(int argc, char** argv) {
     auto* passOption =
         app.add_option("--pass-file", passFile, "File whose first line is the pass phrase (\"-\": standard input)");
     auto* inputOption = app.add_option("FILE", input, "Text to encrypt or decrypt (default: standard input)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return fail(kUsage, e.what());
+    }
 
     if (!encrypt && !decrypt) {
-        if (passOption->count() || inputOption->count()) {
-            std::cerr << "qel-cipher: --pass-file and FILE need --encrypt or --decrypt\n";
-            return 2;
-        }
+        if (passOption->count() || inputOption->count()) return fail(kUsage, "--pass-file and FILE need --encrypt or --decrypt");
         return Dialogue(std::cin, std::cout);
     }
 
     std::string passPhrase = AGameUtils::Cipher_Passwords;
-    if (passOption->count() && passFile == "-") {
+    if (passOption->count()) {
         // Standard input cannot carry both the pass phrase and the text.
-        if (input == "-") {
-            std::cerr << "qel-cipher: --pass-file - needs the text in FILE\n";
-            return 2;
-        }
-        passPhrase = readLine(std::cin);
-    } else if (passOption->count()) {
-        std::ifstream file(passFile, std::ios::binary);
-        if (!file) {
-            std::cerr << "qel-cipher: cannot read the pass-phrase file " << passFile << "\n";
-            return 2;
-        }
-        passPhrase = readLine(file);
+        if (passFile == "-" && input == "-") return fail(kUsage, "--pass-file - needs the text in FILE");
+        std::string error;
+        std::optional<std::string> content = readAll(passFile, error);
+        if (!content) return fail(kUsage, "pass-phrase file: " + error);
+        std::istringstream lines(*content);
+        passPhrase = readLine(lines);
+        // An empty pass phrase would encrypt under a key anyone can derive.
+        if (passPhrase.empty())
+            return fail(kUsage, (passFile == "-" ? std::string("standard input") : passFile) +
+                                    " gives no pass phrase (its first line is empty)");
     }
-    std::optional<std::string> text = readAll(input);
-    if (!text) {
-        std::cerr << "qel-cipher: cannot read " << input << "\n";
-        return 2;
-    }
+    std::string error;
+    std::optional<std::string> text = readAll(input, error);
+    if (!text) return fail(kUsage, error);
 
+    std::string output;
     if (encrypt) {
-        std::cout << StringCipher::Encrypt(*text, passPhrase) << "\n";
-        return std::cout.flush() ? 0 : 2;
+        output = StringCipher::Encrypt(*text, passPhrase) + "\n";
+    } else {
+        // The tool's texts are UTF-8: other bytes mean a wrong pass phrase whose padding came out valid.
+        std::optional<std::string> plain = StringCipher::TryDecryptWellFormed(trimmed(*text), passPhrase);
+        if (!plain) return fail(kData, "wrong pass phrase or damaged text");
+        output = std::move(*plain);
     }
-    std::optional<std::string> plain = StringCipher::TryDecrypt(trimmed(*text), passPhrase);
-    if (!plain) {
-        std::cerr << "qel-cipher: the text cannot be decrypted (not an encrypted text, or another pass phrase)\n";
-        return 1;
-    }
-    std::cout << *plain;
-    return std::cout.flush() ? 0 : 2;
+    std::cout << output;
+    if (!std::cout.flush()) return fail(kUsage, std::string("cannot write the output: ") + std::strerror(errno));
+    return 0;
 }
 
 }  // namespace EncryptStringSample

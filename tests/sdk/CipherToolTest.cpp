@@ -38,11 +38,13 @@ protected:
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
-    // Runs the tool with `args` (already quoted), standard input from `input`.
-    ToolRun run(const std::string& args, const std::string& input = "") {
+    // Runs the tool with `args` (already quoted), standard input from `input`, standard output to
+    // `output` when given.
+    ToolRun run(const std::string& args, const std::string& input = "", const std::string& output = "") {
         const fs::path in = write("stdin", input);
         const std::string command = "'" QEL_BINARY_DIR "/bin/qel-cipher' " + args + " < '" + in.string() + "' > '" +
-                                    (dir_ / "stdout").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
+                                    (output.empty() ? (dir_ / "stdout").string() : output) + "' 2> '" +
+                                    (dir_ / "stderr").string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "stdout"), read(dir_ / "stderr")};
     }
@@ -59,9 +61,26 @@ TEST_F(CipherTool, EncryptThenDecryptGivesTheTextBackByteForByte) {
         const ToolRun decrypted = run("--decrypt --pass-file '" + pass.string() + "'", encrypted.out);
         EXPECT_EQ(decrypted.status, 0) << decrypted.err;
         EXPECT_EQ(decrypted.out, text);
+    }
+}
 
-        const ToolRun other = run("--decrypt", encrypted.out);
-        EXPECT_EQ(other.status, 1) << "the build pass phrase is another one";
+// Both texts are "TEXT\n" under Ab12Cd34Ef56Gh78. Under the other pass phrase the first one's padding is
+// bad; the second one's comes out valid by chance (1 in 256) and only its bytes, which are not UTF-8,
+// give the wrong pass phrase away.
+TEST_F(CipherTool, WrongPassPhraseIsRefusedAlsoWhenThePaddingComesOutValid) {
+    const fs::path right = write("right", "Ab12Cd34Ef56Gh78\n");
+    const fs::path wrong = write("wrong", "Zz98Yy76Xx54Ww32\n");
+    for (const std::string text :
+         {"rNqmEXOWCggoC7poC6kGtzU8/gXTAlxHfeL9vWy1FYSa7+GEcC7my4EAsjUYkIM456PFdQpkNX7N9G+te3pIRs6QdetRqu8Tnf89mKa6+m1/"
+          "wa2TTyJdgIcsQg+2IrgX",
+          "1KhIljLb2cbSn5ek8x6btr2rbWI/nSNlys0hAz3cHAfRvoQLNGC+NRjRZu0iQlTWEgk7KfVBvMiJv9sGV+fIXBTleScN0HEI5cOdL/"
+          "4whjrAWhnGDO9kYvobnlCCN+HQ"}) {
+        SCOPED_TRACE(text.substr(0, 8));
+        EXPECT_EQ(run("--decrypt --pass-file '" + right.string() + "'", text).out, "TEXT\n");
+        const ToolRun r = run("--decrypt --pass-file '" + wrong.string() + "'", text);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "qel-cipher: wrong pass phrase or damaged text\n");
     }
 }
 
@@ -116,13 +135,42 @@ TEST_F(CipherTool, UndecryptableTextExitsWithOneLineOnStandardError) {
     }
 }
 
-TEST_F(CipherTool, BadCommandLinesAreRefused) {
-    EXPECT_NE(run("--encrypt --decrypt").status, 0);
-    EXPECT_EQ(run("--decrypt --pass-file '" + (dir_ / "missing").string() + "'", "x").status, 2);
-    EXPECT_EQ(run("--encrypt '" + (dir_ / "missing").string() + "'").status, 2);
-    EXPECT_EQ(run("'" + (dir_ / "stdin").string() + "'").status, 2) << "a file needs --encrypt or --decrypt";
-    EXPECT_NE(run("--decrypt --pass Ab12Cd34Ef56Gh78", "x").status, 0) << "no pass phrase on the command line";
-    EXPECT_EQ(run("--decrypt --pass-file -", "x\n").status, 2) << "standard input cannot carry both";
+// Usage errors exit with 2, texts that cannot be decrypted with 1; either way one line on standard error.
+TEST_F(CipherTool, EveryFailureIsOneLineOnStandardErrorAndItsExitStatus) {
+    const std::string pass = write("pass", "Ab12Cd34Ef56Gh78\n").string();
+    const std::string empty = write("empty", "").string();
+    const std::string folder = dir_.string();
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string input;
+        int status;
+        std::string output = "";
+    };
+    const Case cases[] = {
+        {"both directions", "--encrypt --decrypt", "", 2},
+        {"unknown option", "--encrypt --bogus", "x", 2},
+        {"pass phrase on the command line", "--decrypt --pass Ab12Cd34Ef56Gh78", "x", 2},
+        {"a file without a direction", "'" + pass + "'", "", 2},
+        {"standard input for both", "--decrypt --pass-file -", "x\n", 2},
+        {"missing pass-phrase file", "--decrypt --pass-file '" + folder + "/missing'", "x", 2},
+        {"pass-phrase file is a folder", "--encrypt --pass-file '" + folder + "'", "x", 2},
+        {"empty pass-phrase file", "--encrypt --pass-file '" + empty + "'", "x", 2},
+        {"pass-phrase file with an empty first line", "--encrypt --pass-file '" + write("blank", "\nsecond\n").string() + "'",
+         "x", 2},
+        {"empty standard input as pass phrase", "--encrypt --pass-file - '" + pass + "'", "", 2},
+        {"missing input", "--encrypt '" + folder + "/missing'", "", 2},
+        {"input is a folder", "--encrypt '" + folder + "'", "", 2},
+        {"output to a full disk", "--encrypt --pass-file '" + pass + "'", "x", 2, "/dev/full"},
+        {"not an encrypted text", "--decrypt", "garbage", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = run(c.args, c.input, c.output);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_THAT(r.err, ::testing::StartsWith("qel-cipher: "));
+    }
 }
 
 TEST_F(CipherTool, HelpExplainsBothUses) {
@@ -132,6 +180,7 @@ TEST_F(CipherTool, HelpExplainsBothUses) {
     EXPECT_THAT(r.out, ::testing::HasSubstr("--decrypt"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("--pass-file"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("Without options it asks for a pass phrase"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("Exit status: 0 done; 1 the text cannot be decrypted"));
 }
 
 TEST_F(CipherTool, DialogueWithoutArguments) {

@@ -88,9 +88,34 @@ TEST(StringCipher, FailuresOfEveryKindGiveTheEmptyText) {
     EXPECT_EQ(StringCipher::TryDecrypt(StringCipher::Encrypt("", "p"), "p"), "") << "an empty text is no failure";
 }
 
+// Each byte of an ill-formed sequence becomes U+FFFD: overlong forms, surrogates and code points above
+// U+10FFFF included; the shortest well-formed sequences at each boundary pass through.
 TEST(StringCipher, BytesThatAreNotUtf8DecodeAsReplacementCharacters) {
-    const std::string encrypted = StringCipher::Encrypt("ok\xFF\xC3", "p");
-    EXPECT_EQ(StringCipher::Decrypt(encrypted, "p"), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ok\xFF\xC3", "ok" + r + r},
+        {"\xC0\x80", r + r},
+        {"\xC1\xBF", r + r},
+        {"\xE0\x9F\x80", r + r + r},
+        {"\xED\xA0\x80", r + r + r},
+        {"\xF0\x8F\x80\x80", r + r + r + r},
+        {"\xF4\x90\x80\x80", r + r + r + r},
+        {"\xF5\x80\x80\x80", r + r + r + r},
+        {"\xC2\x80|\xE0\xA0\x80|\xED\x9F\xBF|\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF",
+         "\xC2\x80|\xE0\xA0\x80|\xED\x9F\xBF|\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        const std::string encrypted = StringCipher::Encrypt(c.bytes, "p");
+        EXPECT_EQ(StringCipher::Decrypt(encrypted, "p"), c.text) << ::testing::PrintToString(c.bytes);
+        // The strict form refuses what the plain one replaces.
+        EXPECT_EQ(StringCipher::TryDecryptWellFormed(encrypted, "p").has_value(), c.bytes == c.text)
+            << ::testing::PrintToString(c.bytes);
+    }
+    EXPECT_EQ(StringCipher::TryDecryptWellFormed(StringCipher::Encrypt("", "p"), "p"), "");
 }
 
 }  // namespace
