@@ -3,8 +3,10 @@
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 
+# ca-certificates: libcurl recommends it but --no-install-recommends leaves it out, and without a CA
+# bundle no https document can be fetched.
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ca-certificates
   libssl-dev libcurl4-openssl-dev libsqlite3-dev libgif-dev libstb-dev libpugixml-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libmcrypt-dev

@@ -164,7 +164,11 @@ void CurlTransport::addTransfer(Queued q) {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caInfo.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caInfo.c_str());
+    if (!options_.caInfo.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, options_.caInfo.c_str());
+        // The built-in certificate folder would otherwise be trusted as well.
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(e, CURLOPT_USERAGENT, "qel-http/1.0");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());

@@ -73,14 +73,19 @@ protected:
         port = server->bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server->listen_after_bind(); });
         for (int i = 0; i < 500 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        caFile = (std::filesystem::temp_directory_path() / ("qel-tls-" + std::to_string(getpid()) + ".pem")).string();
+        const auto temp = std::filesystem::temp_directory_path() / ("qel-tls-" + std::to_string(getpid()));
+        caFile = temp.string() + ".pem";
         tls.writePem(caFile);
+        // A trust store of the test's own that lacks the server's certificate: the system's may be absent.
+        otherCaFile = temp.string() + "-other.pem";
+        SelfSigned().writePem(otherCaFile);
     }
     void TearDown() override {
         Http::resetStatics();
         server->stop();
         thread.join();
         std::filesystem::remove(caFile);
+        std::filesystem::remove(otherCaFile);
     }
 
     std::shared_ptr<qel::HttpRequest> fetch(const std::string& host, const std::string& ca) {
@@ -97,10 +102,11 @@ protected:
     std::thread thread;
     int port = -1;
     std::string caFile;
+    std::string otherCaFile;
 };
 
 TEST_F(CurlTlsTest, UntrustedCertificateIsRefused) {
-    auto r = fetch("127.0.0.1", "");
+    auto r = fetch("127.0.0.1", otherCaFile);
     EXPECT_EQ(r->error(), "SSL peer certificate or SSH remote key was not OK");
     EXPECT_TRUE(r->bytes().empty());
 }
