@@ -11,6 +11,7 @@
 #include "platform/engine/Timeline.h"
 #include "sdk/HalvornAds.h"
 #include "startup/Merrowlocal.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool once = [] {
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)once;
     if (size < 1) return 0;
     qel::StaticReset::resetAll();
+    qelfuzz::FuzzScratch::reset();
     const std::uint8_t mode = data[0];
     Merrowlocal::xmltype = static_cast<QelAdSdk::XML>(mode % 3);
     qel::Platform::setKind(mode & 4 ? qel::PlatformKind::Desktop : qel::PlatformKind::Android);
