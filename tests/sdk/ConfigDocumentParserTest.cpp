@@ -162,6 +162,16 @@ TEST_F(ConfigDocumentParser, OrderTextsAreSplitWithoutTrimming) {
     EXPECT_EQ(orderOf(8), (std::vector<std::string>{"fb", ""}));
 }
 
+TEST_F(ConfigDocumentParser, EachOrderAttributeFillsItsOwnPlacement) {
+    const char* names[] = {"SelectionAdOrder",     "GpAdOrder",     "ExitAdOrder",        "BannerAdOrder", "RewardVideoAdOrder",
+                           "NativeAdOrderLoading", "NativeAdOrder", "NativeAdOrderPanal", "SplashAdOrder"};
+    Attributes doc = localDocument();
+    for (int id = 0; id < 9; ++id) doc[names[id]] = "net" + std::to_string(id) + ",admob";
+    parseAs(XML::Local, document(doc));
+    for (int id = 0; id < 9; ++id)
+        EXPECT_EQ(orderOf(id), (std::vector<std::string>{"net" + std::to_string(id), "admob"})) << names[id];
+}
+
 TEST_F(ConfigDocumentParser, ASecondParseReplacesEveryPlacementOnce) {
     parseAs(XML::Local, document(with(localDocument(), {{"BannerAdOrder", "fb,admob"}})));
     parseAs(XML::Global, document(with(localDocument(), {{"BannerAdOrder", "applovin"}})));
@@ -216,6 +226,47 @@ TEST_F(ConfigDocumentParser, MissingRequiredAttributeRejectsTheDocumentAtThatPoi
     }
 }
 
+// Every attribute a kind requires, removed alone: the document of that kind is rejected naming it, and a
+// kind that does not read it accepts the document. The Text-else-B fallbacks count as required where
+// their own attribute is absent, as in localDocument().
+TEST_F(ConfigDocumentParser, EveryRequiredAttributeRejectsTheDocumentOfTheKindsThatReadIt) {
+    const std::vector<XML> localAndGlobal{XML::Local, XML::Global};
+    const std::vector<XML> every{XML::Local, XML::Global, XML::AGlobal};
+    const std::vector<XML> backFillKinds{XML::Global, XML::AGlobal};
+    struct Case {
+        const char* name;
+        std::vector<XML> kinds;
+    };
+    std::vector<Case> cases;
+    for (const char* name : {"AdmobBanner", "AdmobInter", "LeadboltAppTrackerID", "HeyZapPublisherKey", "FlurryID",
+                             "GoogleAnalyticsID", "UnityAdID", "StartApp", "FBAnalyticID", "FBNativeID",
+                             "FBInterestialID", "FBBannerID", "ADmobnative", "FBNativeLoadingID", "FBNativeExitID",
+                             "FBNativeFailID", "FBNativePauseID", "FBNativeSuccessID", "ADMobFill", "DN", "UR", "AUR"})
+        cases.push_back({name, localAndGlobal});
+    for (const char* name : {"BackFillEnabled", "PackageA", "PackageB", "PackageC", "PackageD", "PackageE"})
+        cases.push_back({name, every});
+    for (const char* name : {"PackageF", "PackageG", "PackageH", "PackageI", "PackageJ"}) cases.push_back({name, backFillKinds});
+
+    for (const Case& c : cases) {
+        for (XML kind : every) {
+            SCOPED_TRACE(std::string(c.name) + " in kind " + std::to_string(static_cast<int>(kind)));
+            qel::StaticReset::resetAll();
+            qel::Settings::setStore(nullptr);
+            H::isadIDS_loadcounter = 0;
+            Merrowlocal::xmltype = kind;
+            const bool required = std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end();
+            try {
+                H::temp_parsingxml(document(without(localDocument(), {c.name})));
+                EXPECT_FALSE(required) << "document accepted";
+            } catch (const ConfigError& e) {
+                EXPECT_TRUE(required) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(qel::Settings::HasKey("StartAppID"), !required);
+        }
+    }
+}
+
 TEST_F(ConfigDocumentParser, BadNativePopupCountRejectsTheDocument) {
     for (const char* count : {"-1", "abc", "2x", "", "1.5", "99999999999", "1001"}) {
         SCOPED_TRACE(count);
@@ -225,7 +276,7 @@ TEST_F(ConfigDocumentParser, BadNativePopupCountRejectsTheDocument) {
         EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
         EXPECT_TRUE(H::PackageA.empty());
     }
-    for (const char* count : {" 3", "+2", "0"}) {
+    for (const char* count : {" 3", "3 ", "\t2\n", "+2", "0", "1000"}) {
         SCOPED_TRACE(count);
         DocumentKind::xmltype = XML::AGlobal;
         H::temp_parsingxml(document(with(localDocument(), {{"NativePopupCount", count}})));
