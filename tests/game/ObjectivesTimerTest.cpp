@@ -18,8 +18,23 @@ TEST(TimeControllerClock, MinutesAndSecondsAsTheClockShowsThem) {
         const char* text;
     };
     for (Case c : {Case{90, "01:30"}, Case{65, "01:05"}, Case{5.5f, "00:05"}, Case{600, "010:00"}, Case{0, "00:00"},
-                   Case{59.99f, "00:59"}, Case{-0.01f, "00:00"}, Case{-3.5f, "00:00"}}) {
+                   Case{10, "00:10"}, Case{70, "01:10"}, Case{59.99f, "00:59"}, Case{-0.01f, "00:00"},
+                   Case{-3.5f, "00:00"}}) {
         EXPECT_EQ(TimeController::clockText(c.seconds), c.text) << c.seconds;
+    }
+}
+
+TEST_F(GameTest, CountdownLimitOfEveryLevelIndexIsEntryIndexMod10) {
+    const std::vector<int> limits{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};  // distinct, so no other entry agrees
+    for (int index = 0; index < 24; ++index) {
+        GlobalScripts::CurrLevelIndex = index;
+        qel::GameObject& clock = qel::engine().create("Clock");
+        auto& timer = clock.addComponent<TimeController>();
+        timer.timeToCompleteLevels = limits;
+        harness.frame();
+        EXPECT_NEAR(timer.timeToCompleteLevel, limits[index % 10], 0.5) << "level index " << index;
+        qel::engine().destroy(clock);
+        harness.frame();
     }
 }
 
