@@ -128,6 +128,13 @@ TEST(Time, ScaleFreezesGameTimeButNotRealTimeAndIsRecorded) {
     EXPECT_EQ(events[0]->str("value"), "0.0");
     EXPECT_EQ(events[0]->at.frame, 50);
     EXPECT_EQ(events[1]->str("value"), "0.5");
+
+    // A negative scale freezes the game like 0 does.
+    qel::Time::setTimeScale(-2);
+    EXPECT_EQ(qel::Time::timeScale(), 0.0f);
+    h.runFrames(10);
+    EXPECT_NEAR(qel::Time::time(), 1.5, 1e-9);
+    EXPECT_EQ(h.timeline().find("timescale").back()->str("value"), "0.0");
 }
 
 namespace {

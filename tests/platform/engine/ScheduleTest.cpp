@@ -51,3 +51,17 @@ TEST(Schedule, SurvivesDeactivationAndEndsWithTheObject) {
     h.runFrames(5);
     EXPECT_EQ(calls, 5);
 }
+
+TEST(Schedule, EndsWithItsComponentWhileTheObjectLivesOn) {
+    EngineHarness h(10);
+    auto& o = h.engine().create("o");
+    auto& c = o.addComponent<Caller>();
+    int calls = 0;
+    c.invokeRepeating("tick", 0.1, 0.1, [&] { ++calls; });
+    h.runFrames(3);
+    EXPECT_EQ(calls, 3);
+    h.engine().destroy(c);
+    h.runFrames(5);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(o.isDestroyed());
+}
