@@ -82,6 +82,23 @@ TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer)
     EXPECT_EQ(PrivacyTextGetter::privacy_Content, readSource("UserContent.txt"));
     EXPECT_TRUE(object("UserSplash")->getComponent<qel::Image>()->sprite.has_value());
 
+    // Within the frame of "G" the icon caching starts before the start-up ad step: the first icon is
+    // requested before the step's first ad call.
+    const auto& events = timeline().events();
+    const auto at = [&](auto&& match) {
+        return std::find_if(events.begin(), events.end(), match) - events.begin();
+    };
+    const auto g = at([](const qel::TimelineEvent& e) { return e.matches("log", {{"text", "G"}}); });
+    const auto icon = at([](const qel::TimelineEvent& e) {
+        return e.matches("http", {{"op", "get"}, {"url", attributeOf("server/AccountDetails.xml", "PackageA")}});
+    });
+    const auto firstAd = at([](const qel::TimelineEvent& e) { return e.kind == "ad"; });
+    ASSERT_LT(firstAd, static_cast<std::ptrdiff_t>(events.size()));
+    EXPECT_LT(g, icon);
+    EXPECT_LT(icon, firstAd);
+    EXPECT_EQ(events[static_cast<std::size_t>(icon)].at.frame, events[static_cast<std::size_t>(g)].at.frame);
+    EXPECT_EQ(events[static_cast<std::size_t>(firstAd)].at.frame, events[static_cast<std::size_t>(g)].at.frame);
+
     harness.runFor(2);
     for (const auto& location : HalvornAds::arlist) {
         const auto package = HalvornAds::GetProductName(location);
@@ -97,6 +114,19 @@ TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer)
     harness.runFor(1.5);
     ASSERT_TRUE(mainMenuLoadedAt());
     EXPECT_NEAR(*mainMenuLoadedAt() - *loggedAt("nextscene"), 1.0, 2 * harness.step());
+}
+
+// The network is up and both documents arrive, but the probe page fails: the probe alone hides the home-ad
+// panel, and no first ad is chosen.
+TEST_F(SplashTest, AFailedProbeHidesTheHomeAdPanelAndChoosesNoFirstAd) {
+    serveNetwork();
+    harness.http().addError(Merrowlocal::NetProbeURL, "Could not resolve host", 0.1);
+    startSplash();
+    harness.runFor(3);
+    ASSERT_TRUE(logged("G"));
+    EXPECT_TRUE(logged("NET (((((((((((((((((((((((((    = False"));
+    EXPECT_FALSE(object("PanelHomeAd")->activeSelf());
+    EXPECT_FALSE(logged("startApp in else ============================="));
 }
 
 // A fetch that fails with the network up: "L" either way, but only the account stage hands over early.
