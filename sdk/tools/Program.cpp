@@ -57,8 +57,8 @@ std::optional<std::string> readAll(const std::string& path, std::string& error) 
 }
 
 // Exit statuses of the script form.
-constexpr int kData = 1;   // the text cannot be decrypted
-constexpr int kUsage = 2;  // the command line cannot be carried out: options, files, output
+constexpr int kData = 1;   // the text cannot be decrypted, or the output not written
+constexpr int kUsage = 2;  // the command line cannot be carried out: options, files, pass phrase
 
 int fail(int status, const std::string& message) {
     std::cerr << "qel-cipher: " << message << "\n";
@@ -87,9 +87,9 @@ constexpr const char* kDescription =
     "byte for byte.\n"
     "\n"
     "Exit status: 0 done; 1 the text cannot be decrypted (wrong pass phrase or damaged text: it is not an\n"
-    "encrypted text, or its plain text is not UTF-8); 2 the command line cannot be carried out (an unknown or\n"
-    "conflicting option, a file that cannot be read or is a folder, an empty pass phrase, output that cannot\n"
-    "be written). Every failure is one line on standard error.";
+    "encrypted text, or its plain text is not UTF-8) or the output cannot be written in full; 2 the command\n"
+    "line cannot be carried out (an unknown or conflicting option, a file that cannot be read or is a folder,\n"
+    "an empty pass phrase). Every failure is one line on standard error.";
 
 }  // namespace
 
@@ -168,7 +168,7 @@ int Program::Main(int argc, char** argv) {
         output = std::move(*plain);
     }
     std::cout << output;
-    if (!std::cout.flush()) return fail(kUsage, std::string("cannot write the output: ") + std::strerror(errno));
+    if (!std::cout.flush()) return fail(kData, std::string("cannot write the output: ") + std::strerror(errno));
     return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Timeline.h"
 #include "sdk/HalvornAds.h"
 #include "startup/Merrowlocal.h"
-#include "tests/fuzz/FuzzScratch.h"
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool once = [] {

@@ -135,7 +135,8 @@ TEST_F(CipherTool, UndecryptableTextExitsWithOneLineOnStandardError) {
     }
 }
 
-// Usage errors exit with 2, texts that cannot be decrypted with 1; either way one line on standard error.
+// Usage errors exit with 2, texts that cannot be decrypted and output that cannot be written with 1;
+// either way one line on standard error.
 TEST_F(CipherTool, EveryFailureIsOneLineOnStandardErrorAndItsExitStatus) {
     const std::string pass = write("pass", "Ab12Cd34Ef56Gh78\n").string();
     const std::string empty = write("empty", "").string();
@@ -161,7 +162,7 @@ TEST_F(CipherTool, EveryFailureIsOneLineOnStandardErrorAndItsExitStatus) {
         {"empty standard input as pass phrase", "--encrypt --pass-file - '" + pass + "'", "", 2},
         {"missing input", "--encrypt '" + folder + "/missing'", "", 2},
         {"input is a folder", "--encrypt '" + folder + "'", "", 2},
-        {"output to a full disk", "--encrypt --pass-file '" + pass + "'", "x", 2, "/dev/full"},
+        {"output to a full disk", "--encrypt --pass-file '" + pass + "'", "x", 1, "/dev/full"},
         {"not an encrypted text", "--decrypt", "garbage", 1},
     };
     for (const Case& c : cases) {

@@ -253,7 +253,7 @@ TEST_F(ConfigDocumentParser, EveryRequiredAttributeRejectsTheDocumentOfTheKindsT
             qel::StaticReset::resetAll();
             qel::Settings::setStore(nullptr);
             H::isadIDS_loadcounter = 0;
-            Merrowlocal::xmltype = kind;
+            DocumentKind::xmltype = kind;
             const bool required = std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end();
             try {
                 H::temp_parsingxml(document(without(localDocument(), {c.name})));
