@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/LevelSel_script.h"
 #include "game/LevelPlayerPrefab.h"
+#include "game/LevelSel_script.h"
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
 #include "game/MissionSelection.h"
@@ -21,10 +21,10 @@ namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
-using W = SceneWidgets;
 
 namespace {
 
+// clang-format off
 const ButtonRow<Main_Script> kMainMenuButtons[] = {
     {"PlayBtn", Anchor::Center, {520, 260, 240, 90}, "Play", &Main_Script::Play},
     {"FeedbackBtn", Anchor::Center, {520, 370, 240, 90}, "Rate Us", &Main_Script::FeedBack},
@@ -55,18 +55,20 @@ const ButtonRow<MissionSelection> kMissionBackButton[] = {
     {"MissionBackBtn", Anchor::BottomLeft, {20, 640, 160, 70}, "Back", &MissionSelection::OnBtnBack},
 };
 
+// clang-format on
+
 }  // namespace
 
 void buildMainMenu() {
-    W::adCallingHelper();
+    SceneWidgets::adCallingHelper();
     qel::engine().create("MainMenuPrefab").addComponent<MainMenuPrefab>();
-    qel::GameObject& canvas = W::canvas("Canvas");
-    W::panel("Background", canvas, true, Color{0.1f, 0.15f, 0.2f, 1});
-    W::text("Title", canvas, Anchor::Top, {340, 60, 600, 100}, "Sniper Range", 56);
+    qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
+    SceneWidgets::panel("Background", canvas, true, Color{0.1f, 0.15f, 0.2f, 1});
+    SceneWidgets::text("Title", canvas, Anchor::Top, {340, 60, 600, 100}, "Sniper Range", 56);
     qel::GameObject& menu = qel::engine().create("MainMenu");
     menu.addComponent<qel::AudioSource>();
     auto& main = menu.addComponent<Main_Script>();
-    main.buttonSound = W::clickSound();
+    main.buttonSound = SceneWidgets::clickSound();
     const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
     qel::GameObject& dialog = makePanel(canvas, kExitDialog);
     makeButtons<Main_Script>(dialog, main, kExitDialogButtons);
@@ -77,43 +79,49 @@ void buildMainMenu() {
 }
 
 void buildLevelSelection() {
-    W::adCallingHelper();
+    SceneWidgets::adCallingHelper();
     qel::engine().create("LevelPlayerPrefab").addComponent<LevelPlayerPrefab>();
-    qel::GameObject& canvas = W::canvas("Canvas");
-    W::panel("Background", canvas, true, Color{0.12f, 0.12f, 0.18f, 1});
-    W::text("Title", canvas, Anchor::Top, {440, 20, 400, 70}, "Select Level", 44);
+    qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
+    SceneWidgets::panel("Background", canvas, true, Color{0.12f, 0.12f, 0.18f, 1});
+    SceneWidgets::text("Title", canvas, Anchor::Top, {440, 20, 400, 70}, "Select Level", 44);
     qel::GameObject& selection = qel::engine().create("LevelSelection");
     selection.addComponent<qel::AudioSource>();
     auto& sel = selection.addComponent<LevelSel_script>();
-    sel.buttonSound = W::clickSound();
+    sel.buttonSound = SceneWidgets::clickSound();
 
     // 24 buttons in 4 rows of 6; each is locked (not interactable, lock shown) until unlocked.
     for (int n = 1; n <= 24; ++n) {
         const int row = (n - 1) / 6, col = (n - 1) % 6;
         const std::string text = std::to_string(n);
-        qel::Button& b = W::button("Level" + text, canvas, Anchor::Center,
-                                   {190.0f + static_cast<float>(col) * 155.0f, 110.0f + static_cast<float>(row) * 130.0f, 130, 110},
-                                   text, [&sel, text, n] {
-                                       sel.ChangeScene(text);
-                                       sel.setGlobalIndex(n - 1);
-                                   });
+        qel::Button& b = SceneWidgets::button(
+            "Level" + text, canvas, Anchor::Center,
+            {190.0f + static_cast<float>(col) * 155.0f, 110.0f + static_cast<float>(row) * 130.0f, 130, 110},
+            text, [&sel, text, n] {
+                sel.ChangeScene(text);
+                sel.setGlobalIndex(n - 1);
+            });
         b.interactable = false;
-        W::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
+        SceneWidgets::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
         sel.levelsContent.push_back(&b.gameObject());
     }
 
     qel::GameObject& back = makeBox(canvas, kLevelBack);
     qel::Button& backButton = makeButtons<LevelSel_script>(back, sel, kLevelBackButton)["BackBtn"];
-    qel::GameObject& sound = makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
+    qel::GameObject& sound =
+        makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
 
-    qel::GameObject& loading = W::panel("Loading", canvas, false, Color{0, 0, 0, 1});
-    qel::GameObject& sliderObject = W::box("LoadingSlider", loading, Anchor::Bottom, {340, 560, 600, 30}, Color::gray());
+    qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
+    qel::GameObject& sliderObject =
+        SceneWidgets::box("LoadingSlider", loading, Anchor::Bottom, {340, 560, 600, 30}, Color::gray());
     auto& slider = sliderObject.addComponent<qel::Slider>(0.0f, 1.0f, 0.0f);
     slider.interactable = false;
-    auto& percent = W::text("LoadingText", loading, Anchor::Bottom, {540, 600, 200, 40}, "", 24);
-    qel::GameObject& c0 = W::box("LoadingCircle", loading, Anchor::Center, {590, 260, 100, 100}, Color::white());
-    qel::GameObject& c1 = W::box("LoadingCircle1", loading, Anchor::Center, {470, 290, 60, 60}, Color::white());
-    qel::GameObject& c2 = W::box("LoadingCircle2", loading, Anchor::Center, {750, 290, 60, 60}, Color::white());
+    auto& percent = SceneWidgets::text("LoadingText", loading, Anchor::Bottom, {540, 600, 200, 40}, "", 24);
+    qel::GameObject& c0 =
+        SceneWidgets::box("LoadingCircle", loading, Anchor::Center, {590, 260, 100, 100}, Color::white());
+    qel::GameObject& c1 =
+        SceneWidgets::box("LoadingCircle1", loading, Anchor::Center, {470, 290, 60, 60}, Color::white());
+    qel::GameObject& c2 =
+        SceneWidgets::box("LoadingCircle2", loading, Anchor::Center, {750, 290, 60, 60}, Color::white());
 
     sel.back = &back;
     sel.button_back = &backButton.gameObject();
@@ -128,19 +136,20 @@ void buildLevelSelection() {
 }
 
 void buildMissionSelection() {
-    qel::GameObject& canvas = W::canvas("Canvas");
-    qel::GameObject& bg = W::panel("Background", canvas, true, Color{0.15f, 0.1f, 0.1f, 1});
+    qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
+    qel::GameObject& bg = SceneWidgets::panel("Background", canvas, true, Color{0.15f, 0.1f, 0.1f, 1});
     qel::GameObject& screen = qel::engine().create("MissionSelection");
     screen.addComponent<qel::AudioSource>();
     auto& ms = screen.addComponent<MissionSelection>();
-    ms.buttonSound = W::clickSound();
+    ms.buttonSound = SceneWidgets::clickSound();
 
     const Buttons modes = makeButtons<MissionSelection>(canvas, ms, kMissionModeButtons);
-    qel::GameObject& scroll = W::panel("MissionScroll", canvas, false, Color::clear());
+    qel::GameObject& scroll = SceneWidgets::panel("MissionScroll", canvas, false, Color::clear());
     for (int m = 1; m <= 3; ++m) {
-        qel::Button& b = W::button("Mission" + std::to_string(m), scroll, Anchor::Center,
-                                   {250.0f + static_cast<float>(m - 1) * 280.0f, 260, 220, 140}, "Mission " + std::to_string(m),
-                                   [&ms] { ms.ChangeScene("GamePlay"); });
+        qel::Button& b =
+            SceneWidgets::button("Mission" + std::to_string(m), scroll, Anchor::Center,
+                                 {250.0f + static_cast<float>(m - 1) * 280.0f, 260, 220, 140},
+                                 "Mission " + std::to_string(m), [&ms] { ms.ChangeScene("GamePlay"); });
         b.interactable = false;
         ms.levelsContent.push_back(&b.gameObject());
     }
@@ -148,12 +157,13 @@ void buildMissionSelection() {
     btns.addComponent<qel::RectLayout>().place(Anchor::Bottom, {240, 540, 800, 80});
     const char* weathers[3] = {"Sunny", "Rain", "Snow"};
     for (int w = 0; w < 3; ++w) {
-        W::button(std::string(weathers[w]) + "Btn", btns, Anchor::Center, {static_cast<float>(w) * 280.0f, 0, 240, 80}, weathers[w],
-                  [&ms, w] { ms.SelectWeather(w); });
+        SceneWidgets::button(std::string(weathers[w]) + "Btn", btns, Anchor::Center,
+                             {static_cast<float>(w) * 280.0f, 0, 240, 80}, weathers[w],
+                             [&ms, w] { ms.SelectWeather(w); });
     }
     makeButtons<MissionSelection>(canvas, ms, kMissionBackButton);
-    qel::GameObject& loading = W::panel("Loading", canvas, false, Color{0, 0, 0, 1});
-    W::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
+    qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
+    SceneWidgets::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
 
     ms.loading = &loading;
     ms.bg = &bg;

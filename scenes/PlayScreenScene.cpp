@@ -18,13 +18,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/LevelContent.h"
+#include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 
 namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
-using W = SceneWidgets;
 
 namespace {
 
@@ -41,10 +41,83 @@ const qel::AudioClip* clip(const char* name) {
     return clips.back().get();
 }
 
+// clang-format off
+// The heads-up display.
+const TextRow kHudTexts[] = {
+    {"ObjectiveText", Anchor::Top, {440, 20, 400, 50}, "", 30},
+    {"TargetsText", Anchor::TopLeft, {20, 90, 200, 40}, "0", 26},
+    {"ScoreText", Anchor::TopLeft, {20, 140, 200, 40}, "", 26},
+    {"TimerText", Anchor::TopLeft, {20, 20, 200, 50}, "", 32},
+};
+const ButtonRow<qel::SniperGun> kGunButtons[] = {
+    {"FireBtn", Anchor::BottomRight, {1080, 500, 160, 160}, "Fire", [](qel::SniperGun& gun) { gun.Fire(); }},
+    {"ZoomInBtn", Anchor::Right, {1160, 260, 100, 80}, "+", &qel::SniperGun::ZoomIn},
+    {"ZoomOutBtn", Anchor::Right, {1160, 360, 100, 80}, "-", &qel::SniperGun::ZoomOut},
+};
+const BoxRow kLookArea{"LookArea", Anchor::Left, {0, 120, 640, 600}, Color::clear()};
+
+// Notices over the view, hidden until the level shows them.
+const BannerRow kObjectiveBanner{"ObjectiveBanner", Anchor::Top, {340, 120, 600, 80}, Color{0, 0, 0, 0},
+                                 "ObjectiveBannerText", "Next objective", 30};
+const BannerRow kHighlight{"HighlightBox", Anchor::Top, {390, 220, 500, 60}, Color{0, 0, 0, 0.6f},
+                           "HighlightText", "", 24};
+const BannerRow kTimeUp{"TimeUpBox", Anchor::Center, {390, 300, 500, 80}, Color{0.6f, 0, 0, 0.8f},
+                        "TimeUpText", "", 30};
+const BannerRow kIntroBanner{"IntroBanner", Anchor::Bottom, {340, 560, 600, 70}, Color{0, 0, 0, 0.5f},
+                             "IntroBannerText", "Get ready", 28};
+
+// The screen's own buttons; Play is hidden until the level's intro shows it.
+const ButtonRow<Game_Script> kScreenButtons[] = {
+    {"PauseBtn", Anchor::TopRight, {1160, 20, 100, 80}, "II", &Game_Script::OnTapPause},
+    {"PlayButton", Anchor::Center, {540, 310, 200, 100}, "Play", &Game_Script::StartGame},
+};
+const BannerRow kAttempts{"AttemptImage", Anchor::Top, {490, 200, 300, 60}, Color{0, 0, 0, 0.5f},
+                          "AttemptText", "Attempt 1", 26, true};
+
+// The panels, hidden until the flow opens them, and what their buttons do.
+const PanelRow kPausedPanel{"PausedPanel", Color{0, 0, 0, 0.7f}, false,
+                            {"PausedTitle", Anchor::Top, {440, 150, 400, 60}, "Paused", 40}};
+const ButtonRow<Game_Script> kPausedButtons[] = {
+    {"ResumeBtn", Anchor::Center, {540, 260, 200, 80}, "Resume", &Game_Script::OnTapResume},
+    {"PauseRestartBtn", Anchor::Center, {540, 360, 200, 80}, "Restart", &Game_Script::OnTapRestart},
+    {"PauseMainBtn", Anchor::Center, {540, 460, 200, 80}, "Menu", &Game_Script::OnTapMain},
+};
+const PanelRow kSuccessPanel{"SuccessPanel", Color{0, 0.2f, 0, 0.7f}, false,
+                             {"SuccessTitle", Anchor::Top, {390, 150, 500, 60}, "Level Complete", 40}};
+const ButtonRow<Game_Script> kSuccessButtons[] = {
+    {"NextBtn", Anchor::Center, {540, 280, 200, 80}, "Next", &Game_Script::OnTapNext},
+    {"SuccessRestartBtn", Anchor::Center, {540, 380, 200, 80}, "Restart", &Game_Script::OnTapRestart},
+    {"SuccessMainBtn", Anchor::Center, {540, 480, 200, 80}, "Menu", &Game_Script::OnTapMain},
+};
+const PanelRow kRateusPanel{"RateusPanel", Color{0, 0, 0.2f, 0.8f}, false,
+                            {"RateusTitle", Anchor::Top, {340, 180, 600, 60}, "Enjoying the game? Rate us!", 34}};
+const ButtonRow<Game_Panels> kRateusButtons[] = {
+    {"RateNowBtn", Anchor::Center, {420, 340, 200, 80}, "Rate Now", &Game_Panels::Rateus_btn},
+    {"LaterBtn", Anchor::Center, {660, 340, 200, 80}, "Later", &Game_Panels::Later_btn},
+};
+const PanelRow kFailedPanel{"FailedPanel", Color{0.2f, 0, 0, 0.7f}, false,
+                            {"FailedTitle", Anchor::Top, {390, 150, 500, 60}, "Level Failed", 40}};
+const ButtonRow<Game_Script> kFailedButtons[] = {
+    {"FailRestartBtn", Anchor::Center, {540, 300, 200, 80}, "Restart", &Game_Script::OnTapRestart},
+    {"FailMainBtn", Anchor::Center, {540, 400, 200, 80}, "Menu", &Game_Script::OnTapMain},
+};
+const PanelRow kCommercialPanel{"CommercialPanel", Color{0, 0, 0, 0.85f}, false,
+                                {"CommercialTitle", Anchor::Center, {390, 280, 500, 60}, "Commercial Break", 36}};
+const ButtonRow<Game_Script> kCommercialButtons[] = {
+    {"CloseCAddBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", &Game_Script::closeCAdds},
+};
+const PanelRow kRatePrompt{"RatePrompt", Color{0, 0, 0.2f, 0.8f}};
+const ButtonRow<Game_Script> kRatePromptButtons[] = {
+    {"RatePromptNowBtn", Anchor::Center, {420, 340, 200, 80}, "Rate", &Game_Script::OnRated},
+    {"RatePromptLaterBtn", Anchor::Center, {660, 340, 200, 80}, "Later", &Game_Script::OnLater},
+};
+
+// clang-format on
+
 }  // namespace
 
 void buildPlayScreen() {
-    W::adCallingHelper();
+    SceneWidgets::adCallingHelper();
     qel::engine().create("GameplayPrefab").addComponent<GameplayPrefab>();
 
     // The player: body turns, camera pitches and carries the level music and the gun.
@@ -65,34 +138,23 @@ void buildPlayScreen() {
     animCam.addComponent<FinalShotCamera>();
     animCam.setActive(false);
 
-    // Heads-up canvas.
-    qel::GameObject& canvas = W::canvas("Canvas");
-    // The heads-up groups draw nothing of their own, so they cover neither the view nor each other's buttons.
-    qel::GameObject& hud = W::group("RccCanvas", canvas, true);
-    auto& objectiveText = W::text("ObjectiveText", hud, Anchor::Top, {440, 20, 400, 50}, "", 30);
-    auto& targetsText = W::text("TargetsText", hud, Anchor::TopLeft, {20, 90, 200, 40}, "0", 26);
-    auto& scoreText = W::text("ScoreText", hud, Anchor::TopLeft, {20, 140, 200, 40}, "", 26);
-    auto& clockText = W::text("TimerText", hud, Anchor::TopLeft, {20, 20, 200, 50}, "", 32);
-    qel::GameObject& controls = W::group("GameControls", hud, true);
-    W::button("FireBtn", controls, Anchor::BottomRight, {1080, 500, 160, 160}, "Fire", [&gun] { gun.Fire(); });
-    W::button("ZoomInBtn", controls, Anchor::Right, {1160, 260, 100, 80}, "+", [&gun] { gun.ZoomIn(); });
-    W::button("ZoomOutBtn", controls, Anchor::Right, {1160, 360, 100, 80}, "-", [&gun] { gun.ZoomOut(); });
-    qel::GameObject& mobile = W::group("MobileControls", hud, true);
-    W::box("LookArea", mobile, Anchor::Left, {0, 120, 640, 600}, Color::clear());
+    // Heads-up canvas. Its groups draw nothing of their own, so they cover neither the view nor each
+    // other's buttons.
+    qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
+    qel::GameObject& hud = SceneWidgets::group("RccCanvas", canvas, true);
+    const Texts hudTexts = makeTexts(hud, kHudTexts);
+    qel::GameObject& controls = SceneWidgets::group("GameControls", hud, true);
+    makeButtons<qel::SniperGun>(controls, gun, kGunButtons);
+    qel::GameObject& mobile = SceneWidgets::group("MobileControls", hud, true);
+    makeBox(mobile, kLookArea);
     auto& hudKit = hud.addComponent<qel::HeadsUpDisplay>();
 
-    qel::GameObject& banner = W::box("ObjectiveBanner", canvas, Anchor::Top, {340, 120, 600, 80}, Color{0, 0, 0, 0});
-    W::text("ObjectiveBannerText", banner, Anchor::Stretch, {0, 0, 600, 80}, "Next objective", 30);
-    banner.setActive(false);
-    qel::GameObject& highlight = W::box("HighlightBox", canvas, Anchor::Top, {390, 220, 500, 60}, Color{0, 0, 0, 0.6f});
-    auto& highlightText = W::text("HighlightText", highlight, Anchor::Stretch, {0, 0, 500, 60}, "", 24);
-    highlight.setActive(false);
-    qel::GameObject& timeUp = W::box("TimeUpBox", canvas, Anchor::Center, {390, 300, 500, 80}, Color{0.6f, 0, 0, 0.8f});
-    auto& timeUpText = W::text("TimeUpText", timeUp, Anchor::Stretch, {0, 0, 500, 80}, "", 30);
-    timeUp.setActive(false);
-    qel::GameObject& introText = W::box("IntroBanner", canvas, Anchor::Bottom, {340, 560, 600, 70}, Color{0, 0, 0, 0.5f});
-    W::text("IntroBannerText", introText, Anchor::Stretch, {0, 0, 600, 70}, "Get ready", 28);
-    introText.setActive(false);
+    qel::GameObject& banner = makeBanner(canvas, kObjectiveBanner);
+    qel::Text* highlightText = nullptr;
+    makeBanner(canvas, kHighlight, &highlightText);
+    qel::Text* timeUpText = nullptr;
+    makeBanner(canvas, kTimeUp, &timeUpText);
+    qel::GameObject& introText = makeBanner(canvas, kIntroBanner);
 
     // Level, objectives, countdown, score.
     LevelSlots slots = LevelContent::build(&cam.transform(), {&introText});
@@ -106,19 +168,19 @@ void buildPlayScreen() {
     levels.skybox = slots.skies;
     levels.ActiveLevels = slots.levels;
     levels.Environments = slots.environments;
-    levels.textStatment = &objectiveText;
-    levels.textScore = &scoreText;
-    levels.texttarget = &targetsText;
+    levels.textStatment = &hudTexts["ObjectiveText"];
+    levels.textScore = &hudTexts["ScoreText"];
+    levels.texttarget = &hudTexts["TargetsText"];
     levels.clip = clip("TargetBreak");
     auto& objectives = qel::engine().create("ObjectiveHandler").addComponent<Objective_Handler>();
     objectives.AllObjectives = slots.objectives;
     objectives.toFade = banner.getComponent<qel::Image>();
-    objectives.lastcheckpointtext = &highlightText;
+    objectives.lastcheckpointtext = highlightText;
     objectives.MainCam = &cam;
     objectives.AnimCam = &animCam;
     auto& timer = qel::engine().create("TimeController").addComponent<TimeController>();
-    timer.timecounterText = &clockText;
-    timer.TimeUptext = &timeUpText;
+    timer.timecounterText = &hudTexts["TimerText"];
+    timer.TimeUptext = timeUpText;
     timer.timeToCompleteLevels = kTimeLimits;
 
     // Play-screen flow and panels.
@@ -128,49 +190,31 @@ void buildPlayScreen() {
     auto& script = flow.addComponent<Game_Script>();
     hudKit.onDeath = [&panels] { panels.Dia_Failed(); };
 
-    qel::Button& pause = W::button("PauseBtn", canvas, Anchor::TopRight, {1160, 20, 100, 80}, "II", [&script] { script.OnTapPause(); });
+    const Buttons screenButtons = makeButtons<Game_Script>(canvas, script, kScreenButtons);
+    qel::Button& pause = screenButtons["PauseBtn"];
     // The P key stands for the pause button, so it pauses only while that button can be pressed: not again
     // on the pause panel, not over a result panel.
     hudKit.onPauseKey = [&script, &pause] {
         if (pause.isPressable()) script.OnTapPause();
     };
     // Play starts the run and takes the intro away with it: the attempts banner and the button itself.
-    qel::Button& play = W::button("PlayButton", canvas, Anchor::Center, {540, 310, 200, 100}, "Play", [&script] { script.StartGame(); });
+    qel::Button& play = screenButtons["PlayButton"];
     play.onClick.add([&script] { script.HideAttempts(); });
     play.onClick.add([&play] { play.gameObject().setActive(false); });
     play.gameObject().setActive(false);
-    qel::GameObject& attempts = W::box("AttemptImage", canvas, Anchor::Top, {490, 200, 300, 60}, Color{0, 0, 0, 0.5f});
-    W::text("AttemptText", attempts, Anchor::Stretch, {0, 0, 300, 60}, "Attempt 1", 26);
+    qel::GameObject& attempts = makeBanner(canvas, kAttempts);
 
-    qel::GameObject& paused = W::panel("PausedPanel", canvas, false, Color{0, 0, 0, 0.7f});
-    W::text("PausedTitle", paused, Anchor::Top, {440, 150, 400, 60}, "Paused", 40);
-    W::button("ResumeBtn", paused, Anchor::Center, {540, 260, 200, 80}, "Resume", [&script] { script.OnTapResume(); });
-    W::button("PauseRestartBtn", paused, Anchor::Center, {540, 360, 200, 80}, "Restart", [&script] { script.OnTapRestart(); });
-    W::button("PauseMainBtn", paused, Anchor::Center, {540, 460, 200, 80}, "Menu", [&script] { script.OnTapMain(); });
-
-    qel::GameObject& success = W::panel("SuccessPanel", canvas, false, Color{0, 0.2f, 0, 0.7f});
-    W::text("SuccessTitle", success, Anchor::Top, {390, 150, 500, 60}, "Level Complete", 40);
-    qel::Button& next = W::button("NextBtn", success, Anchor::Center, {540, 280, 200, 80}, "Next", [&script] { script.OnTapNext(); });
-    W::button("SuccessRestartBtn", success, Anchor::Center, {540, 380, 200, 80}, "Restart", [&script] { script.OnTapRestart(); });
-    W::button("SuccessMainBtn", success, Anchor::Center, {540, 480, 200, 80}, "Menu", [&script] { script.OnTapMain(); });
-
-    qel::GameObject& rate = W::panel("RateusPanel", canvas, false, Color{0, 0, 0.2f, 0.8f});
-    W::text("RateusTitle", rate, Anchor::Top, {340, 180, 600, 60}, "Enjoying the game? Rate us!", 34);
-    W::button("RateNowBtn", rate, Anchor::Center, {420, 340, 200, 80}, "Rate Now", [&panels] { panels.Rateus_btn(); });
-    W::button("LaterBtn", rate, Anchor::Center, {660, 340, 200, 80}, "Later", [&panels] { panels.Later_btn(); });
-
-    qel::GameObject& failed = W::panel("FailedPanel", canvas, false, Color{0.2f, 0, 0, 0.7f});
-    W::text("FailedTitle", failed, Anchor::Top, {390, 150, 500, 60}, "Level Failed", 40);
-    W::button("FailRestartBtn", failed, Anchor::Center, {540, 300, 200, 80}, "Restart", [&script] { script.OnTapRestart(); });
-    W::button("FailMainBtn", failed, Anchor::Center, {540, 400, 200, 80}, "Menu", [&script] { script.OnTapMain(); });
-
-    qel::GameObject& commercial = W::panel("CommercialPanel", canvas, false, Color{0, 0, 0, 0.85f});
-    W::text("CommercialTitle", commercial, Anchor::Center, {390, 280, 500, 60}, "Commercial Break", 36);
-    W::button("CloseCAddBtn", commercial, Anchor::TopRight, {1180, 20, 80, 80}, "X", [&script] { script.closeCAdds(); });
-
-    qel::GameObject& ratePrompt = W::panel("RatePrompt", canvas, false, Color{0, 0, 0.2f, 0.8f});
-    W::button("RatePromptNowBtn", ratePrompt, Anchor::Center, {420, 340, 200, 80}, "Rate", [&script] { script.OnRated(); });
-    W::button("RatePromptLaterBtn", ratePrompt, Anchor::Center, {660, 340, 200, 80}, "Later", [&script] { script.OnLater(); });
+    qel::GameObject& paused = makePanel(canvas, kPausedPanel);
+    makeButtons<Game_Script>(paused, script, kPausedButtons);
+    qel::GameObject& success = makePanel(canvas, kSuccessPanel);
+    qel::Button& next = makeButtons<Game_Script>(success, script, kSuccessButtons)["NextBtn"];
+    qel::GameObject& rate = makePanel(canvas, kRateusPanel);
+    makeButtons<Game_Panels>(rate, panels, kRateusButtons);
+    qel::GameObject& failed = makePanel(canvas, kFailedPanel);
+    makeButtons<Game_Script>(failed, script, kFailedButtons);
+    qel::GameObject& commercial = makePanel(canvas, kCommercialPanel);
+    makeButtons<Game_Script>(commercial, script, kCommercialButtons);
+    makeButtons<Game_Script>(makePanel(canvas, kRatePrompt), script, kRatePromptButtons);
 
     panels.successPanel = &success;
     panels.RateusPanel = &rate;
@@ -182,12 +226,12 @@ void buildPlayScreen() {
     panels.mobileControls = &mobile;
     panels.lvlComplete = clip("LevelComplete");
     panels.lvlFail = clip("LevelFail");
-    panels.buttonSound = W::clickSound();
+    panels.buttonSound = SceneWidgets::clickSound();
     panels.RccCanvas = &hud;
     script.PlayButton = &play.gameObject();
     script.AttemptImage = &attempts;
     script.CAdd = &commercial;
-    script.buttonSound = W::clickSound();
+    script.buttonSound = SceneWidgets::clickSound();
     script.obj1 = &player;
     script.ContinueBtn = &next.gameObject();
 }

@@ -25,14 +25,16 @@ struct TextRow {
     int fontSize;
 };
 
-// A button calling `op` on the controller `C` it is bound to (none: a button that does nothing yet).
+// A button calling `op` on the controller `C` it is bound to: a member function such as
+// `&Game_Script::OnTapPause`, or a small lambda where the operation takes arguments. Without one the
+// button calls nothing.
 template <class C>
 struct ButtonRow {
     const char* name;
     qel::Anchor anchor;
     qel::Rect rect;
     const char* label;
-    void (C::*op)();
+    std::function<void(C&)> op;
 };
 
 // A full-size panel with its tint, hidden at first unless `active`, and an optional title.
@@ -52,27 +54,44 @@ struct BoxRow {
     bool active = true;
 };
 
-// The buttons a table made, by object name.
-class Buttons {
-public:
-    void add(const char* name, qel::Button& b) { made_.emplace_back(name, &b); }
-    qel::Button& operator[](const std::string& name) const {
-        for (const auto& [n, b] : made_) {
-            if (n == name) return *b;
+// A tinted box with one line of text filling it (a banner, a notice), hidden at first unless `active`.
+struct BannerRow {
+    const char* name;
+    qel::Anchor anchor;
+    qel::Rect rect;
+    qel::Color tint;
+    const char* textName;
+    const char* content;
+    int fontSize;
+    bool active = false;
+};
+
+// What a table made, by object name.
+template <class T>
+class ByName {
+  public:
+    void add(const char* name, T& made) { made_.emplace_back(name, &made); }
+    T& operator[](const std::string& name) const {
+        for (const auto& [n, m] : made_) {
+            if (n == name) return *m;
         }
-        throw std::out_of_range("no button " + name + " in this table");
+        throw std::out_of_range("no " + name + " in this table");
     }
 
-private:
-    std::vector<std::pair<std::string, qel::Button*>> made_;
+  private:
+    std::vector<std::pair<std::string, T*>> made_;
 };
+using Buttons = ByName<qel::Button>;
+using Texts = ByName<qel::Text>;
 
 inline qel::Text& makeText(qel::GameObject& parent, const TextRow& row) {
     return SceneWidgets::text(row.name, parent, row.anchor, row.rect, row.content, row.fontSize);
 }
 
-inline void makeTexts(qel::GameObject& parent, std::span<const TextRow> rows) {
-    for (const TextRow& row : rows) makeText(parent, row);
+inline Texts makeTexts(qel::GameObject& parent, std::span<const TextRow> rows) {
+    Texts out;
+    for (const TextRow& row : rows) out.add(row.name, makeText(parent, row));
+    return out;
 }
 
 template <class C>
@@ -80,8 +99,9 @@ Buttons makeButtons(qel::GameObject& parent, C& controller, std::span<const Butt
     Buttons out;
     for (const ButtonRow<C>& row : rows) {
         std::function<void()> call;
-        if (const auto op = row.op) call = [&controller, op] { (controller.*op)(); };
-        out.add(row.name, SceneWidgets::button(row.name, parent, row.anchor, row.rect, row.label, std::move(call)));
+        if (row.op) call = [&controller, op = row.op] { op(controller); };
+        out.add(row.name,
+                SceneWidgets::button(row.name, parent, row.anchor, row.rect, row.label, std::move(call)));
     }
     return out;
 }
@@ -94,6 +114,16 @@ inline qel::GameObject& makePanel(qel::GameObject& parent, const PanelRow& row) 
 
 inline qel::GameObject& makeBox(qel::GameObject& parent, const BoxRow& row) {
     qel::GameObject& b = SceneWidgets::box(row.name, parent, row.anchor, row.rect, row.tint);
+    if (!row.active) b.setActive(false);
+    return b;
+}
+
+inline qel::GameObject& makeBanner(qel::GameObject& parent, const BannerRow& row,
+                                   qel::Text** text = nullptr) {
+    qel::GameObject& b = SceneWidgets::box(row.name, parent, row.anchor, row.rect, row.tint);
+    qel::Text& t = SceneWidgets::text(row.textName, b, qel::Anchor::Stretch,
+                                      {0, 0, row.rect.width, row.rect.height}, row.content, row.fontSize);
+    if (text) *text = &t;
     if (!row.active) b.setActive(false);
     return b;
 }
