@@ -1,6 +1,9 @@
 #include "app/AppRun.h"
 
+#include <string>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 #include "platform/services/FramePumps.h"
 #include "scenes/BuildList.h"
@@ -16,6 +19,9 @@ void AppRun::start(std::uint64_t seed, const std::function<void()>& installServi
     qel::Files::setAssetRoot(QEL_ASSET_DIR);
 #endif
     if (installServices) installServices();
+    // A kill during a cache write of an earlier run leaves its temporary file behind; nothing else removes it.
+    if (const std::size_t swept = qel::Files::sweepTemporaries(qel::Files::privateRoot()))
+        qel::Log::write("temporary files of interrupted writes removed: " + std::to_string(swept));
     engine.scenes().clearBuildList();
     scenes::registerBuildList(engine.scenes());
     if (engine.scenes().sceneCountInBuildSettings() > 0) engine.scenes().loadScene(scenes::kFirstScene);

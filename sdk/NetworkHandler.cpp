@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/http/Http.h"
 #include "sdk/DocumentKind.h"
+#include "sdk/DocumentLimit.h"
 #include "sdk/HalvornAds.h"
 #include "sdk/UtilsQelSdk.h"
 
@@ -25,7 +26,8 @@ void NetworkHandler::Package(std::string_view /*value*/) {
 }
 
 void NetworkHandler::SendRequest() {
-    std::shared_ptr<qel::HttpRequest> www = qel::Http::get(url);
+    // The location was named by a document: only http and https go out.
+    std::shared_ptr<qel::HttpRequest> www = qel::Http::getRemote(url);
     UtilsQelSdk::Log("URL is: " + url);
     if (networkDelegate) networkDelegate->startRoutine(WaitForRequest(std::move(www), weak_from_this().lock()));
 }
@@ -42,6 +44,8 @@ qel::Routine NetworkHandler::WaitForRequest(std::shared_ptr<qel::HttpRequest> ww
         if (!www->error().empty()) {
             UtilsQelSdk::Log("WWW Error: " + www->error());
             receiver->NetworkCallFailure(www->error());
+        } else if (!DocumentLimit::accepts(www->bytes().size(), url)) {
+            receiver->NetworkCallFailure(DocumentLimit::kTooLargeError);
         } else if (const std::string text = www->text(); text.find("site-info") != std::string::npos) {
             UtilsQelSdk::Log("URL is: " + url);
             receiver->NetworkCallFailure(kNoAdFile);

@@ -21,10 +21,12 @@
 #include "platform/engine/Time.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
+#include "platform/image/ImageCache.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
+#include "sdk/DocumentLimit.h"
 #include "sdk/HalvornAds.h"
 #include "sdk/NetworkHandler.h"
 #include "sdk/SdkHooks.h"
@@ -204,6 +206,8 @@ qel::Routine Merrowlocal::fetchLocal(std::shared_ptr<qel::HttpRequest> request) 
 }
 
 void Merrowlocal::parseLocal(const std::string& encrypted) {
+    // Refused like a document that cannot be read: the kind stays Local and the timer alone leads on.
+    if (!QelAdSdk::DocumentLimit::accepts(encrypted.size(), filePath)) return;
     result = EncryptStringSample::StringCipher::Decrypt(encrypted, AGameUtils::Cipher_Passwords);
     try {
         HalvornAds::temp_parsingxml(result);
@@ -407,7 +411,8 @@ qel::Routine Merrowlocal::cacheIcon() {
         loadAddsicon();
         co_return;
     }
-    std::shared_ptr<qel::HttpRequest> request = qel::Http::get(*url);
+    // The location comes from a document: only http and https go out.
+    std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(*url);
     qel::HttpRequest* www = request.get();
     qel::WaitUntil finished{[www] { return www->isDone(); }};
     co_await finished;
@@ -416,7 +421,8 @@ qel::Routine Merrowlocal::cacheIcon() {
         co_return;
     }
     std::string error;
-    if (!qel::Files::writeBytes(*file, www->bytes(), &error)) qel::Log::write("icon not cached: " + error);
+    // Only bytes that decode as an image are cached; anything else would stay for good.
+    if (!qel::ImageCache::store(*file, www->bytes(), &error)) qel::Log::write("icon not cached: " + error);
     ++iterateicon;
     loadAddsicon();
 }

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace qel {
 
@@ -53,6 +56,35 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "." + std::to_string(counter++);
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 19 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id of a name made by temporaryName, or nothing for any other name.
+std::optional<long long> temporaryWriter(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || !allDigits(name.substr(dot + 1))) return std::nullopt;
+    const std::string_view rest = name.substr(0, dot);
+    const auto mark = rest.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    const std::string_view pid = rest.substr(mark + kTemporaryMark.size());
+    if (!allDigits(pid)) return std::nullopt;
+    return std::stoll(std::string(pid));
+}
+
+bool processRuns(long long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 void syncFolder(const fs::path& folder) {
@@ -176,8 +208,7 @@ bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> by
         }
     }
 
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    const std::string temp = temporaryName(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         setError(error, "cannot create", temp, errno);
@@ -213,6 +244,20 @@ bool Files::writeLines(const std::string& path, const std::vector<std::string>& 
         text += lines[i];
     }
     return writeText(path, text, error);
+}
+
+std::size_t Files::sweepTemporaries(const std::string& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto writer = temporaryWriter(it->path().filename().string());
+        if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
+        std::error_code kind;
+        if (it->symlink_status(kind).type() != fs::file_type::regular) continue;  // never one of ours
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace qel

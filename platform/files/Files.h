@@ -12,11 +12,14 @@
 //
 // Writes are atomic: the bytes go to a temporary file in the target's folder, which is fsync'ed and
 // renamed over the target, then the folder is fsync'ed. A reader sees the old file or the new one,
-// never half of one, and a failed write leaves the old file as it was. Writes into the asset folder
+// never half of one, and a failed write leaves the old file as it was. The temporary file is named
+// target + ".tmp." + the writer's process id + "." + a counter; a kill mid-write leaves it behind, and
+// sweepTemporaries removes such leftovers at start-up. Writes into the asset folder
 // are refused. Lines: split on "\n" with one trailing "\r" dropped per line, so a final line break
 // yields an empty last entry and an empty file yields one empty entry; writeLines joins with "\n" and
 // adds no final line break, so readLines gives back the non-empty list writeLines wrote.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,6 +54,11 @@ public:
     static bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static bool writeText(const std::string& path, std::string_view text, std::string* error = nullptr);
     static bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+
+    // Removes the temporary files of interrupted writes from folder (not from its subfolders): regular
+    // files of the naming above whose writer is this process or no longer runs. Meant for start-up,
+    // before this process writes anything. Returns how many were removed.
+    static std::size_t sweepTemporaries(const std::string& folder);
 };
 
 }  // namespace qel

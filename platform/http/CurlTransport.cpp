@@ -14,32 +14,6 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-const char* standardReason(long status) {
-    switch (status) {
-        case 300: return "Multiple Choices";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 304: return "Not Modified";
-        case 307: return "Temporary Redirect";
-        case 308: return "Permanent Redirect";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 410: return "Gone";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "";
-    }
-}
-
 std::string trim(std::string s) {
     const auto notSpace = [](unsigned char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
     s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
@@ -130,12 +104,6 @@ void CurlTransport::collect(std::vector<Completion>& out) {
     completed_.clear();
 }
 
-std::string CurlTransport::statusError(long status, const std::string& reason) {
-    std::string phrase = reason.empty() ? standardReason(status) : reason;
-    if (phrase.empty()) phrase = "Unknown Status";
-    return std::to_string(status) + " " + phrase;
-}
-
 void CurlTransport::addTransfer(Queued q) {
     auto t = std::make_unique<Transfer>();
     t->id = q.id;
@@ -156,7 +124,7 @@ void CurlTransport::addTransfer(Queued q) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server must not be able to redirect a request onto the local file system.
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, HttpPolicy::kRemoteProtocols);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
@@ -199,7 +167,7 @@ void CurlTransport::finishTransfer(Transfer* t, int curlCode) {
         c.result.error = curl_easy_strerror(code);
     } else {
         // A status outside 2xx is an error with the body kept, as web requests of game engines report it.
-        if (status != 0 && (status < 200 || status >= 300)) c.result.error = statusError(status, t->reason);
+        if (!HttpPolicy::isSuccessStatus(status)) c.result.error = HttpPolicy::statusError(status, t->reason);
         c.result.bytes = std::move(t->body);
     }
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);

@@ -1,7 +1,8 @@
 #pragma once
 // The real transport: libcurl's multi interface driven by one background thread, for http, https and
 // file URLs. TLS peers are verified, redirects are followed up to a limit (to http and https only), and
-// every transfer is bounded by a connect time-out, a total time-out and a cap on the body size.
+// every transfer is bounded by a connect time-out, a total time-out and a cap on the body size. Statuses
+// and the cap follow HttpPolicy.
 // Finished transfers wait in a locked queue until the main thread collects them.
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/http/HttpPolicy.h"
 #include "platform/http/HttpTransport.h"
 
 namespace qel {
@@ -21,13 +23,13 @@ public:
         long connectTimeoutMs = 15'000;
         long totalTimeoutMs = 60'000;
         // A body past this many bytes ends the request with kBodyTooLargeError.
-        std::size_t maxBodyBytes = 16u << 20;
+        std::size_t maxBodyBytes = HttpPolicy::kMaxBodyBytes;
         long maxRedirects = 5;
         // A CA bundle to trust instead of the system's; "" keeps libcurl's default.
         std::string caInfo;
     };
 
-    static constexpr const char* kBodyTooLargeError = "Response body too large";
+    static constexpr const char* kBodyTooLargeError = HttpPolicy::kBodyTooLargeError;
 
     CurlTransport();
     explicit CurlTransport(Options options);
@@ -41,10 +43,6 @@ public:
     void collect(std::vector<Completion>& out) override;
 
     const Options& options() const { return options_; }
-
-    // "404 Not Found": the error text of a finished transfer with a status outside 2xx. Uses the
-    // server's reason phrase when it sent one, else the standard phrase for the code.
-    static std::string statusError(long status, const std::string& reason);
 
 private:
     struct Transfer;

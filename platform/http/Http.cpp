@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Timeline.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/http/HttpPolicy.h"
 
 namespace qel {
 
@@ -15,8 +17,9 @@ namespace {
 struct State {
     std::unique_ptr<HttpTransport> transport;
     std::unordered_map<std::uint64_t, std::shared_ptr<HttpRequest>> pending;
-    // Requests cut off by a transport change, completed at the next pump.
-    std::vector<std::shared_ptr<HttpRequest>> aborted;
+    // Requests that end without their transport (cut off by a transport change, or refused), completed
+    // at the next pump.
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResult>> early;
     std::uint64_t nextId = 1;
     std::vector<HttpTransport::Completion> scratch;
 };
@@ -26,9 +29,9 @@ State& state() {
     return s;
 }
 
-HttpResult abortedResult() {
+HttpResult failure(const char* error) {
     HttpResult r;
-    r.error = Http::kAbortedError;
+    r.error = error;
     return r;
 }
 
@@ -44,13 +47,22 @@ std::shared_ptr<HttpRequest> Http::get(std::string url) {
     return request;
 }
 
+std::shared_ptr<HttpRequest> Http::getRemote(std::string url) {
+    if (HttpPolicy::isRemoteUrl(url)) return get(std::move(url));
+    auto request = std::make_shared<HttpRequest>(std::move(url));
+    Log::write("address refused (only http and https are fetched): " + request->url());
+    record("http", {{"url", request->url()}, {"op", "get"}});
+    state().early.emplace_back(request, failure(HttpPolicy::kRefusedAddressError));
+    return request;
+}
+
 void Http::pump() {
     State& s = state();
     const auto finish = [](HttpRequest& request, HttpResult result) {
         request.complete(std::move(result));
         record("http", {{"url", request.url()}, {"op", "done"}, {"error", request.error()}});
     };
-    for (auto& request : std::exchange(s.aborted, {})) finish(*request, abortedResult());
+    for (auto& [request, result] : std::exchange(s.early, {})) finish(*request, std::move(result));
     if (!s.transport) return;
     s.scratch.clear();
     s.transport->collect(s.scratch);
@@ -67,7 +79,7 @@ void Http::pump() {
 void Http::setTransport(std::unique_ptr<HttpTransport> transport) {
     State& s = state();
     s.transport = std::move(transport);
-    for (auto& [id, request] : s.pending) s.aborted.push_back(std::move(request));
+    for (auto& [id, request] : s.pending) s.early.emplace_back(std::move(request), failure(kAbortedError));
     s.pending.clear();
 }
 
@@ -79,16 +91,16 @@ HttpTransport& Http::transport() {
 
 std::size_t Http::pendingCount() {
     const State& s = state();
-    return s.pending.size() + s.aborted.size();
+    return s.pending.size() + s.early.size();
 }
 
 void Http::resetStatics() {
     State& s = state();
     s.transport.reset();
-    for (auto& [id, request] : s.pending) request->complete(abortedResult());
-    for (auto& request : s.aborted) request->complete(abortedResult());
+    for (auto& [id, request] : s.pending) request->complete(failure(kAbortedError));
+    for (auto& [request, result] : s.early) request->complete(std::move(result));
     s.pending.clear();
-    s.aborted.clear();
+    s.early.clear();
     s.nextId = 1;
 }
 

@@ -23,6 +23,10 @@ public:
 
     // Main thread only.
     static std::shared_ptr<HttpRequest> get(std::string url);
+    // A GET of an address that outside input named (a configuration document, a download): only http
+    // and https go out. Anything else, a file URL above all, is refused with a log line and ends with
+    // HttpPolicy::kRefusedAddressError at the next pump. Main thread only.
+    static std::shared_ptr<HttpRequest> getRemote(std::string url);
     // The per-frame step: hands finished transfers to their requests. Main thread only.
     static constexpr int kPumpSlot = 0;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();

@@ -113,8 +113,14 @@ void SimulatedTransport::start(std::uint64_t id, const std::string& url) {
         const Route& route = it->second;
         if (route.latency) latency = sanitizeLatency(*route.latency);
         c.result.statusCode = route.statusCode;
-        c.result.error = route.error;
-        c.result.bytes = route.body;
+        if (route.body.size() > maxBodyBytes_) {
+            c.result.error = kBodyTooLargeError;  // and no body, as the libcurl transport ends it
+        } else {
+            c.result.bytes = route.body;
+            c.result.error = route.error;
+            if (c.result.error.empty() && !HttpPolicy::isSuccessStatus(route.statusCode))
+                c.result.error = HttpPolicy::statusError(route.statusCode, "");
+        }
     } else if (auto path = serveFiles_ ? filePath(url) : std::nullopt) {
         c.result = readFile(*path);
     } else {

@@ -3,6 +3,8 @@
 // text) after a virtual latency measured on an injected clock, so a run is reproducible to the frame.
 // A URL without a route fails with kUnknownRouteError after the default latency; file URLs without a
 // route are read from disk (when serveFiles is on), which is how emulated streaming assets are read.
+// Statuses and the body cap follow HttpPolicy, as in the libcurl transport: a route with a status
+// outside 2xx fails with "404 Not Found" and the like, its body kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/http/HttpPolicy.h"
 #include "platform/http/HttpTransport.h"
 
 namespace qel {
@@ -25,7 +28,7 @@ public:
 
     struct Route {
         std::vector<std::uint8_t> body;
-        // "" answers with body; otherwise the request fails with this text (body kept, as for a 404).
+        // "" answers with body, or fails by statusCode; otherwise the request fails with this text (body kept).
         std::string error;
         long statusCode = 200;
         // Seconds from start to completion; the transport's default when absent.
@@ -34,7 +37,7 @@ public:
 
     static constexpr const char* kUnknownRouteError = "Couldn't resolve host name";
     static constexpr const char* kFileMissingError = "Couldn't read a file:// file";
-    static constexpr const char* kBodyTooLargeError = "Response body too large";
+    static constexpr const char* kBodyTooLargeError = HttpPolicy::kBodyTooLargeError;
 
     explicit SimulatedTransport(Clock clock, double defaultLatency = 0.1);
 
@@ -65,7 +68,7 @@ private:
     Clock clock_;
     double defaultLatency_;
     bool serveFiles_ = true;
-    std::size_t maxBodyBytes_ = 16u << 20;
+    std::size_t maxBodyBytes_ = HttpPolicy::kMaxBodyBytes;
     std::unordered_map<std::string, Route> routes_;
     // Completion time -> outcome; equal times keep their start order.
     std::multimap<double, Completion> due_;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,24 @@ TEST_F(HeadlessRun, AScenarioSetsTheDeviceAndItsSettingsLiveInTheDataFolder) {
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getInt("ConsentAd"), 1);
     EXPECT_EQ(store->getString("GameId"), QEL_GAME_ID);
+}
+
+TEST_F(HeadlessRun, StartUpSweepsTemporaryFilesAKilledRunLeftInTheDataFolder) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    const fs::path leftover = data / ("com.qelgames.tank.png.tmp." + std::to_string(gone) + ".0");
+    std::ofstream(leftover) << "half an icon";
+    std::ofstream(data / "notes.txt") << "not ours to remove";
+
+    ASSERT_EQ(run({"--headless", "--seconds", "1", "--timeline", path("timeline.jsonl"), "--data-dir", data.string()}), 0)
+        << errors_;
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(data / "notes.txt"));
+    EXPECT_TRUE(has(timeline(), {{"kind", "log"}, {"text", "temporary files of interrupted writes removed: 1"}}));
 }
 
 TEST_F(HeadlessRun, ABadScenarioExitsWithTwoNamingTheField) {

@@ -6,9 +6,12 @@
 #include <thread>
 
 #include "platform/http/CurlTransport.h"
+#include "platform/files/Files.h"
 #include "platform/http/Http.h"
+#include "platform/http/HttpPolicy.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
+#include "sdk/DocumentLimit.h"
 #include "sdk/NetworkHandler.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/StringCipher.h"
@@ -171,6 +174,51 @@ TEST_F(NetworkFetch, FailedFetchesReachTheDelegateAsFailures) {
         }
         EXPECT_TRUE(H::PackageA.empty());
     }
+}
+
+// Each body is a good account document; what refuses it is its address or its size, before decoding.
+TEST_F(NetworkFetch, DocumentsFromAFileUrlOrAboveTheSizeLimitAreRefused) {
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* error;
+        std::string logLine;  // the start of a line of the log
+    };
+    readLocalDocument();
+    const std::string plain = document(with(localDocument(), {{"PackageA", "http://cdn/i/com.maker.x.png"}}));
+    const std::string file = (privateDir_ / "account.txt").string();
+    ASSERT_TRUE(qel::Files::writeText(file, StringCipher::Encrypt(plain, AGameUtils::Cipher_Passwords)));
+    // Three quarters of the limit in a comment: its Base64 is just above the limit.
+    const std::string padding = "<!--" + std::string(DocumentLimit::kMaxBytes / 4 * 3, 'p') + "-->";
+    const std::string big = StringCipher::Encrypt(plain + padding, AGameUtils::Cipher_Passwords);
+    ASSERT_GT(big.size(), DocumentLimit::kMaxBytes);
+    ASSERT_LT(big.size(), DocumentLimit::kMaxBytes + 65536);
+    serve("/big.txt", big);
+    const Case cases[] = {
+        {"file URL", "file://" + file, qel::HttpPolicy::kRefusedAddressError,
+         "address refused (only http and https are fetched): file://" + file},
+        {"too large", url("/big.txt"), DocumentLimit::kTooLargeError,
+         "configuration document refused: " + std::to_string(big.size()) + " bytes is above the limit of 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate_->failures.clear();
+        H::AUR = c.url;
+        startFetch();
+        ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
+        EXPECT_EQ(delegate_->failures, std::vector<std::string>{c.error});
+        EXPECT_EQ(H::isadIDS_loadcounter, 1);
+        EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+        EXPECT_TRUE(H::PackageA.empty());
+        bool lineLogged = false;
+        for (const std::string& line : logLines()) lineLogged |= line.starts_with(c.logLine);
+        EXPECT_TRUE(lineLogged);
+    }
+}
+
+TEST(DocumentLimit, TheLimitItselfIsAccepted) {
+    EXPECT_TRUE(DocumentLimit::accepts(DocumentLimit::kMaxBytes, "at the limit"));
+    EXPECT_FALSE(DocumentLimit::accepts(DocumentLimit::kMaxBytes + 1, "one byte above"));
 }
 
 TEST_F(NetworkFetch, UndecryptableDocumentIsLoggedAndLeavesTheKind) {

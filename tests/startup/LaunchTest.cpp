@@ -140,7 +140,10 @@ class FetchFailureTest : public SplashTest, public ::testing::WithParamInterface
 TEST_P(FetchFailureTest, LeadsToLAndTheFirstAd) {
     const FetchFailureCase& c = GetParam();
     serveNetwork();
-    harness.http().addError(c.accountFails ? kAccountUrl : kGlobalUrl, "HTTP 500", 0.3);
+    // A server error whose page happens to be a good document: the status alone makes it a failure.
+    const std::string document = c.accountFails ? readSource("server/AccountDetails.xml") : readSource("server/GlobalDetails.xml");
+    const std::string page = encrypted(document);
+    harness.http().setRoute(c.accountFails ? kAccountUrl : kGlobalUrl, {{page.begin(), page.end()}, "", 500, 0.3});
     startSplash();
     harness.runFor(2);
 

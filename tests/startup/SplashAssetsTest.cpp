@@ -5,8 +5,10 @@
 #include <set>
 
 #include "platform/files/Files.h"
+#include "platform/http/HttpPolicy.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Text.h"
+#include "sdk/DocumentLimit.h"
 #include "sdk/HalvornAds.h"
 #include "startup/StreamingAssets.h"
 #include "tests/startup/SplashFixture.h"
@@ -50,6 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLocalCase{"NotXml", encrypted("this is not a configuration document")},
                       BadLocalCase{"NotEncrypted", readSource("UserDetails.xml")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A good document padded past the size limit: refused before it is decrypted, as a rejected one is.
+TEST_F(SplashTest, ALocalDocumentAboveTheSizeLimitIsRefused) {
+    const std::string padding = "<!--" + std::string(QelAdSdk::DocumentLimit::kMaxBytes / 4 * 3, 'p') + "-->";
+    const std::string big = encrypted(readSource("UserDetails.xml") + padding);
+    ASSERT_GT(big.size(), QelAdSdk::DocumentLimit::kMaxBytes);
+    writeAsset("UserDetails.xml", big);
+    serveNetwork();
+    startSplash();
+    harness.runFor(2);
+    bool refused = false;
+    for (const std::string& line : timeline().logLines()) refused |= line.starts_with("configuration document refused: ");
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(logged("localadscomplete"));
+    EXPECT_EQ(Merrowlocal::xmltype, QelAdSdk::XML::Local);
+    EXPECT_EQ(gets(kAccountUrl), 0u);
+}
 
 TEST_F(SplashTest, AMissingLocalDocumentIsLoggedAndTheTimerHandsOver) {
     std::filesystem::remove(assets_ / (kPrefix + "UserDetails.xml"));
@@ -111,15 +130,73 @@ TEST_F(SplashTest, AnIconAlreadyInPrivateStorageIsNotDownloadedAgain) {
     EXPECT_EQ(Merrowlocal::Merrowlocal_ins->iterateicon, 10);
 }
 
+std::string cacheFileOf(const std::string& location, const std::string& privateRoot) {
+    return privateRoot + "/" + HalvornAds::GetProductName(location).value() + ".png";
+}
+
 TEST_F(SplashTest, AFailedIconDownloadEndsTheChain) {
     serveNetwork();
     const std::string second = attributeOf("server/AccountDetails.xml", "PackageB");
-    harness.http().addError(second, "HTTP 404", 0.1);
+    // A 404 whose page is an image all the same: the status makes it a failure.
+    const std::string png = iconPng();
+    harness.http().setRoute(second, {{png.begin(), png.end()}, "", 404, 0.1});
     startSplash();
     harness.runFor(6);
     EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
+    EXPECT_FALSE(qel::Files::exists(cacheFileOf(second, harness.privateRoot())));
     EXPECT_EQ(gets(attributeOf("server/AccountDetails.xml", "PackageC")), 0u);
     EXPECT_EQ(Merrowlocal::Merrowlocal_ins->iterateicon, 1);
+}
+
+// A cached icon is never fetched again, so only bytes that decode as an image may become one; the
+// others are skipped and fetched again by a later run.
+TEST_F(SplashTest, OnlyIconsThatDecodeAsImagesAreCachedAndTheirBytesUnchanged) {
+    serveNetwork();
+    const std::string png = iconPng();
+    const std::string jpeg = qel::Files::readText(kSources + "/UserSplash.jpg").value();
+    const struct {
+        const char* package;
+        std::string body;
+        bool cached;
+    } cases[] = {
+        {"PackageA", "<!doctype html><title>Sign in to the hotel network</title>", false},
+        {"PackageB", png.substr(0, png.size() / 2), false},
+        {"PackageC", jpeg, true},
+        {"PackageD", "", false},
+    };
+    for (const auto& c : cases) harness.http().addBody(attributeOf("server/AccountDetails.xml", c.package), c.body, 0.1);
+    startSplash();
+    harness.runFor(6);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        const std::string file = cacheFileOf(attributeOf("server/AccountDetails.xml", c.package), harness.privateRoot());
+        EXPECT_EQ(qel::Files::readText(file), c.cached ? std::optional<std::string>(c.body) : std::nullopt);
+    }
+    EXPECT_EQ(qel::Files::readText(cacheFileOf(attributeOf("server/AccountDetails.xml", "PackageJ"), harness.privateRoot())),
+              png);
+    std::size_t refused = 0;
+    for (const std::string& line : timeline().logLines()) refused += line.starts_with("icon not cached: not an image");
+    EXPECT_EQ(refused, 3u);
+    EXPECT_EQ(Merrowlocal::Merrowlocal_ins->iterateicon, 10);
+}
+
+// An icon address of the global document that names a local file: the file is never copied into
+// private storage, even when it is a good image.
+TEST_F(SplashTest, AnIconAddressThatIsNoHttpUrlIsRefused) {
+    const std::string local = assets_.string() + "/" + kPrefix + "Disclaimer.png";
+    const std::string address = "file://" + local;
+    serveNetwork({{"PackageA", address}});
+    startSplash();
+    harness.runFor(6);
+
+    EXPECT_TRUE(logged("address refused (only http and https are fetched): " + address));
+    EXPECT_EQ(timeline().count("http", {{"url", address}, {"op", "done"}, {"error", qel::HttpPolicy::kRefusedAddressError}}), 1u);
+    EXPECT_FALSE(qel::Files::exists(harness.privateRoot() + "/" + kPrefix + "Disclaimer.png"));
+    // The refusal is a failed download: the chain ends there.
+    EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
+    // The asset folder's own file URLs still work: the local document came by one.
+    EXPECT_TRUE(logged("localadscomplete"));
 }
 
 TEST(StreamingAssets, APrefixThatWouldLeaveTheAssetFolderNamesNoFile) {

@@ -21,6 +21,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "platform/http/SimulatedTransport.h"
+#include "platform/image/Texture.h"
 #include "platform/net/Reachability.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SplashScene.h"
@@ -70,6 +71,14 @@ inline std::string attributeOf(const std::string& name, const char* attribute) {
     const std::string text = readSource(name);
     doc.load_buffer(text.data(), text.size());
     return doc.document_element().child("IDs").attribute(attribute).as_string();
+}
+
+// A small PNG, as the icon servers answer.
+inline std::string iconPng() {
+    qel::Texture icon(8, 8);
+    icon.fill({40, 160, 220, 255});
+    const auto png = icon.encodeToPNG();
+    return std::string(png.begin(), png.end());
 }
 
 inline const std::string kAccountUrl = attributeOf("UserDetails.xml", "AUR");
@@ -132,7 +141,7 @@ protected:
         harness.http().addBody(Merrowlocal::NetProbeURL, "ok", 0.1);
         for (char c = 'A'; c <= 'J'; ++c) {
             const std::string location = attributeOf("server/AccountDetails.xml", (std::string("Package") + c).c_str());
-            harness.http().addBody(location, "icon " + location, 0.1);
+            harness.http().addBody(location, iconPng(), 0.1);
         }
     }
 

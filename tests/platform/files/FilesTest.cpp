@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -185,4 +187,55 @@ TEST_F(FilesTest, ReadersNeverSeeHalfAFile) {
     done = true;
     reader.join();
     EXPECT_EQ(torn, 0);
+}
+
+// A writer killed mid-write: the file-size limit's signal ends the child inside writeBytes, leaving
+// its temporary file exactly as a kill -9 would.
+TEST_F(FilesTest, StartUpSweepRemovesOnlyTemporariesOfWritersThatAreGone) {
+    const fs::path dir = root / "private";
+    fs::create_directories(dir / "sub");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit small{4096, 4096}, none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::signal(SIGXFSZ, SIG_DFL);
+        Files::writeText((dir / "icon.png").string(), std::string(100000, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string dead = std::to_string(child);
+    const std::vector<std::string> before = listing(dir);
+    ASSERT_EQ(before.size(), 2u);
+    const std::string leftover = before[0];
+    ASSERT_TRUE(leftover.starts_with("icon.png.tmp." + dead + ".")) << leftover;
+
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> removed = {leftover, "gif_.txt.tmp." + own + ".7"};
+    const std::vector<std::string> kept = {
+        "icon.png",
+        "icon.png.tmp.1.0",  // its writer still runs
+        "icon.png.tmp." + dead,
+        "icon.png.tmp." + dead + ".x",
+        "icon.png.tmp.x." + dead,
+        ".tmp." + dead + ".0",
+        "notes.tmp.txt",
+        "settings.db-journal",
+    };
+    for (const auto& name : removed) std::ofstream(dir / name) << "half";
+    for (const auto& name : kept) std::ofstream(dir / name) << "keep";
+    std::ofstream(dir / "sub" / leftover) << "only the folder itself is swept";
+    fs::create_directory(dir / ("folder.tmp." + dead + ".0"));
+    fs::create_symlink(dir / "icon.png", dir / ("link.tmp." + dead + ".0"));
+
+    EXPECT_EQ(Files::sweepTemporaries(dir.string()), removed.size());
+    for (const auto& name : removed) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::exists(dir / "sub" / leftover));
+    EXPECT_TRUE(fs::is_directory(dir / ("folder.tmp." + dead + ".0")));
+    EXPECT_TRUE(fs::is_symlink(dir / ("link.tmp." + dead + ".0")));
+    EXPECT_EQ(Files::sweepTemporaries((root / "missing").string()), 0u);
 }

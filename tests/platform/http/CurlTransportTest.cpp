@@ -146,12 +146,6 @@ TEST_F(CurlTransportTest, NonSuccessStatusIsAnErrorWithTheBodyKept) {
     EXPECT_EQ(fetch(server.url("/missing"))->text(), "<html>site-info</html>");
 }
 
-TEST(CurlTransportStatus, FallsBackToStandardPhrase) {
-    EXPECT_EQ(CurlTransport::statusError(404, ""), "404 Not Found");
-    EXPECT_EQ(CurlTransport::statusError(404, "Nope"), "404 Nope");
-    EXPECT_EQ(CurlTransport::statusError(599, ""), "599 Unknown Status");
-}
-
 TEST_F(CurlTransportTest, RedirectsAreFollowedWithinLimitAndNeverOntoFiles) {
     CurlTransport::Options options;
     options.maxRedirects = 3;

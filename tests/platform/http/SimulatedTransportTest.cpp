@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/Timeline.h"
+#include "platform/http/CurlTransport.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
 
@@ -67,18 +68,34 @@ TEST_F(SimulatedTransportTest, CompletesOnlyInPump) {
     EXPECT_TRUE(r->isDone());
 }
 
+// Statuses and the body cap as the libcurl transport reports them (CurlTransportTest).
 TEST_F(SimulatedTransportTest, OutcomesOfRoutes) {
     sim->addError("https://cfg.test/down", "Cannot connect", 0.1);
     sim->setRoute("https://cfg.test/gone", {{'n', 'o'}, "404 Not Found", 404, 0.1});
+    sim->setRoute("https://cfg.test/page404", {{'p', 'g'}, "", 404, 0.1});
+    sim->setRoute("https://cfg.test/page500", {{'d', 'o', 'c'}, "", 500, 0.1});
+    sim->setRoute("https://cfg.test/moved", {{}, "", 302, 0.1});
+    sim->setRoute("https://cfg.test/teapot", {{}, "", 418, 0.1});
+    sim->setRoute("https://cfg.test/nocontent", {{}, "", 204, 0.1});
+    const std::size_t cap = qel::CurlTransport::Options{}.maxBodyBytes;
+    sim->setRoute("https://cfg.test/atcap", {std::vector<std::uint8_t>(cap, 'a'), "", 200, 0.1});
+    sim->setRoute("https://cfg.test/overcap", {std::vector<std::uint8_t>(cap + 1, 'a'), "", 200, 0.1});
     struct Case {
         const char* url;
         const char* error;
         long status;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"https://cfg.test/down", "Cannot connect", 0, ""},
         {"https://cfg.test/gone", "404 Not Found", 404, "no"},
+        {"https://cfg.test/page404", "404 Not Found", 404, "pg"},
+        {"https://cfg.test/page500", "500 Internal Server Error", 500, "doc"},
+        {"https://cfg.test/moved", "302 Found", 302, ""},
+        {"https://cfg.test/teapot", "418 Unknown Status", 418, ""},
+        {"https://cfg.test/nocontent", "", 204, ""},
+        {"https://cfg.test/atcap", "", 200, std::string(cap, 'a')},
+        {"https://cfg.test/overcap", qel::CurlTransport::kBodyTooLargeError, 200, ""},
         {"https://elsewhere.test/x", SimulatedTransport::kUnknownRouteError, 0, ""},
     };
     std::vector<std::shared_ptr<qel::HttpRequest>> requests;
@@ -89,7 +106,7 @@ TEST_F(SimulatedTransportTest, OutcomesOfRoutes) {
         ASSERT_TRUE(requests[i]->isDone()) << c.url;
         EXPECT_EQ(requests[i]->error(), c.error) << c.url;
         EXPECT_EQ(requests[i]->statusCode(), c.status) << c.url;
-        EXPECT_EQ(requests[i]->text(), c.text) << c.url;
+        EXPECT_TRUE(requests[i]->text() == c.text) << c.url;  // not EXPECT_EQ: 16 MiB on failure
     }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// Cache files of downloaded images (cross-promotion icons, full-screen images). A cached file is never
+// fetched again, so bytes that do not decode as an image (a captive portal's page served with 200, a
+// truncated PNG) are refused instead of being kept for good. What is stored is the downloaded bytes
+// unchanged, whatever the image format.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace qel {
+
+class ImageCache {
+public:
+    // Writes bytes to path (atomically, see Files) when they decode as a PNG, JPEG or GIF. False when they
+    // do not or the write fails; *error then says why.
+    static bool store(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+};
+
+}  // namespace qel
