@@ -8,7 +8,7 @@ namespace QelAdSdk {
 
 bool DocumentLimit::accepts(std::size_t bytes, std::string_view source) {
     if (bytes <= kMaxBytes) return true;
-    qel::Log::write("configuration document refused: " + std::to_string(bytes) + " bytes is above the limit of " +
+    qel::Log::warning("configuration document refused: " + std::to_string(bytes) + " bytes is above the limit of " +
                     std::to_string(kMaxBytes) + " bytes (" + std::string(source) + ")");
     return false;
 }

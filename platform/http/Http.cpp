@@ -50,7 +50,7 @@ std::shared_ptr<HttpRequest> Http::get(std::string url) {
 std::shared_ptr<HttpRequest> Http::getRemote(std::string url) {
     if (HttpPolicy::isRemoteUrl(url)) return get(std::move(url));
     auto request = std::make_shared<HttpRequest>(std::move(url));
-    Log::write("address refused (only http and https are fetched): " + request->url());
+    Log::warning("address refused (only http and https are fetched): " + request->url());
     record("http", {{"url", request->url()}, {"op", "get"}});
     state().early.emplace_back(request, failure(HttpPolicy::kRefusedAddressError));
     return request;

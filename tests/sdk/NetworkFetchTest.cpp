@@ -208,7 +208,7 @@ TEST_F(NetworkFetch, DocumentsFromAFileUrlOrAboveTheSizeLimitAreRefused) {
         ASSERT_TRUE(runUntil([&] { return outcomeDelivered(); }));
         EXPECT_EQ(delegate_->failures, std::vector<std::string>{c.error});
         EXPECT_EQ(H::isadIDS_loadcounter, 1);
-        EXPECT_EQ(Merrowlocal::xmltype, XML::AGlobal);
+        EXPECT_EQ(DocumentKind::xmltype, XML::AGlobal);
         EXPECT_TRUE(H::PackageA.empty());
         bool lineLogged = false;
         for (const std::string& line : logLines()) lineLogged |= line.starts_with(c.logLine);
