@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -83,10 +84,26 @@ void DesktopRenderer::blit(const std::shared_ptr<const qel::Texture>& tex, qel::
 
 void DesktopRenderer::text(std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c) {
     if (c.a <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    text({qel::TextRun{std::string(s), fontSize, c}}, area, alignment);
+}
+
+void DesktopRenderer::text(const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment) {
+    // One fill call per stretch of quads of one colour.
     std::vector<SDL_FRect> rects;
-    for (const qel::Rect& q : qel::TextLayout::layout(s, fontSize, area, alignment)) rects.push_back(toSdl(q));
-    if (!rects.empty()) SDL_RenderFillRectsF(renderer_, rects.data(), static_cast<int>(rects.size()));
+    qel::Color current;
+    auto flush = [&] {
+        if (rects.empty()) return;
+        SDL_SetRenderDrawColor(renderer_, byte(current.r), byte(current.g), byte(current.b), byte(current.a));
+        SDL_RenderFillRectsF(renderer_, rects.data(), static_cast<int>(rects.size()));
+        rects.clear();
+    };
+    for (const qel::TextLayout::GlyphQuad& q : qel::TextLayout::layout(runs, area, alignment)) {
+        if (q.color.a <= 0) continue;
+        if (!rects.empty() && !(q.color == current)) flush();
+        current = q.color;
+        rects.push_back(toSdl(q.rect));
+    }
+    flush();
 }
 
 void DesktopRenderer::drawWidgets() {
@@ -128,7 +145,13 @@ void DesktopRenderer::drawWidgets() {
             fill({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, toggle->checkColor * tint);
         }
         if (const auto* txt = o->getComponent<qel::Text>(); txt && txt->enabled()) {
-            text(txt->text, static_cast<float>(txt->fontSize) * scale, r, txt->alignment, txt->color * tint);
+            // The widget's text may carry rich-text tags: sizes are reference units like its own.
+            std::vector<qel::TextRun> runs = qel::RichText::parse(txt->text, static_cast<float>(txt->fontSize), txt->color);
+            for (qel::TextRun& run : runs) {
+                run.size *= scale;
+                run.color = run.color * tint;
+            }
+            text(runs, r, txt->alignment);
         }
     }
 }

@@ -10,11 +10,14 @@
 //   qel::Texture shot = painter.capture();
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/TextAnchor.h"
 
 struct SDL_Renderer;
@@ -43,6 +46,7 @@ private:
     void fill(qel::Rect r, qel::Color c);
     void blit(const std::shared_ptr<const qel::Texture>& texture, qel::Rect source, qel::Rect dest, qel::Color tint);
     void text(std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c);
+    void text(const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment);
     void drawWidgets();
     void drawGui();
 

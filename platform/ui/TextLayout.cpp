@@ -3,6 +3,9 @@
 #include <stb/stb_easy_font.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 
 namespace qel {
 
@@ -12,16 +15,136 @@ namespace {
 // at 0.7 of the size, as in the usual vector fonts, so sizes look alike in both.
 constexpr float kFontLine = 12;
 constexpr float kUnitsPerSize = 10;
-// Bytes stb_easy_font writes per character at most (its documented worst case is about 270).
-constexpr int kBytesPerChar = 300;
+// Capitals stand on this line; runs of different sizes share it.
+constexpr float kBaseline = 7;
+// Bold widens every stroke (and the advance) by this much; italic leans the strokes by this much per unit
+// of height above the baseline.
+constexpr float kBoldUnits = 0.5f;
+constexpr float kItalicSlant = 0.2f;
 
-float textWidth(const std::string& s, float unit) {
-    if (s.empty()) return 0;
-    std::string copy = s;
-    return static_cast<float>(stb_easy_font_width(copy.data())) * unit;
+constexpr char kFirst = 32, kLast = 126;
+
+// Runs the font over one character, with a buffer grown until the font had room to spare: it cuts its
+// output silently when the buffer is full, and some characters take more than twice the average.
+TextLayout::Glyph rasterise(char c) {
+    char text[2] = {c, 0};
+    std::vector<unsigned char> buffer(16 * 64);
+    int n = 0;
+    while (true) {
+        n = stb_easy_font_print(0, 0, text, nullptr, buffer.data(), static_cast<int>(buffer.size()));
+        if (static_cast<std::size_t>(n + 1) * 64 <= buffer.size()) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    TextLayout::Glyph g;
+    g.advance = static_cast<float>(stb_easy_font_width(text));
+    // Four vertices per quad, 16 bytes each: x, y, z as floats, then the colour.
+    for (int i = 0; i < n; ++i) {
+        float v[4][4];
+        std::memcpy(v, buffer.data() + static_cast<std::size_t>(i) * 64, sizeof v);
+        const float x0 = std::min({v[0][0], v[1][0], v[2][0], v[3][0]});
+        const float x1 = std::max({v[0][0], v[1][0], v[2][0], v[3][0]});
+        const float y0 = std::min({v[0][1], v[1][1], v[2][1], v[3][1]});
+        const float y1 = std::max({v[0][1], v[1][1], v[2][1], v[3][1]});
+        g.strokes.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return g;
+}
+
+struct Placed {
+    char c;
+    const TextRun* run;
+};
+
+struct Line {
+    std::vector<Placed> glyphs;
+    float size = 0;  // the largest run's
+};
+
+float unitOf(const TextRun& r) { return r.size / kUnitsPerSize; }
+
+bool drawn(const TextRun& r) { return r.size >= 1; }
+
+float advanceOf(const Placed& p) {
+    if (!drawn(*p.run)) return 0;
+    const float u = unitOf(*p.run);
+    return TextLayout::glyph(p.c).advance * u + (p.run->bold ? kBoldUnits * u : 0);
+}
+
+float widthOf(const std::vector<Placed>& glyphs) {
+    float w = 0;
+    for (const Placed& p : glyphs) w += advanceOf(p);
+    return w;
+}
+
+// Greedy word wrap over the runs; a word wider than the rectangle keeps a line to itself, and the space
+// where a line breaks is dropped. An empty line is as high as the run of its line break.
+std::vector<Line> wrapRuns(const std::vector<TextRun>& runs, float width) {
+    std::vector<Line> lines;
+    Line line;
+    float lineWidth = 0;
+    std::vector<Placed> word;
+    std::optional<Placed> space;  // the space before `word`, if any
+    const TextRun* last = runs.empty() ? nullptr : &runs.front();
+    auto pushLine = [&] {
+        line.size = line.glyphs.empty() && last && drawn(*last) ? last->size : 0;
+        for (const Placed& p : line.glyphs)
+            if (drawn(*p.run)) line.size = std::max(line.size, p.run->size);
+        lines.push_back(std::move(line));
+        line = Line{};
+        lineWidth = 0;
+    };
+    auto flushWord = [&] {
+        const float w = widthOf(word);
+        if (space) {
+            const float s = advanceOf(*space);
+            if (!line.glyphs.empty() && lineWidth + s + w > width) {
+                pushLine();
+            } else {
+                line.glyphs.push_back(*space);
+                lineWidth += s;
+            }
+        }
+        line.glyphs.insert(line.glyphs.end(), word.begin(), word.end());
+        lineWidth += w;
+        word.clear();
+        space.reset();
+    };
+    for (const TextRun& run : runs) {
+        for (char c : run.text) {
+            last = &run;
+            if (c == '\n') {
+                flushWord();
+                pushLine();
+            } else if (c == ' ') {
+                flushWord();
+                space = Placed{' ', &run};
+            } else {
+                word.push_back({c, &run});
+            }
+        }
+    }
+    flushWord();
+    pushLine();
+    return lines;
+}
+
+std::vector<TextRun> printableRuns(const std::vector<TextRun>& runs) {
+    std::vector<TextRun> out = runs;
+    for (TextRun& r : out) r.text = TextLayout::printable(r.text);
+    return out;
 }
 
 }  // namespace
+
+const TextLayout::Glyph& TextLayout::glyph(char c) {
+    static const std::array<Glyph, kLast - kFirst + 1> table = [] {
+        std::array<Glyph, kLast - kFirst + 1> t;
+        for (char ch = kFirst; ch <= kLast; ++ch) t[static_cast<std::size_t>(ch - kFirst)] = rasterise(ch);
+        return t;
+    }();
+    if (c < kFirst || c > kLast) c = '?';
+    return table[static_cast<std::size_t>(c - kFirst)];
+}
 
 std::string TextLayout::printable(std::string_view text) {
     std::string out;
@@ -44,70 +167,67 @@ std::string TextLayout::printable(std::string_view text) {
 }
 
 std::vector<std::string> TextLayout::wrap(std::string_view text, float fontSize, float width) {
-    const float unit = fontSize / kUnitsPerSize;
-    const std::string clean = printable(text);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = std::min(clean.find('\n', start), clean.size());
-        const std::string para = clean.substr(start, end - start);
-        // Greedy word wrap; a word wider than the rectangle keeps a line to itself.
-        std::size_t p = para.find(' ');
-        std::string line = para.substr(0, p);
-        while (p != std::string::npos) {
-            const std::size_t q = para.find(' ', p + 1);
-            const std::string word = para.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
-            std::string candidate = line + " " + word;
-            if (!line.empty() && textWidth(candidate, unit) > width) {
-                lines.push_back(std::move(line));
-                line = word;
-            } else {
-                line = std::move(candidate);
-            }
-            p = q;
-        }
-        lines.push_back(line);
-        if (end >= clean.size()) break;
-        start = end + 1;
+    const std::vector<TextRun> runs{TextRun{printable(text), fontSize, Color::white()}};
+    std::vector<std::string> out;
+    for (const Line& line : wrapRuns(runs, width)) {
+        std::string s;
+        for (const Placed& p : line.glyphs) s += p.c;
+        out.push_back(std::move(s));
     }
-    return lines;
+    return out;
 }
 
 std::vector<Rect> TextLayout::layout(std::string_view text, float fontSize, Rect area, TextAnchor alignment) {
-    std::vector<Rect> quads;
-    if (!(fontSize >= 1) || text.empty()) return quads;
-    const float unit = fontSize / kUnitsPerSize;
-    const std::vector<std::string> lines = wrap(text, fontSize, area.width);
+    std::vector<Rect> rects;
+    if (!(fontSize >= 1) || text.empty()) return rects;
+    for (const GlyphQuad& q : layout({TextRun{std::string(text), fontSize, Color::white()}}, area, alignment))
+        rects.push_back(q.rect);
+    return rects;
+}
+
+std::vector<TextLayout::GlyphQuad> TextLayout::layout(const std::vector<TextRun>& runs, Rect area, TextAnchor alignment) {
+    std::vector<GlyphQuad> quads;
+    const std::vector<TextRun> clean = printableRuns(runs);
+    const std::vector<Line> lines = wrapRuns(clean, area.width);
     const Vec2 f = anchorFraction(alignment);
-    const float total = static_cast<float>(lines.size()) * lineHeight(fontSize);
+    float total = 0;
+    for (const Line& line : lines) total += lineHeight(line.size);
+    if (lines.empty() || total <= 0) return quads;
     // Glyphs sit in the top 7 of the line's 12 units; centre on the glyphs' ink, not the line box.
-    const float ink = total - (kFontLine - 8) * unit;
+    const float ink = total - (kFontLine - 8) * lines.back().size / kUnitsPerSize;
     float y = area.y + (area.height - ink) * f.y;
-    std::vector<unsigned char> buffer;
-    for (const std::string& line : lines) {
-        if (!line.empty()) {
-            std::string copy = line;
-            buffer.assign(copy.size() * kBytesPerChar, 0);
-            unsigned char colour[4] = {255, 255, 255, 255};
-            const int n = stb_easy_font_print(0, 0, copy.data(), colour, buffer.data(), static_cast<int>(buffer.size()));
-            // Four vertices per quad, 16 bytes each: x, y, z as floats, then the colour.
-            const std::size_t first = quads.size();
-            float inkRight = 0;
-            for (int i = 0; i < n; ++i) {
-                float v[4][4];
-                std::copy_n(buffer.data() + static_cast<std::size_t>(i) * 64, 64, reinterpret_cast<unsigned char*>(v));
-                const float x0 = std::min({v[0][0], v[1][0], v[2][0], v[3][0]});
-                const float x1 = std::max({v[0][0], v[1][0], v[2][0], v[3][0]});
-                const float y0 = std::min({v[0][1], v[1][1], v[2][1], v[3][1]});
-                const float y1 = std::max({v[0][1], v[1][1], v[2][1], v[3][1]});
-                quads.push_back({x0 * unit, y + y0 * unit, (x1 - x0) * unit, (y1 - y0) * unit});
-                inkRight = std::max(inkRight, x1 * unit);
+    for (const Line& line : lines) {
+        const float baseline = y + kBaseline * line.size / kUnitsPerSize;
+        const std::size_t first = quads.size();
+        float pen = 0, inkRight = 0;
+        for (const Placed& p : line.glyphs) {
+            const TextRun& run = *p.run;
+            if (!drawn(run)) continue;
+            const float u = unitOf(run);
+            const float top = baseline - kBaseline * u;
+            const float bold = run.bold ? kBoldUnits : 0;
+            auto emit = [&](Rect s) {
+                // s in font units of this glyph; italic leans each piece by its height above the baseline.
+                const float lean = run.italic ? (kBaseline - (s.y + s.height / 2)) * kItalicSlant : 0;
+                const Rect r{pen + (s.x + lean) * u, top + s.y * u, (s.width + bold) * u, s.height * u};
+                quads.push_back({r, run.color});
+                inkRight = std::max(inkRight, r.x + r.width);
+            };
+            for (const Rect& s : glyph(p.c).strokes) {
+                if (run.italic && s.height > 1) {
+                    // A slanted upright stroke: one leaning piece per unit of height.
+                    for (float sy = s.y; sy < s.y + s.height; sy += 1)
+                        emit({s.x, sy, s.width, std::min(1.0f, s.y + s.height - sy)});
+                } else {
+                    emit(s);
+                }
             }
-            // Aligned on the ink, so a right-aligned text ends at the edge, not an advance before it.
-            const float x = area.x + (area.width - inkRight) * f.x;
-            for (std::size_t i = first; i < quads.size(); ++i) quads[i].x += x;
+            pen += advanceOf(p);
         }
-        y += lineHeight(fontSize);
+        // Aligned on the ink, so a right-aligned text ends at the edge, not an advance before it.
+        const float x = area.x + (area.width - inkRight) * f.x;
+        for (std::size_t i = first; i < quads.size(); ++i) quads[i].rect.x += x;
+        y += lineHeight(line.size);
     }
     return quads;
 }
