@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Gui.h"
@@ -25,6 +26,16 @@ namespace {
 SDL_FRect toSdl(qel::Rect r) { return {r.x, r.y, r.width, r.height}; }
 
 Uint8 byte(float v) { return qel::Color::toByte(v); }
+
+// A glyph stroke on whole pixels, each edge rounded on its own: strokes that meet in the layout meet on
+// screen (rounding position and size apart leaves gaps at sizes that are no whole number of pixels per
+// font unit), and none is thinner than a pixel.
+SDL_Rect snapped(qel::Rect r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(r.x + r.width)));
+    const int y1 = std::max(y0 + 1, static_cast<int>(std::lround(r.y + r.height)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
@@ -89,19 +100,19 @@ void DesktopRenderer::text(std::string_view s, float fontSize, qel::Rect area, q
 
 void DesktopRenderer::text(const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment) {
     // One fill call per stretch of quads of one colour.
-    std::vector<SDL_FRect> rects;
+    std::vector<SDL_Rect> rects;
     qel::Color current;
     auto flush = [&] {
         if (rects.empty()) return;
         SDL_SetRenderDrawColor(renderer_, byte(current.r), byte(current.g), byte(current.b), byte(current.a));
-        SDL_RenderFillRectsF(renderer_, rects.data(), static_cast<int>(rects.size()));
+        SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
         rects.clear();
     };
     for (const qel::TextLayout::GlyphQuad& q : qel::TextLayout::layout(runs, area, alignment)) {
         if (q.color.a <= 0) continue;
         if (!rects.empty() && !(q.color == current)) flush();
         current = q.color;
-        rects.push_back(toSdl(q.rect));
+        rects.push_back(snapped(q.rect));
     }
     flush();
 }

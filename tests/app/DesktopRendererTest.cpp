@@ -120,3 +120,25 @@ TEST(DesktopRenderer, RichTextTagsPaintTheirContentStyledNeverTheTags) {
     }
     EXPECT_GT(topX, bottomX + 2);
 }
+
+TEST(DesktopRenderer, StrokesStayJoinedAtSizesThatAreNoWholeNumberOfPixelsPerUnit) {
+    // Characters whose strokes all touch (corners included) must stay one piece on screen.
+    for (int size : {13, 15, 17, 23}) {
+        for (const std::string text : {"8", "3", "0", "B", "e"}) {
+            SCOPED_TRACE(text + " at " + std::to_string(size));
+            Pixels left = white(render(text, size));
+            ASSERT_FALSE(left.empty());
+            // Flood fill from one pixel over the eight neighbours; whatever is left is a separate piece.
+            std::vector<std::pair<int, int>> todo{*left.begin()};
+            left.erase(left.begin());
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (left.erase({x + dx, y + dy})) todo.push_back({x + dx, y + dy});
+            }
+            EXPECT_TRUE(left.empty()) << left.size() << " pixels apart";
+        }
+    }
+}
