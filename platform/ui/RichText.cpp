@@ -1,6 +1,7 @@
 #include "platform/ui/RichText.h"
 
 #include <array>
+#include <cstddef>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -107,51 +108,76 @@ std::optional<Tag> readTag(std::string_view body) {
     return std::nullopt;
 }
 
+// The tags open at a point of the text. A closing tag closes the latest open tag of its name and leaves the
+// others open, so sizes and colours are stacks of their own (closing one brings back the one before) and
+// bold and italic are counts.
+class OpenTags {
+public:
+    OpenTags(float size, Color color) : size_(size), color_(color) {}
+
+    void open(const OpenTag& t) {
+        if (t.name == "b") ++bold_;
+        if (t.name == "i") ++italic_;
+        if (t.name == "size") sizes_.push_back(t.size);
+        if (t.name == "color") colors_.push_back(t.color);
+    }
+    // False when no tag of that name is open.
+    bool close(std::string_view name) {
+        if (name == "b" && bold_ > 0) {
+            --bold_;
+        } else if (name == "i" && italic_ > 0) {
+            --italic_;
+        } else if (name == "size" && !sizes_.empty()) {
+            sizes_.pop_back();
+        } else if (name == "color" && !colors_.empty()) {
+            colors_.pop_back();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    TextRun style() const {
+        TextRun r;
+        r.size = sizes_.empty() ? size_ : sizes_.back();
+        r.color = colors_.empty() ? color_ : colors_.back();
+        r.bold = bold_ > 0;
+        r.italic = italic_ > 0;
+        return r;
+    }
+
+private:
+    float size_;
+    Color color_;
+    std::size_t bold_ = 0, italic_ = 0;
+    std::vector<float> sizes_;
+    std::vector<Color> colors_;
+};
+
 // Walks the markup and hands each piece of text with the style in force to `emit`.
 template <typename Emit>
 void walk(std::string_view markup, float size, Color color, Emit&& emit) {
-    std::vector<OpenTag> open;
-    auto style = [&] {
-        TextRun r;
-        r.size = size;
-        r.color = color;
-        // The latest open tag of a kind wins; closing it brings back the one before.
-        for (const OpenTag& t : open) {
-            if (t.name == "b") r.bold = true;
-            if (t.name == "i") r.italic = true;
-            if (t.name == "size") r.size = t.size;
-            if (t.name == "color") r.color = t.color;
-        }
-        return r;
-    };
+    OpenTags open(size, color);
     std::size_t i = 0;
     while (i < markup.size()) {
         const std::size_t lt = markup.find('<', i);
         if (lt == std::string_view::npos) {
-            emit(style(), markup.substr(i));
+            emit(open.style(), markup.substr(i));
             break;
         }
-        if (lt > i) emit(style(), markup.substr(i, lt - i));
+        if (lt > i) emit(open.style(), markup.substr(i, lt - i));
         const std::size_t gt = markup.find_first_of("<>", lt + 1);
         std::optional<Tag> tag;
         if (gt != std::string_view::npos && markup[gt] == '>') tag = readTag(markup.substr(lt + 1, gt - lt - 1));
         if (tag && tag->closing) {
-            // Closes the latest open tag of its name, leaving the others open; with none open it is text.
-            auto it = open.end();
-            while (it != open.begin() && (it - 1)->name != tag->open.name) --it;
-            if (it == open.begin()) {
-                tag.reset();
-            } else {
-                open.erase(it - 1);
-            }
+            if (!open.close(tag->open.name)) tag.reset();  // nothing of its name open: it is text
         } else if (tag) {
-            open.push_back(tag->open);
+            open.open(tag->open);
         }
         if (tag) {
             i = gt + 1;
         } else {
             // Not a tag: the '<' is text, and reading goes on right after it.
-            emit(style(), markup.substr(lt, 1));
+            emit(open.style(), markup.substr(lt, 1));
             i = lt + 1;
         }
     }

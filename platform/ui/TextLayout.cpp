@@ -24,9 +24,15 @@ constexpr float kItalicSlant = 0.2f;
 
 constexpr char kFirst = 32, kLast = 126;
 
+// One character's strokes in the font's own units (capitals 7 high from the top of the line) and its advance.
+struct Glyph {
+    std::vector<Rect> strokes;
+    float advance = 0;
+};
+
 // Runs the font over one character, with a buffer grown until the font had room to spare: it cuts its
 // output silently when the buffer is full, and some characters take more than twice the average.
-TextLayout::Glyph rasterise(char c) {
+Glyph rasterise(char c) {
     char text[2] = {c, 0};
     std::vector<unsigned char> buffer(16 * 64);
     int n = 0;
@@ -35,7 +41,7 @@ TextLayout::Glyph rasterise(char c) {
         if (static_cast<std::size_t>(n + 1) * 64 <= buffer.size()) break;
         buffer.resize(buffer.size() * 2);
     }
-    TextLayout::Glyph g;
+    Glyph g;
     g.advance = static_cast<float>(stb_easy_font_width(text));
     // Four vertices per quad, 16 bytes each: x, y, z as floats, then the colour.
     for (int i = 0; i < n; ++i) {
@@ -48,6 +54,17 @@ TextLayout::Glyph rasterise(char c) {
         g.strokes.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     return g;
+}
+
+// The font's output for every character it has, made once; a character it lacks is drawn as '?'.
+const Glyph& glyph(char c) {
+    static const std::array<Glyph, kLast - kFirst + 1> table = [] {
+        std::array<Glyph, kLast - kFirst + 1> t;
+        for (char ch = kFirst; ch <= kLast; ++ch) t[static_cast<std::size_t>(ch - kFirst)] = rasterise(ch);
+        return t;
+    }();
+    if (c < kFirst || c > kLast) c = '?';
+    return table[static_cast<std::size_t>(c - kFirst)];
 }
 
 struct Placed {
@@ -67,7 +84,7 @@ bool drawn(const TextRun& r) { return r.size >= 1; }
 float advanceOf(const Placed& p) {
     if (!drawn(*p.run)) return 0;
     const float u = unitOf(*p.run);
-    return TextLayout::glyph(p.c).advance * u + (p.run->bold ? kBoldUnits * u : 0);
+    return glyph(p.c).advance * u + (p.run->bold ? kBoldUnits * u : 0);
 }
 
 float widthOf(const std::vector<Placed>& glyphs) {
@@ -136,16 +153,6 @@ std::vector<TextRun> printableRuns(const std::vector<TextRun>& runs) {
 
 }  // namespace
 
-const TextLayout::Glyph& TextLayout::glyph(char c) {
-    static const std::array<Glyph, kLast - kFirst + 1> table = [] {
-        std::array<Glyph, kLast - kFirst + 1> t;
-        for (char ch = kFirst; ch <= kLast; ++ch) t[static_cast<std::size_t>(ch - kFirst)] = rasterise(ch);
-        return t;
-    }();
-    if (c < kFirst || c > kLast) c = '?';
-    return table[static_cast<std::size_t>(c - kFirst)];
-}
-
 std::string TextLayout::printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -180,7 +187,7 @@ std::vector<std::string> TextLayout::wrap(std::string_view text, float fontSize,
 std::vector<Rect> TextLayout::layout(std::string_view text, float fontSize, Rect area, TextAnchor alignment) {
     std::vector<Rect> rects;
     if (!(fontSize >= 1) || text.empty()) return rects;
-    for (const GlyphQuad& q : layout({TextRun{std::string(text), fontSize, Color::white()}}, area, alignment))
+    for (const TextLayout::GlyphQuad& q : layout({TextRun{std::string(text), fontSize, Color::white()}}, area, alignment))
         rects.push_back(q.rect);
     return rects;
 }

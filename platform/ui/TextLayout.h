@@ -40,13 +40,6 @@ public:
     // The wrapped lines (printable) at the given width in pixels.
     static std::vector<std::string> wrap(std::string_view text, float fontSize, float width);
 
-    // One character's strokes in the font's own units (capitals 7 high from the top of the line, a line
-    // steps 12) and its advance; '?' for a character the font lacks.
-    struct Glyph {
-        std::vector<Rect> strokes;
-        float advance = 0;
-    };
-    static const Glyph& glyph(char c);
 };
 
 }  // namespace qel
