@@ -1,0 +1,16 @@
+#pragma once
+// SDL2, opened when the window host starts rather than at process start, so that a headless run never
+// loads it (with the display, sound and input libraries behind it). SdlLibrary.cpp defines the SDL
+// functions the desktop host and its renderer call as forwards into the library opened at run time;
+// when it cannot be opened, SDL_Init fails and SDL_GetError says why, and the host runs headless.
+
+#include "platform/services/SharedLibrary.h"
+
+namespace app {
+
+class SdlLibrary {
+public:
+    static qel::SharedLibrary& library();
+};
+
+}  // namespace app
