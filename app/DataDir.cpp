@@ -31,6 +31,8 @@ DataDir::~DataDir() {
 
 void DataDir::install() const {
     qel::Files::setPrivateRoot(path_);
+    // What is removed at the end of the run need not survive a crash: no waiting for the disk.
+    qel::Files::setSyncWrites(!temporary_);
     qel::Settings::openDatabase((std::filesystem::path(path_) / "settings.db").string());
 }
 

@@ -12,7 +12,7 @@ namespace app {
 
 struct GameOptions {
     bool headless = false;
-    double seconds = 40;  // headless run length in game-clock seconds of real time
+    double seconds = 40;  // headless run length on the virtual clock: seconds × fps frames of 1/fps s each
     int fps = 60;
     std::string timelinePath;  // JSON Lines; empty: not written
     bool summary = false;

@@ -31,11 +31,12 @@ int runHeadless(const GameOptions& options) {
     std::optional<Scenario> scenario;
     try {
         if (options.scenarioPath.empty())
-            scenario = ScenarioRunner::defaultLaunch(QEL_ASSET_DIR, QEL_ASSET_SERVER_DIR);
+            scenario = ScenarioRunner::defaultLaunch(QEL_ASSET_SERVER_DIR);
         else
             scenario = loadScenario(options.scenarioPath);
     } catch (const ScenarioError& e) {
-        std::cerr << "qel-game: scenario " << options.scenarioPath << ": " << e.what() << "\n";
+        const std::string file = options.scenarioPath.empty() ? "of the built-in launch" : options.scenarioPath;
+        std::cerr << "qel-game: scenario " << file << ": " << e.what() << "\n";
         return kExitUsage;
     }
     // The command line wins over the scenario, which wins over the defaults.

@@ -2,21 +2,18 @@
 
 #include "app/DataDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
-
-#include <pugixml.hpp>
 
 #include "platform/ads/AdSandbox.h"
 #include "platform/android/DialogPopup.h"
 #include "platform/android/PackageManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
-#include "platform/image/Texture.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ShootAction.h"
 #include "platform/net/Reachability.h"
@@ -25,11 +22,6 @@
 #include "platform/ui/Ui.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
-#include "startup/Merrowlocal.h"
-
-#ifndef QEL_GAME_ID
-#define QEL_GAME_ID ""
-#endif
 
 namespace app {
 
@@ -38,27 +30,15 @@ namespace {
 // The frame clock is summed from fixed steps and drifts just below exact multiples.
 constexpr double kClockSlack = 1e-9;
 
-// Attributes of the first IDs element of an encrypted document file; empty when it cannot be read.
-pugi::xml_node idsOf(pugi::xml_document& doc, const std::string& path) {
-    auto encrypted = qel::Files::readText(path);
-    if (!encrypted) return {};
-    const std::string plain = EncryptStringSample::StringCipher::Decrypt(*encrypted, AGameUtils::Cipher_Passwords);
-    if (!doc.load_buffer(plain.data(), plain.size())) return {};
-    return doc.document_element().child("IDs");
-}
-
-std::string iconPng(int index) {
-    qel::Texture icon(64, 64);
-    const auto shade = static_cast<std::uint8_t>(40 + 20 * index);
-    icon.fill({shade, static_cast<std::uint8_t>(200 - shade), 180, 255});
-    const auto png = icon.encodeToPNG();
-    return std::string(png.begin(), png.end());
-}
-
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(Scenario scenario)
-    : scenario_(std::move(scenario)), done_(scenario_.actions.size(), false) {}
+ScenarioRunner::ScenarioRunner(Scenario scenario) : scenario_(std::move(scenario)) {
+    // Per clock, the actions in the order they fall due (file order among equal times).
+    for (std::size_t i = 0; i < scenario_.actions.size(); ++i) queues_[scenario_.actions[i].realTime].order.push_back(i);
+    for (auto& q : queues_)
+        std::stable_sort(q.order.begin(), q.order.end(),
+                         [this](std::size_t a, std::size_t b) { return scenario_.actions[a].at < scenario_.actions[b].at; });
+}
 
 void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> realClock) {
     qel::Platform::setKind(scenario_.platform.value_or(qel::PlatformKind::Android));
@@ -106,12 +86,17 @@ void ScenarioRunner::beforeFrame() {
     for (auto& release : releases_) release();
     releases_.clear();
     qel::Engine& engine = qel::engine();
-    for (std::size_t i = 0; i < scenario_.actions.size(); ++i) {
+    // What both clocks have made due, performed in file order.
+    due_.clear();
+    for (bool real : {false, true}) {
+        Queue& q = queues_[real];
+        const double now = real ? engine.realTime() : engine.time();
+        while (q.next < q.order.size() && scenario_.actions[q.order[q.next]].at <= now + kClockSlack)
+            due_.push_back(q.order[q.next++]);
+    }
+    std::sort(due_.begin(), due_.end());
+    for (const std::size_t i : due_) {
         const Scenario::Action& a = scenario_.actions[i];
-        if (done_[i]) continue;
-        const double now = a.realTime ? engine.realTime() : engine.time();
-        if (now + kClockSlack < a.at) continue;
-        done_[i] = true;
         if (const std::string problem = perform(a); !problem.empty()) {
             ++failed_;
             // Said where the scenario no longer matches the game, with the action's place in the file.
@@ -149,42 +134,8 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
     return {};
 }
 
-Scenario ScenarioRunner::defaultLaunch(const std::string& assetDir, const std::string& serverDir) {
-    Scenario s;
-    s.reachable = true;
-    auto serve = [&](const std::string& url, const std::string& file, double latency) {
-        Scenario::Route r;
-        r.url = url;
-        r.body = qel::Files::readText((std::filesystem::path(serverDir) / file).string()).value_or("");
-        r.latency = latency;
-        s.http.push_back(std::move(r));
-    };
-
-    pugi::xml_document local;
-    pugi::xml_node ids = idsOf(local, (std::filesystem::path(assetDir) / (std::string(QEL_GAME_ID) + "UserDetails.xml")).string());
-    if (const char* aur = ids.attribute("AUR").as_string(); *aur) serve(aur, "AccountDetails.txt", 0.4);
-    if (const char* ur = ids.attribute("UR").as_string(); *ur) serve(ur, "GlobalDetails.txt", 0.4);
-
-    Scenario::Route probe;
-    probe.url = Merrowlocal::NetProbeURL;
-    probe.body = "<!doctype html><title>ok</title>";
-    probe.latency = 0.2;
-    s.http.push_back(std::move(probe));
-
-    // The icons of the cross-promotion packages the account document names.
-    pugi::xml_document account;
-    pugi::xml_node promo = idsOf(account, (std::filesystem::path(serverDir) / "AccountDetails.txt").string());
-    int index = 0;
-    for (char c = 'A'; c <= 'J'; ++c, ++index) {
-        const char* location = promo.attribute((std::string("Package") + c).c_str()).as_string();
-        if (!*location) continue;
-        Scenario::Route icon;
-        icon.url = location;
-        icon.body = iconPng(index);
-        icon.latency = 0.2;
-        s.http.push_back(std::move(icon));
-    }
-    return s;
+Scenario ScenarioRunner::defaultLaunch(const std::string& serverDir) {
+    return loadScenario((std::filesystem::path(serverDir) / "DefaultLaunch.json").string());
 }
 
 }  // namespace app

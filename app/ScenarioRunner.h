@@ -37,16 +37,24 @@ public:
     std::size_t failedActions() const { return failed_; }
 
     // The built-in launch: network reachable, the account and global documents served at the locations
-    // the local document names, the probe page and the cross-promotion icons answered. Files come from
-    // the built asset folder and the built server documents.
-    static Scenario defaultLaunch(const std::string& assetDir, const std::string& serverDir);
+    // the local document names, the probe page and the cross-promotion icons answered. The build
+    // prepares it as DefaultLaunch.json beside the built server documents; throws ScenarioError when
+    // that cannot be read.
+    static Scenario defaultLaunch(const std::string& serverDir);
 
 private:
     // Returns why the action could not be carried out; empty when it was.
     std::string perform(const Scenario::Action& action);
 
+    // The actions of one clock ("game" or "real") by due time, and the first not yet performed.
+    struct Queue {
+        std::vector<std::size_t> order;
+        std::size_t next = 0;
+    };
+
     Scenario scenario_;
-    std::vector<bool> done_;
+    Queue queues_[2];  // [0] game clock, [1] real clock
+    std::vector<std::size_t> due_;
     std::vector<std::function<void()>> releases_;
     std::size_t failed_ = 0;
 };

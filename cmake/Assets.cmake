@@ -2,7 +2,8 @@
 # folder the hosts use) with every file name prefixed by the variant's "GameId". Texts that the app
 # reads encrypted are encrypted here with qel-cipher under the pass-phrase setting; nothing encrypted
 # is committed. The account and global documents go, encrypted, to ${PROJECT_BINARY_DIR}/assets-server,
-# which the default headless scenario serves at the locations the local document names.
+# which the default headless scenario (DefaultLaunch.json, prepared beside them) serves at the
+# locations the local document names.
 #
 # In script mode (cmake -P) this file is the encryption step of one file: CIPHER, IN, OUT.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -55,8 +56,6 @@ endforeach()
 foreach(name AccountDetails GlobalDetails)
   qel_encrypt_asset(${QEL_ASSET_SOURCE_DIR}/server/${name}.xml ${QEL_ASSET_SERVER_DIR}/${name}.txt)
 endforeach()
-add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
-
 # The splash's reachability probe asks this well-known page (a deployment setting).
 set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
 
@@ -75,6 +74,16 @@ target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_
 if(TARGET qel_test_support)
   target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}")
 endif()
+
+# The built-in headless launch, prepared here from the plain sources so that a run decrypts and encodes
+# nothing of its own: the scenario file and the icons it serves, beside the server documents.
+add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
+  COMMAND $<TARGET_FILE:qel-launch-scenario> ${QEL_ASSET_SOURCE_DIR}/UserDetails.xml
+          ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml ${QEL_NET_PROBE_URL} ${QEL_ASSET_SERVER_DIR}
+  DEPENDS qel-launch-scenario ${QEL_ASSET_SOURCE_DIR}/UserDetails.xml ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml
+  COMMENT "Preparing the built-in headless launch" VERBATIM)
+list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
+add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
 # The scene data's prefix, the probe page, and where the hosts find the built assets.
 target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}")

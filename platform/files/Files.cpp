@@ -28,6 +28,8 @@ std::string& privateRootRef() {
     return root;
 }
 
+std::atomic<bool> syncWritesFlag{true};
+
 void setError(std::string* error, const std::string& what, const std::string& path, int err) {
     if (error) *error = what + " " + path + ": " + std::strerror(err);
 }
@@ -88,6 +90,7 @@ bool processRuns(long long pid) {
 }
 
 void syncFolder(const fs::path& folder) {
+    if (!syncWritesFlag) return;
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -100,6 +103,8 @@ void Files::setAssetRoot(std::string root) { assetRootRef() = std::move(root); }
 void Files::setPrivateRoot(std::string root) { privateRootRef() = std::move(root); }
 const std::string& Files::assetRoot() { return assetRootRef(); }
 const std::string& Files::privateRoot() { return privateRootRef(); }
+void Files::setSyncWrites(bool sync) { syncWritesFlag = sync; }
+bool Files::syncWrites() { return syncWritesFlag; }
 
 std::optional<std::string> Files::checkedJoin(std::string_view root, std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return std::nullopt;
@@ -214,7 +219,7 @@ bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> by
         setError(error, "cannot create", temp, errno);
         return false;
     }
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && (!syncWritesFlag || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

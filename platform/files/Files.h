@@ -14,7 +14,9 @@
 // renamed over the target, then the folder is fsync'ed. A reader sees the old file or the new one,
 // never half of one, and a failed write leaves the old file as it was. The temporary file is named
 // target + ".tmp." + the writer's process id + "." + a counter; a kill mid-write leaves it behind, and
-// sweepTemporaries removes such leftovers at start-up. Writes into the asset folder
+// sweepTemporaries removes such leftovers at start-up. A host whose private folder is thrown away at
+// the end of the run turns the syncs off (setSyncWrites): still atomic, not durable, which no one could
+// observe anyway. Writes into the asset folder
 // are refused. Lines: split on "\n" with one trailing "\r" dropped per line, so a final line break
 // yields an empty last entry and an empty file yields one empty entry; writeLines joins with "\n" and
 // adds no final line break, so readLines gives back the non-empty list writeLines wrote.
@@ -35,6 +37,9 @@ public:
     static void setPrivateRoot(std::string root);
     static const std::string& assetRoot();
     static const std::string& privateRoot();
+    // Whether writes (and the settings database) wait for the disk; on by default.
+    static void setSyncWrites(bool sync);
+    static bool syncWrites();
 
     // root + "/" + name, or nothing when name could escape root.
     static std::optional<std::string> checkedJoin(std::string_view root, std::string_view name);

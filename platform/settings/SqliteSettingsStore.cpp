@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/engine/Log.h"
+#include "platform/files/Files.h"
 
 namespace qel {
 
@@ -121,7 +122,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::tryOpen(const std::str
     // transaction per write.
     rc = sqlite3_exec(store->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_exec(store->db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A folder that is thrown away after the run (Files::syncWrites off) need not wait for the disk.
+    rc = sqlite3_exec(store->db_, Files::syncWrites() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(store->db_,
                       "CREATE TABLE IF NOT EXISTS settings("

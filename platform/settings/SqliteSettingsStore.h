@@ -3,7 +3,8 @@
 //
 // One table, settings(key, kind, value), kind 0 = integer, 1 = text. The database runs in WAL mode
 // with synchronous=FULL and every write is its own transaction, so a write that has returned survives
-// the process being killed at any moment. Statements are prepared once and reused.
+// the process being killed at any moment (unless Files::syncWrites is off when it is opened: a
+// throw-away folder runs with synchronous=OFF). Statements are prepared once and reused.
 //
 // A file that is not a readable settings database is moved aside to <path>.corrupt (its WAL to
 // <path>.corrupt-wal), the fact is written to the log, and a fresh empty store takes its place.

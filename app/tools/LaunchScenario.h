@@ -1,0 +1,21 @@
+#pragma once
+// Prepares the built-in headless launch at build time, so a run only reads it: a scenario file that
+// serves the account and global documents at the locations the local document names, the probe page,
+// and the cross-promotion icons (PNG files beside it) at the locations the account document names.
+
+#include <string>
+
+namespace app {
+
+class LaunchScenario {
+public:
+    static constexpr const char* kFileName = "DefaultLaunch.json";
+
+    // `localDocument` and `accountDocument` are the plain XML sources. Writes kFileName and the icons
+    // into `outDir`, next to the encrypted server documents the scenario names. Empty on success,
+    // otherwise what went wrong.
+    static std::string write(const std::string& localDocument, const std::string& accountDocument,
+                             const std::string& probeUrl, const std::string& outDir);
+};
+
+}  // namespace app

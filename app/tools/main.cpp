@@ -1,0 +1,17 @@
+// qel-launch-scenario LOCAL.xml ACCOUNT.xml PROBE_URL OUT_DIR: the build step that prepares the
+// built-in headless launch (see LaunchScenario.h).
+
+#include <iostream>
+
+#include "app/tools/LaunchScenario.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: qel-launch-scenario LOCAL.xml ACCOUNT.xml PROBE_URL OUT_DIR\n";
+        return 2;
+    }
+    const std::string error = app::LaunchScenario::write(argv[1], argv[2], argv[3], argv[4]);
+    if (error.empty()) return 0;
+    std::cerr << "qel-launch-scenario: " << error << "\n";
+    return 1;
+}
