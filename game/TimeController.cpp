@@ -39,8 +39,21 @@ std::string TimeController::clockText(float value) {
     return "0" + std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
 }
 
+const std::string& TimeController::shownClockText() {
+    // The same whole seconds and minutes clockText shows; the text is built again only when they change.
+    const float value = timeToCompleteLevel < 0 ? 0 : timeToCompleteLevel;
+    const long whole = static_cast<long>(value);
+    const long minutes = static_cast<long>(std::fabs(value / 60.0f));
+    if (shownText_.empty() || whole != shownWhole_ || minutes != shownMinutes_) {
+        shownWhole_ = whole;
+        shownMinutes_ = minutes;
+        shownText_ = clockText(value);
+    }
+    return shownText_;
+}
+
 void TimeController::update() {
-    const std::string text = clockText(timeToCompleteLevel);
+    const std::string& text = shownClockText();
     if (timeToCompleteLevel >= 0 && !isGamePaused) timeToCompleteLevel -= qel::Time::deltaTime();
     if (timeToCompleteLevel < 0 && !isTimeOver) {
         if (TimeUptext) {

@@ -30,4 +30,11 @@ public:
     // "0" + minutes + ":" + seconds, seconds with a leading "0" below 10.
     static std::string clockText(float seconds);
     static void resetStatics();
+
+private:
+    const std::string& shownClockText();
+
+    long shownWhole_ = 0;
+    long shownMinutes_ = 0;
+    std::string shownText_;
 };

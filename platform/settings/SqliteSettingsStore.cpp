@@ -81,6 +81,11 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::tryOpen(const std::str
         failure = isCorruption(code) ? OpenFailure::Corrupt : OpenFailure::Other;
         return nullptr;
     };
+    // Set first, so that even creating the file does not wait for the disk in a folder that is thrown
+    // away after the run (Files::syncWrites off).
+    rc = sqlite3_exec(store->db_, Files::syncWrites() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
     // Everything that can reject the file runs before anything writes to it, so a file moved aside
     // keeps the bytes it had. A damaged page inside an otherwise readable file shows only when it is
     // read; check them all now (the store is small) rather than lose writes to it later.
@@ -121,10 +126,6 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::tryOpen(const std::str
     // WAL where the file system allows it; otherwise the rollback journal, still one synced
     // transaction per write.
     rc = sqlite3_exec(store->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    // A folder that is thrown away after the run (Files::syncWrites off) need not wait for the disk.
-    rc = sqlite3_exec(store->db_, Files::syncWrites() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF",
-                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(store->db_,
                       "CREATE TABLE IF NOT EXISTS settings("
