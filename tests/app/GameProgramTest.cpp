@@ -116,4 +116,13 @@ TEST_F(GameProgram, StderrGetsProblemsOnlyUnlessAskedWhileTheTimelineKeepsEveryL
     EXPECT_EQ(read(quietTimeline), read(debugTimeline));
 }
 
+// The window's and the real network's libraries are opened only when a window or a real connection is:
+// the dynamic loader's own account of what it loaded shows neither in a headless run.
+TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibrary) {
+    const GameRun r = run("--headless --seconds 2", "", "LD_DEBUG=libs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("libcrypto")) << "the loader's account is on stderr";
+    EXPECT_THAT(r.err, AllOf(Not(HasSubstr("libSDL2")), Not(HasSubstr("libcurl"))));
+}
+
 }  // namespace

@@ -176,4 +176,29 @@ TEST(ScenarioRunner, ActionsRunWhenTheirClockReachesThem) {
     EXPECT_FALSE(qel::Input::GetKey(qel::KeyCode::Space));
 }
 
+// Actions due in the same frame go in file order, whichever clock brought them due. Taps on buttons
+// that do not exist make each one visible as its error line.
+TEST(ScenarioRunner, ActionsDueTogetherGoInFileOrderAcrossBothClocks) {
+    qeltest::EngineHarness h(10);
+    app::ScenarioRunner runner(parseScenario(R"({"actions": [
+        {"at": 1.0, "tap": "N0"}, {"at": 0.5, "clock": "real", "tap": "N1"},
+        {"at": 0.5, "tap": "N2"}, {"at": 1.0, "clock": "real", "tap": "N3"}]})"));
+    for (int i = 0; i < 15; ++i) {
+        runner.beforeFrame();
+        h.frame();
+    }
+    std::string order;
+    std::vector<double> at;  // game time of the frame each was taken before
+    for (const auto& e : h.timeline().events()) {
+        if (e.kind != "log" || e.str("text").rfind("scenario: actions[", 0) != 0) continue;
+        order += e.str("text")[18];
+        at.push_back(e.at.t);
+    }
+    EXPECT_EQ(order, "1203");
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at, (std::vector<double>{at[0], at[0], at[2], at[2]}));
+    EXPECT_NEAR(at[0], 0.5, 1e-6);
+    EXPECT_NEAR(at[2], 1.0, 1e-6);
+}
+
 }  // namespace

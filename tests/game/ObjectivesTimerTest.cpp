@@ -147,3 +147,18 @@ TEST_F(GameTest, AnEmptyGunFailsOnlyWhileAKillObjectiveHasTargetsLeft) {
     harness.runFor(0.2);
     EXPECT_TRUE(active("FailedPanel"));
 }
+
+// The text is kept between frames and built again only when the shown second changes: it must still
+// follow a minute boundary and a countdown set back by the failed-time restart.
+TEST_F(GameTest, TheClockTextFollowsTheShownSecondAcrossAMinuteAndARestart) {
+    play(14, 13);  // limit of index 3: 90 s
+    auto* clock = qel::engine().find("TimerText")->getComponent<qel::Text>();
+    auto* timer = qel::engine().find("TimeController")->getComponent<TimeController>();
+    harness.runFor(29.0);  // about 60.4 s left
+    EXPECT_EQ(clock->text, "01:00");
+    harness.runFor(0.5);
+    EXPECT_EQ(clock->text, "00:59");
+    timer->starton_failtime();
+    harness.runFor(0.1);
+    EXPECT_EQ(clock->text, "00:09");
+}
