@@ -3,7 +3,8 @@
 // of 1,000 iterations with OpenSSL (the unit the launch is measured in). Each iteration runs all three
 // in turn, so the ratios come from the same moments of a busy machine. Times are CPU time (user +
 // system) of the child processes, as wait4 reports them; the derivation's is this thread's.
-// Target: the session costs at most 15 ms of CPU time.
+// Target: the session costs at most 15 ms of CPU time. QEL_BENCH_GAME=PATH measures another build's
+// qel-game instead of this one's.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -78,9 +80,11 @@ double derivationCpuSeconds() {
 }
 
 void BM_HeadlessSessionProcess(benchmark::State& state) {
+    const char* other = std::getenv("QEL_BENCH_GAME");
+    const std::string game = other && *other ? other : QEL_GAME_PROGRAM;
     double session = 0, wall = 0, trueCost = 0, derivation = 0;
     for (auto _ : state) {
-        const ProcessCost run = runProcess({QEL_GAME_PROGRAM, "--headless", "--seconds", "40"});
+        const ProcessCost run = runProcess({game, "--headless", "--seconds", "40"});
         const ProcessCost idle = runProcess({"/bin/true"});
         if (run.cpuSeconds < 0 || run.status != 0 || idle.cpuSeconds < 0) {
             state.SkipWithError("qel-game or true could not be run, or qel-game did not exit with 0");
