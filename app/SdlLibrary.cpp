@@ -67,6 +67,8 @@ QEL_SDL_FORWARD(int, SDL_RenderCopyF,
                 (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst),
                 (renderer, texture, src, dst), -1)
 QEL_SDL_FORWARD(int, SDL_RenderFillRectF, (SDL_Renderer * renderer, const SDL_FRect* rect), (renderer, rect), -1)
+QEL_SDL_FORWARD(int, SDL_RenderFillRects, (SDL_Renderer * renderer, const SDL_Rect* rects, int count),
+                (renderer, rects, count), -1)
 QEL_SDL_FORWARD(int, SDL_RenderFillRectsF, (SDL_Renderer * renderer, const SDL_FRect* rects, int count),
                 (renderer, rects, count), -1)
 QEL_SDL_FORWARD(void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer), )
