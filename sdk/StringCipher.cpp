@@ -18,7 +18,9 @@ constexpr std::size_t kBytes = StringCipher::Keysize / 8;
 
 qel::Rijndael256 cipherFor(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
     std::vector<std::uint8_t> key = qel::Pbkdf2::hmacSha1(passPhrase, salt, StringCipher::DerivationIterations, kBytes);
-    return qel::Rijndael256(std::span<const std::uint8_t, kBytes>(key.data(), kBytes));
+    qel::Rijndael256 cipher(std::span<const std::uint8_t, kBytes>(key.data(), kBytes));
+    qel::wipe(key.data(), key.size());  // the cipher keeps its own schedule; the raw key goes now
+    return cipher;
 }
 
 // Length of the well-formed UTF-8 sequence at s[i], or 0.
