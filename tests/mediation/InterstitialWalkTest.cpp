@@ -168,3 +168,32 @@ TEST_F(InterstitialWalkTest, SplashWithoutServingNetworkEndsWithoutFallback) {
 }
 
 }  // namespace
+
+TEST_F(InterstitialWalkTest, EachNetworkShowsUnderItsOwnEventNameInTheOrderAndInTheCycle) {
+    struct Case {
+        const char* network;
+        int slot;
+        const char* orderEvent;
+        const char* cycleEvent;
+    };
+    const std::vector<Case> cases = {
+        {"fb", 0, "ADShow Facebook", "ADShow Facebook"},
+        {"unityad", 1, "ADShow UnityAD", "ADShow UnityAD"},
+        {"admob", 2, "ADShow Admob", "ADShow Admob"},
+        {"chartboost", 3, "ADShow Chartboost", "Chartboost Ad show"},
+        {"ironsource", 4, "ADShow ironsource", "ironSource Ad show"},
+        {"applovin", 5, "ADShow Aplovin", "aplovin Ad show"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.network);
+        for (bool roundRobin : {false, true}) {
+            freshRun();
+            auto& m = build({{c.network, "interstitial"}});
+            HalvornAds::setdata_orderstring(1, c.network);
+            HalvornAds::Ad_RoundRobin = roundRobin;
+            m.count_Network = c.slot;
+            EXPECT_EQ(analyticsNames(during([&] { m.Load_Instertitial_GP_Ad(); })),
+                      (std::vector<std::string>{roundRobin ? c.cycleEvent : c.orderEvent}));
+        }
+    }
+}
