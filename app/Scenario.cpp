@@ -93,9 +93,33 @@ Scenario::Route parseRoute(const json& v, const std::string& path) {
     return r;
 }
 
-qel::AdPlan parsePlan(const json& v, const std::string& path) {
-    object(v, path, {"fill", "outcomes", "latency", "rewarded", "rewarded_outcomes", "show_seconds"});
-    qel::AdPlan p;
+qel::NativeAdContent parseNativeContent(const json& v, const std::string& path, qel::NativeAdContent c) {
+    object(v, path, {"advertiser_name", "social_context", "body", "sponsored", "call_to_action", "adchoices_link"});
+    auto take = [&](const char* key, std::string& into) {
+        if (v.contains(key)) into = text(v[key], join(path, key));
+    };
+    take("advertiser_name", c.advertiserName);
+    take("social_context", c.socialContext);
+    take("body", c.body);
+    take("sponsored", c.sponsored);
+    take("call_to_action", c.callToAction);
+    take("adchoices_link", c.adChoicesLink);
+    return c;
+}
+
+// A plan of a network's format, or of one of its ad units (`unitLevel`), which starts from the format's
+// plan and replaces what it names. `content` is for native ads only.
+qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, bool native, bool unitLevel) {
+    if (!v.is_object()) throw ScenarioError(path, "expected an object");
+    for (const auto& [key, value] : v.items()) {
+        (void)value;
+        static constexpr std::array kKnown{"fill", "outcomes", "latency", "rewarded", "rewarded_outcomes", "show_seconds"};
+        if (oneOf(kKnown, key) || (key == "content" && native) || (key == "units" && !unitLevel)) continue;
+        if (key == "content") throw ScenarioError(join(path, key), "only native ads have content");
+        throw ScenarioError(join(path, key), "unknown field");
+    }
+    if (v.contains("outcomes")) p.outcomes.clear();
+    if (v.contains("rewarded_outcomes")) p.rewardedOutcomes.clear();
     if (v.contains("fill")) p.fillProbability = number(v["fill"], join(path, "fill"), 0, 1);
     if (v.contains("outcomes")) {
         const std::string field = join(path, "outcomes");
@@ -122,6 +146,7 @@ qel::AdPlan parsePlan(const json& v, const std::string& path) {
         const json& s = v["show_seconds"];
         p.showSeconds = s.is_number() && s.get<double>() < 0 ? -1.0 : number(s, join(path, "show_seconds"), 0, kMaxDelay);
     }
+    if (v.contains("content")) p.native = parseNativeContent(v["content"], join(path, "content"), p.native);
     return p;
 }
 
@@ -223,7 +248,18 @@ Scenario parseScenario(std::string_view document) {
             if (!formats.is_object()) throw ScenarioError(field, "expected an object of ad formats");
             for (const auto& [format, plan] : formats.items()) {
                 if (!oneOf(kFormats, format)) throw ScenarioError(field + "." + format, "unknown ad format");
-                s.ads.push_back({network, format, parsePlan(plan, field + "." + format)});
+                const std::string at = field + "." + format;
+                const bool native = std::string_view(format) == "native";
+                const qel::AdPlan pairPlan = parsePlan(plan, at, qel::AdPlan{}, native, false);
+                s.ads.push_back({network, format, "", pairPlan});
+                if (!plan.contains("units")) continue;
+                const json& units = plan["units"];
+                if (!units.is_object()) throw ScenarioError(at + ".units", "expected an object of ad unit ids");
+                for (const auto& [unit, unitPlan] : units.items()) {
+                    const std::string unitAt = at + ".units." + unit;
+                    if (unit.empty()) throw ScenarioError(at + ".units", "an ad unit id must not be empty");
+                    s.ads.push_back({network, format, unit, parsePlan(unitPlan, unitAt, pairPlan, native, true)});
+                }
             }
         }
     }

@@ -48,6 +48,7 @@ struct Scenario {
     struct Ads {
         std::string network;
         std::string format;
+        std::string unit;  // empty: the plan of the network's format; else of this ad unit
         qel::AdPlan plan;
     };
     struct Action {

@@ -59,7 +59,10 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
     addRoutes(*transport);
     qel::Http::setTransport(std::move(transport));
 
-    for (const auto& a : scenario_.ads) qel::AdSandbox::setPlan(a.network, a.format, a.plan);
+    for (const auto& a : scenario_.ads) {
+        if (a.unit.empty()) qel::AdSandbox::setPlan(a.network, a.format, a.plan);
+        else qel::AdSandbox::setUnitPlan(a.network, a.format, a.unit, a.plan);
+    }
 
     if (scenario_.dialog) {
         qel::DialogPopup::setAnswerProvider(

@@ -4,6 +4,7 @@
 #include "mediation/AdCalling.h"
 #include "mediation/AdCallingHelper.h"
 #include "mediation/AdsManagerMainMenu.h"
+#include "promo/NativeAdTest.h"
 
 // Screens run in scenes that may lack the long-lived ad objects (tests, a menu opened without the
 // splash); a missing component only skips its call.
@@ -40,9 +41,9 @@ void GameAds::setFbIdSelector(int selector) {
     if (AdsFBInterstitialController::instance) AdsFBInterstitialController::instance->fb_idSelector = selector;
 }
 
-// The native panel and the in-house full-screen controller are not part of this build yet; their
-// flags are set here once they are.
-void GameAds::setNativeStart() {}
+void GameAds::setNativeStart() { NativeAdTest::native_Start = true; }
+
+// The in-house full-screen controller is not part of this build yet; its flag is set here once it is.
 void GameAds::setFullInsterLoadingScene(bool) {}
 
 int GameAds::onCrossBtn(std::function<void()> handler, const void* owner) {

@@ -1,6 +1,9 @@
 #pragma once
-// What the AdMob adapter needs of the native ad panel when its big banner fails: the panel's failure
-// flags, its in-house GIF and its ReadyToNative waiting routine. The native panel derives from this.
+// What the AdMob adapter and the in-house full-screen image need of the native ad panel: the panel's
+// failure flags, its in-house GIF, its ReadyToNative waiting routine, and whether a native ad waits behind
+// a full-screen image to be shown again (showfbNative). The native panel derives from this.
+
+#include <functional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -10,6 +13,10 @@ class NativeAdPanelLink : public qel::Component {
 public:
     // The panel the big banner serves: the most recently created panel (the panel keeps it current).
     inline static NativeAdPanelLink* current = nullptr;
+    // A native ad is meant to be on screen; an in-house full-screen image closing over it shows it again.
+    inline static bool nativeShowing = false;
+    // Whether the in-house full-screen image is on screen (its controller's HomeadIsShowing); unset: never.
+    inline static std::function<bool()> homeAdShowing;
 
     // The AdMob big banner failed for this panel.
     bool admobFail = false;
@@ -19,11 +26,16 @@ public:
     virtual void showGif() = 0;
     // Waits, then takes the Facebook path.
     virtual qel::Routine ReadyToNative() = 0;
+    // Shows the loaded native ad again.
+    virtual void showfbNative() = 0;
 
     ~NativeAdPanelLink() override {
         if (current == this) current = nullptr;
     }
 
 private:
-    inline static const bool resetRegistered_ = qel::StaticReset::add([] { current = nullptr; });
+    inline static const bool resetRegistered_ = qel::StaticReset::add([] {
+        current = nullptr;
+        nativeShowing = false;
+    });
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/NativePanels.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 
@@ -55,6 +56,18 @@ const ButtonRow<MissionSelection> kMissionBackButton[] = {
     {"MissionBackBtn", Anchor::BottomLeft, {20, 640, 160, 70}, "Back", &MissionSelection::OnBtnBack},
 };
 
+// Native ad panels: the exit dialog's, the loading screens' and a full-screen panel that no step of the
+// menus opens.
+using NT = NativeAdTest::NativeAdtype;
+using NP = NativeAdTest::Adplacementtype;
+const NativePanelRow kExitNative{"FBNativeExit", Anchor::Top, {340, 20, 600, 210}, "Panal", NT::Exit, NP::Exit};
+const NativePanelRow kFullScreenNative{"FBNativeFullScreen", Anchor::Stretch, {0, 0, 1280, 720}, "Panal",
+                                       NT::FullScreen, NP::FullScreen, false};
+const NativePanelRow kLevelLoadingNative{"FBNativeLoading", Anchor::Top, {340, 20, 600, 220}, "Loading",
+                                         NT::Levelloading, NP::LoadingLeft};
+const NativePanelRow kMissionLoadingNative{"FBNativeMissionLoading", Anchor::Top, {340, 20, 600, 260}, "Loading",
+                                           NT::Levelloading, NP::LoadingRight};
+
 // clang-format on
 
 }  // namespace
@@ -72,6 +85,8 @@ void buildMainMenu() {
     const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
     qel::GameObject& dialog = makePanel(canvas, kExitDialog);
     makeButtons<Main_Script>(dialog, main, kExitDialogButtons);
+    makeNativePanel(dialog, kExitNative);
+    makeNativePanel(canvas, kFullScreenNative);
     main.dialogexit = &dialog;
     main.play = &buttons["PlayBtn"].gameObject();
     main.feedback = &buttons["FeedbackBtn"].gameObject();
@@ -122,6 +137,7 @@ void buildLevelSelection() {
         SceneWidgets::box("LoadingCircle1", loading, Anchor::Center, {470, 290, 60, 60}, Color::white());
     qel::GameObject& c2 =
         SceneWidgets::box("LoadingCircle2", loading, Anchor::Center, {750, 290, 60, 60}, Color::white());
+    makeNativePanel(loading, kLevelLoadingNative);
 
     sel.back = &back;
     sel.button_back = &backButton.gameObject();
@@ -164,6 +180,7 @@ void buildMissionSelection() {
     makeButtons<MissionSelection>(canvas, ms, kMissionBackButton);
     qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
     SceneWidgets::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
+    makeNativePanel(loading, kMissionLoadingNative);
 
     ms.loading = &loading;
     ms.bg = &bg;

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/LevelContent.h"
+#include "scenes/NativePanels.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 
@@ -112,6 +113,17 @@ const ButtonRow<Game_Script> kRatePromptButtons[] = {
     {"RatePromptLaterBtn", Anchor::Center, {660, 340, 200, 80}, "Later", &Game_Script::OnLater},
 };
 
+// The native ad panel of each panel, beside its buttons; the time's-up one below the time's-up notice.
+using NT = NativeAdTest::NativeAdtype;
+using NP = NativeAdTest::Adplacementtype;
+const NativePanelRow kPauseNative{"FBNativePause", Anchor::Left, {40, 160, 440, 400}, "Panal", NT::Pause, NP::Pause};
+const NativePanelRow kSuccessNative{"FBNativeSuccess", Anchor::Left, {40, 160, 440, 400}, "Panal", NT::Success,
+                                    NP::Success};
+const NativePanelRow kFailNative{"FBNativeFail", Anchor::Left, {40, 160, 440, 400}, "Panal", NT::Fail, NP::Fail};
+const NativePanelRow kCommercialNative{"FBNativeCommercial", Anchor::Bottom, {340, 380, 600, 300}, "Panal", NT::Panel,
+                                       NP::CommericalBreak};
+const NativePanelRow kTimeUpNative{"FBNativeTimeUp", Anchor::Top, {0, 90, 500, 300}, "Panal", NT::Fail, NP::TimeUp};
+
 // clang-format on
 
 }  // namespace
@@ -153,7 +165,7 @@ void buildPlayScreen() {
     qel::Text* highlightText = nullptr;
     makeBanner(canvas, kHighlight, &highlightText);
     qel::Text* timeUpText = nullptr;
-    makeBanner(canvas, kTimeUp, &timeUpText);
+    makeNativePanel(makeBanner(canvas, kTimeUp, &timeUpText), kTimeUpNative);
     qel::GameObject& introText = makeBanner(canvas, kIntroBanner);
 
     // Level, objectives, countdown, score.
@@ -206,14 +218,18 @@ void buildPlayScreen() {
 
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
     makeButtons<Game_Script>(paused, script, kPausedButtons);
+    makeNativePanel(paused, kPauseNative);
     qel::GameObject& success = makePanel(canvas, kSuccessPanel);
     qel::Button& next = makeButtons<Game_Script>(success, script, kSuccessButtons)["NextBtn"];
+    makeNativePanel(success, kSuccessNative);
     qel::GameObject& rate = makePanel(canvas, kRateusPanel);
     makeButtons<Game_Panels>(rate, panels, kRateusButtons);
     qel::GameObject& failed = makePanel(canvas, kFailedPanel);
     makeButtons<Game_Script>(failed, script, kFailedButtons);
+    makeNativePanel(failed, kFailNative);
     qel::GameObject& commercial = makePanel(canvas, kCommercialPanel);
     makeButtons<Game_Script>(commercial, script, kCommercialButtons);
+    makeNativePanel(commercial, kCommercialNative);
     makeButtons<Game_Script>(makePanel(canvas, kRatePrompt), script, kRatePromptButtons);
 
     panels.successPanel = &success;

@@ -10,6 +10,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 #include "promo/MyGifHandler.h"
+#include "scenes/NativePanels.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 #include "startup/AdManagerTemplate.h"
@@ -33,8 +34,14 @@ const BoxRow kLoadingBar{"LoadingBar", Anchor::Bottom, {340, 640, 600, 20}, Colo
 const TextRow kLoadingText{"LoadingText", Anchor::Bottom, {340, 600, 600, 32}, "Loading...", 24};
 const BoxRow kHomeAd{"PanelHomeAd", Anchor::Center, {240, 60, 800, 520}, Color::black().withAlpha(0.6f)};
 const BoxRow kNativePopup{"NativePopup", Anchor::Center, {340, 160, 600, 400}, Color::white(), false};
-const BoxRow kNativeMedium{"FBNativeMedium", Anchor::Right, {860, 160, 400, 400}, Color::gray(), false};
-const BoxRow kNativeSmall{"FBNativeSmall", Anchor::Bottom, {340, 520, 600, 70}, Color::gray(), false};
+// The controller opens the medium panel with its first ads; the small one is opened by nothing in the
+// game flow (on_secondsplash).
+const NativePanelRow kNativeMedium{"FBNativeMedium", Anchor::Right, {860, 160, 400, 400}, "Splash",
+                                   NativeAdTest::NativeAdtype::StartSplash, NativeAdTest::Adplacementtype::SplashLeft,
+                                   false};
+const NativePanelRow kNativeSmall{"FBNativeSmall", Anchor::Bottom, {340, 520, 600, 70}, "Splash",
+                                  NativeAdTest::NativeAdtype::Splashloading,
+                                  NativeAdTest::Adplacementtype::SplashRight, false};
 
 }  // namespace
 
@@ -70,8 +77,8 @@ void buildSplashScene() {
 
     qel::GameObject& homeAd = makeBox(canvas, kHomeAd);
     qel::GameObject& nativePopup = makeBox(canvas, kNativePopup);
-    qel::GameObject& nativeMedium = makeBox(canvas, kNativeMedium);
-    qel::GameObject& nativeSmall = makeBox(canvas, kNativeSmall);
+    qel::GameObject& nativeMedium = makeNativePanel(canvas, kNativeMedium).gameObject();
+    qel::GameObject& nativeSmall = makeNativePanel(canvas, kNativeSmall).gameObject();
 
     qel::GameObject& gifCache = e.create("GifHandler");
     gifCache.addComponent<MyGifHandler>();
@@ -81,7 +88,9 @@ void buildSplashScene() {
     auto& adTemplate = adManager.addComponent<AdManagerTemplate>();
     adManager.setActive(false);
 
+    // Tagged as the scene's main camera: the native panels reach the hand-over timer through the tag.
     qel::GameObject& splash = e.create("SplashController");
+    splash.setTag("MainCamera");
     auto& controller = splash.addComponent<Merrowlocal>();
     controller.admanagerprefab = &adTemplate;
     controller.fbnativemedium = &nativeMedium;

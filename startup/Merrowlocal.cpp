@@ -24,6 +24,7 @@
 #include "platform/image/ImageCache.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "promo/NativeAdTest.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
 #include "sdk/DocumentLimit.h"
@@ -141,7 +142,7 @@ void Merrowlocal::update() {
         loadstart_upads();
         qel::Log::write("nextscene");
         setBarspeed(30);
-        if (SplashLinks::ask(SplashLinks::nativeLoaded)) SplashLinks::call(SplashLinks::closeLoadedNative);
+        if (NativeAdTest::NativeLoaded && NativeAdTest::native_ins) NativeAdTest::native_ins->disableSteps();
         invoke("loadnextscene", 1, [this] { loadnextscene(); });
     } else {
         time += qel::Time::deltaTime();
@@ -367,7 +368,7 @@ void Merrowlocal::FullAd() {
 void Merrowlocal::laodfbantivead() {
     fbNativeCalled = true;
     qel::Log::write("loading Native called . . . . . . . . .");
-    SplashLinks::call(SplashLinks::allowNativePanels);
+    NativeAdTest::native_Start = true;
     hide(disclamerText);
     if (fbnativemedium) fbnativemedium->setActive(true);
 }

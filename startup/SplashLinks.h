@@ -1,8 +1,7 @@
 #pragma once
 // What the splash controller needs of components that arrive later: the popup view (new-game dialog,
-// full-screen ad, home ad), the in-house full-screen image controller (shown from the loading scene)
-// and the native ad panel (start permission, loaded state, close). Each owner sets its hooks once; an
-// unset hook does nothing, and an unset query answers false.
+// full-screen ad, home ad) and the in-house full-screen image controller (shown from the loading
+// scene). Each owner sets its hooks once; an unset hook does nothing, and an unset query answers false.
 
 #include <functional>
 
@@ -14,11 +13,6 @@ public:
     static inline std::function<void()> HomeAd;
     // FullInster_ImageController::isLoadingScene = true: the image opens over the loading scene.
     static inline std::function<void()> markFullScreenFromLoadingScene;
-    // NativeAdTest::native_Start = true: native panels may now load.
-    static inline std::function<void()> allowNativePanels;
-    // NativeAdTest::NativeLoaded, and the panel's disable handling that closes a loaded native ad.
-    static inline std::function<bool()> nativeLoaded;
-    static inline std::function<void()> closeLoadedNative;
 
     static void call(const std::function<void()>& hook) {
         if (hook) hook();

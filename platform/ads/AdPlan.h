@@ -4,6 +4,7 @@
 // network token and format through AdSandbox::setPlan.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,17 @@ namespace qel {
 
 enum class AdLoadOutcome { Fill, NoFill };
 enum class RewardOutcome { Complete, Skip, Fail };
+
+// What a filled native ad carries: the texts the game draws into its own widgets and the page its
+// AdChoices badge opens.
+struct NativeAdContent {
+    std::string advertiserName = "Sandbox Advertiser";
+    std::string socialContext = "Sandbox context";
+    std::string body = "An ad from the sandbox network.";
+    std::string sponsored = "Sponsored";
+    std::string callToAction = "Install Now";
+    std::string adChoicesLink = "https://ads.sandbox.example/adchoices";
+};
 
 struct AdPlan {
     // Used once `outcomes` is exhausted: each load fills with this probability, drawn from qel::Random.
@@ -25,6 +37,8 @@ struct AdPlan {
     // Seconds of real time a shown full-screen ad stays up before it closes itself; negative: it stays
     // until the host closes it (AdSandbox::closeShown).
     double showSeconds = 3.0;
+    // The content of a filled native ad.
+    NativeAdContent native;
 };
 
 // Scenario spellings: "fill" / "nofill", and "complete" / "skip" / "fail".

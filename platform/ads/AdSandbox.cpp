@@ -42,6 +42,7 @@ struct PlanState {
 struct State {
     AdPlan defaultPlan;
     std::map<std::string, PlanState, std::less<>> plans;
+    std::map<std::string, PlanState, std::less<>> unitPlans;
     std::vector<Delivery> queue;
     std::vector<Presentation> showing;
     std::uint64_t seq = 0;
@@ -70,12 +71,33 @@ std::string key(std::string_view network, std::string_view format) {
     return k;
 }
 
+std::string unitKey(std::string_view network, std::string_view format, std::string_view unit) {
+    std::string k = key(network, format);
+    k += '#';
+    k += unit;
+    return k;
+}
+
 PlanState& planState(std::string_view network, std::string_view format) {
     State& s = state();
     auto it = s.plans.find(key(network, format));
     if (it != s.plans.end()) return it->second;
     // Pairs without a plan draw from their own copy of the default, so counters never leak between them.
     return s.plans.emplace(key(network, format), PlanState{s.defaultPlan}).first->second;
+}
+
+// The unit's own plan, if it has one.
+PlanState* unitPlanState(std::string_view network, std::string_view format, std::string_view unit) {
+    auto& units = state().unitPlans;
+    auto it = units.find(unitKey(network, format, unit));
+    return it == units.end() ? nullptr : &it->second;
+}
+
+bool drawFill(double probability);
+
+bool nextOf(PlanState& p) {
+    if (p.nextOutcome < p.plan.outcomes.size()) return p.plan.outcomes[p.nextOutcome++] == AdLoadOutcome::Fill;
+    return drawFill(p.plan.fillProbability);
 }
 
 void finish(Presentation& p) {
@@ -100,20 +122,33 @@ void AdSandbox::setPlan(std::string_view network, std::string_view format, AdPla
     state().plans[key(network, format)] = PlanState{std::move(plan)};
 }
 
+void AdSandbox::setUnitPlan(std::string_view network, std::string_view format, std::string_view unit, AdPlan plan) {
+    state().unitPlans[unitKey(network, format, unit)] = PlanState{std::move(plan)};
+}
+
 void AdSandbox::setDefaultPlan(AdPlan plan) {
     State& s = state();
     s.defaultPlan = std::move(plan);
     s.plans.clear();
+    s.unitPlans.clear();
 }
 
 const AdPlan& AdSandbox::plan(std::string_view network, std::string_view format) {
     return planState(network, format).plan;
 }
 
+const AdPlan& AdSandbox::plan(std::string_view network, std::string_view format, std::string_view unit) {
+    if (PlanState* p = unitPlanState(network, format, unit)) return p->plan;
+    return plan(network, format);
+}
+
 bool AdSandbox::nextFill(std::string_view network, std::string_view format) {
-    PlanState& p = planState(network, format);
-    if (p.nextOutcome < p.plan.outcomes.size()) return p.plan.outcomes[p.nextOutcome++] == AdLoadOutcome::Fill;
-    return drawFill(p.plan.fillProbability);
+    return nextOf(planState(network, format));
+}
+
+bool AdSandbox::nextFill(std::string_view network, std::string_view format, std::string_view unit) {
+    if (PlanState* p = unitPlanState(network, format, unit)) return nextOf(*p);
+    return nextFill(network, format);
 }
 
 RewardOutcome AdSandbox::nextRewardOutcome(std::string_view network, std::string_view format) {
@@ -142,17 +177,17 @@ void AdSandbox::load(std::string_view network, std::string_view format, std::opt
     if (unit) extra.emplace_back("unit", *unit);
     record(network, format, "load", std::move(extra));
     const bool invalid = unit && unit->empty();
-    const bool filled = !invalid && nextFill(network, format);
+    const std::string_view u = unit ? std::string_view(*unit) : std::string_view();
+    const bool filled = !invalid && (unit ? nextFill(network, format, u) : nextFill(network, format));
     const std::string error = invalid ? "Invalid ad unit" : (filled ? "" : "No fill");
-    later(plan(network, format).latency,
-          [n = std::string(network), f = std::string(format), filled, error, alive = std::move(alive),
+    later((unit ? plan(network, format, u) : plan(network, format)).latency,
+          [n = std::string(network), f = std::string(format), unit, filled, error, alive = std::move(alive),
            deliver = std::move(deliver)] {
               if (alive && !alive()) return;
-              if (filled) {
-                  record(n, f, "loaded");
-              } else {
-                  record(n, f, "failed", {{"error", error}});
-              }
+              std::vector<Field> fields;
+              if (unit) fields.emplace_back("unit", *unit);
+              if (!filled) fields.emplace_back("error", error);
+              record(n, f, filled ? "loaded" : "failed", std::move(fields));
               deliver(filled, error);
           });
 }

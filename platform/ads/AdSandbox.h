@@ -24,12 +24,18 @@ namespace qel {
 
 class AdSandbox {
 public:
-    // Plans. A pair without a plan of its own uses the default plan (fills after 0.5 s).
+    // Plans. A pair without a plan of its own uses the default plan (fills after 0.5 s). An ad unit of a
+    // pair may have a plan of its own, so that one id of a chain fails while the next fills; loads of
+    // other units (and loads without a unit) use the pair's plan.
     static void setPlan(std::string_view network, std::string_view format, AdPlan plan);
+    static void setUnitPlan(std::string_view network, std::string_view format, std::string_view unit, AdPlan plan);
     static void setDefaultPlan(AdPlan plan);
     static const AdPlan& plan(std::string_view network, std::string_view format);
+    // The unit's own plan when it has one, else the pair's.
+    static const AdPlan& plan(std::string_view network, std::string_view format, std::string_view unit);
     // Draws the outcome of the next load / the ending of the next rewarded show, consuming the plan.
     static bool nextFill(std::string_view network, std::string_view format);
+    static bool nextFill(std::string_view network, std::string_view format, std::string_view unit);
     static RewardOutcome nextRewardOutcome(std::string_view network, std::string_view format);
 
     // One "ad" timeline event.

@@ -1,6 +1,7 @@
 #include "platform/ads/AudienceNetwork.h"
 
 #include "platform/ads/AdSandbox.h"
+#include "platform/engine/GameObject.h"
 
 namespace qel::audience {
 
@@ -147,16 +148,27 @@ bool AdView::Show(double y) {
 
 // ---- NativeAd
 
+const char* roleName(NativeRole role) {
+    switch (role) {
+        case NativeRole::MediaView: return "media_view";
+        case NativeRole::CallToAction: return "call_to_action";
+        case NativeRole::Icon: return "icon";
+    }
+    return "";
+}
+
 void NativeAd::LoadAd() {
     startLoad(
         format(),
         [](AdObject& a) {
             auto& self = static_cast<NativeAd&>(a);
-            self.AdvertiserName = "Sandbox Advertiser";
-            self.SocialContext = "Sandbox context";
-            self.Body = "An ad from the sandbox network.";
-            self.SponsoredTranslation = "Sponsored";
-            self.CallToAction = "Install Now";
+            const NativeAdContent& content = AdSandbox::plan(kNetwork, "native", self.placementId()).native;
+            self.AdvertiserName = content.advertiserName;
+            self.SocialContext = content.socialContext;
+            self.Body = content.body;
+            self.SponsoredTranslation = content.sponsored;
+            self.CallToAction = content.callToAction;
+            self.AdChoicesLinkURL = content.adChoicesLink;
             call(self.NativeAdDidLoad);
         },
         [](AdObject& a, const std::string& e) {
@@ -165,14 +177,32 @@ void NativeAd::LoadAd() {
         });
 }
 
-void NativeAd::RegisterGameObjectForImpression(GameObject&) {
-    AdSandbox::record(kNetwork, format(), "show", {{"unit", placementId_}});
+void NativeAd::RegisterGameObjectForImpression(GameObject&, std::vector<ClickableArea> areas) {
+    std::string roles, objects;
+    for (const ClickableArea& area : areas) {
+        if (!roles.empty()) {
+            roles += ',';
+            objects += ',';
+        }
+        roles += roleName(area.role);
+        objects += area.object ? area.object->name() : std::string();
+    }
+    AdSandbox::record(kNetwork, format(), "show", {{"unit", placementId_}, {"roles", roles}, {"objects", objects}});
+    areas_ = std::move(areas);
     if (!IsValid()) return;
     auto weak = weak_from_this();
     AdSandbox::later(0, [weak] {
         auto self = weak.lock();
         if (self && self->deliverable()) call(self->NativeAdWillLogImpression);
     });
+}
+
+void NativeAd::Release() {
+    if (released_) return;
+    AdSandbox::record(kNetwork, format(), "release", {{"unit", placementId_}});
+    released_ = true;
+    disposed_ = true;
+    loaded_ = false;
 }
 
 }  // namespace qel::audience

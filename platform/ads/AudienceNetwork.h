@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
 
 namespace qel {
 class GameObject;
@@ -123,6 +126,18 @@ private:
     double y_ = 0;
 };
 
+// What a registered area of a native ad does for the network: the media, the call to action or the
+// advertiser's icon. Only registered areas are clickable for the network.
+enum class NativeRole { MediaView, CallToAction, Icon };
+const char* roleName(NativeRole role);  // "media_view", "call_to_action", "icon"
+
+struct ClickableArea {
+    GameObject* object;
+    NativeRole role;
+};
+
+// A native ad: the game draws its content into its own widgets and tells the library which of them
+// are clickable.
 class NativeAd : public AdObject, public std::enable_shared_from_this<NativeAd> {
 public:
     using AdObject::AdObject;
@@ -135,17 +150,37 @@ public:
     // Set by the game once it has taken the loaded ad's content.
     bool fbAd_isload = false;
 
-    // Filled when the ad has loaded.
+    // Filled when the ad has loaded (the sandbox takes them from the plan of the ad's unit).
     std::string AdvertiserName, SocialContext, Body, SponsoredTranslation, CallToAction;
+    // The page the AdChoices badge opens.
+    std::string AdChoicesLinkURL;
 
     void LoadAd();
-    // Registers the clickable areas under `root` (the game passes its own widgets; the library only
-    // needs to know them). Recorded as the native ad's "show".
-    void RegisterGameObjectForImpression(GameObject& root);
+    // Registers the clickable areas under `root` by role. Recorded as the native ad's "show" with the
+    // roles and object names in registration order.
+    void RegisterGameObjectForImpression(GameObject& root, std::vector<ClickableArea> areas);
+    const std::vector<ClickableArea>& clickableAreas() const { return areas_; }
+    // Frees what the library holds for a loaded ad ("release"); the object delivers nothing afterwards.
+    void Release();
+    bool isReleased() const { return released_; }
 
 private:
     std::weak_ptr<AdObject> weakSelf() override { return weak_from_this(); }
     const char* format() const override { return "native"; }
+    std::vector<ClickableArea> areas_;
+    bool released_ = false;
+};
+
+// The network's AdChoices badge on a native ad panel: shows the ad it is bound to and knows its link.
+class AdChoices : public Component {
+public:
+    void SetNativeAd(std::shared_ptr<NativeAd> ad) { ad_ = std::move(ad); }
+    const std::shared_ptr<NativeAd>& nativeAd() const { return ad_; }
+    // The bound ad's AdChoices page; empty without an ad.
+    std::string link() const { return ad_ ? ad_->AdChoicesLinkURL : std::string(); }
+
+private:
+    std::shared_ptr<NativeAd> ad_;
 };
 
 }  // namespace qel::audience

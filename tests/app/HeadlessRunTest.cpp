@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(HeadlessRun, WithoutAScenarioTheTimelineShowsTheWholeLaunch) {
-    ASSERT_EQ(run({"--headless", "--seconds", "30", "--timeline", path("timeline.jsonl")}), 0) << errors_;
+    // The splash native ad holds the hand-over 16 s longer (8 s when it loads, 8 s when it counts as shown).
+    ASSERT_EQ(run({"--headless", "--seconds", "45", "--timeline", path("timeline.jsonl")}), 0) << errors_;
     const auto rows = timeline();
     EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 1}}));
     EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "localadscomplete"}}));
@@ -82,6 +83,11 @@ TEST_F(HeadlessRun, WithoutAScenarioTheTimelineShowsTheWholeLaunch) {
     EXPECT_TRUE(has(rows, {{"kind", "http"}, {"op", "done"}, {"url", "https://cdn.qelgames.example/icons/com.qelgames.tank.png"}, {"error", ""}}));
     EXPECT_TRUE(has(rows, {{"kind", "ad"}, {"network", "startapp"}, {"format", "splash"}, {"op", "show"}}));
     EXPECT_TRUE(has(rows, {{"kind", "analytics"}, {"service", "flurry"}, {"name", "Consent Check"}}));
+    // The splash's native panel: the first id of its chain fills.
+    for (const char* op : {"load", "loaded"})
+        EXPECT_TRUE(has(rows, {{"kind", "ad"}, {"network", "fb"}, {"format", "native"}, {"op", op},
+                               {"unit", "100000000000001_200000000000001"}}))
+            << op;
     EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}, {"name", "Main_Scene"}}));
     // Nothing of the run asked the real network.
     for (const auto& r : rows)

@@ -45,8 +45,10 @@ TEST_F(GameTest, ScenarioPlaysMenuSelectionLevelOneWinNextAndLevelTwoTimeOut) {
     EXPECT_EQ(timelineOf("settings", "key", "value", from),
               (std::vector<std::string>{"CurrentLevel=1", "LevelOpen=1", "CurrentLevel=1", "CurrentLevel=2", "LevelOpen=2"}));
     EXPECT_EQ(timelineOf("panel", "name", "op", from),
-              (std::vector<std::string>{"Loading=show", "RateusPanel=show", "RateusPanel=hide", "SuccessPanel=show",
-                                        "FailedPanel=show"}));
+              (std::vector<std::string>{"Loading=show", "FBNativeLoading=show", "FBNativeLoading=hide",
+                                        "RateusPanel=show", "RateusPanel=hide", "SuccessPanel=show",
+                                        "FBNativeSuccess=show", "FBNativeSuccess=hide", "FBNativeTimeUp=show",
+                                        "FailedPanel=show", "FBNativeFail=show"}));
     std::vector<std::string> levelEvents;
     for (const std::string& name : timelineOf("analytics", "name", nullptr, from)) {
         if (name.rfind("Level", 0) == 0) levelEvents.push_back(name);

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Image.h"
+#include "promo/NativeAdTest.h"
 #include "sdk/HalvornAds.h"
 #include "startup/PrivacyTextGetter.h"
 #include "tests/startup/SplashFixture.h"
@@ -56,6 +57,7 @@ TEST_F(SplashTest, TheBarRunsAtTenAfterTheFailedAccountStage) {
 }
 
 TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer) {
+    nativeAdsFail();
     serveNetwork();
     startSplash();
     harness.runFor(3);
@@ -139,6 +141,7 @@ class FetchFailureTest : public SplashTest, public ::testing::WithParamInterface
 
 TEST_P(FetchFailureTest, LeadsToLAndTheFirstAd) {
     const FetchFailureCase& c = GetParam();
+    nativeAdsFail();
     serveNetwork();
     // A server error whose page happens to be a good document: the status alone makes it a failure.
     const std::string document = c.accountFails ? readSource("server/AccountDetails.xml") : readSource("server/GlobalDetails.xml");
@@ -204,27 +207,26 @@ TEST_F(SplashTest, TheStartAppStepAfterThePopupShowsTheHomeAdWhenAnImageIsCached
     EXPECT_FALSE(object("FBNativeMedium")->activeSelf());
 }
 
+// The medium panel's ad adds 8 s when it loads and 8 s more when it counts as shown, 3.6 s later.
 TEST_F(SplashTest, TheNativePanelExtendsTheTimer) {
     serveNetwork();
     startSplash();
-    harness.runFor(2);
-    Merrowlocal::Merrowlocal_ins->setnextscentimer(4);
-    harness.runFor(26);
-    EXPECT_FALSE(mainMenuLoadedAt());
-    harness.runFor(6);
-    ASSERT_TRUE(loggedAt("nextscene"));
-    EXPECT_NEAR(*loggedAt("nextscene"), 29.0, 2 * harness.step());
-    ASSERT_TRUE(mainMenuLoadedAt());
+    ASSERT_TRUE(harness.runUntil([] { return NativeAdTest::NativeLoaded; }, 20));
+    EXPECT_FLOAT_EQ(Merrowlocal::Merrowlocal_ins->scenetime, 33.0f);
+    harness.runFor(3.7);
+    EXPECT_FLOAT_EQ(Merrowlocal::Merrowlocal_ins->scenetime, 41.0f);
+    ASSERT_TRUE(harness.runUntil([&] { return loggedAt("nextscene").has_value(); }, 40));
+    EXPECT_NEAR(*loggedAt("nextscene"), 41.0, 2 * harness.step());
 }
 
 TEST_F(SplashTest, ALoadedNativeAdIsClosedBeforeTheHandOver) {
-    serveNetwork();
-    int closed = 0;
-    SplashLinks::nativeLoaded = [] { return true; };
-    SplashLinks::closeLoadedNative = [&closed] { ++closed; };
+    serveNetwork({{"DisableStartApp", "true"}});
     startSplash();
-    harness.runFor(26.5);
-    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(harness.runUntil([] { return NativeAdTest::NativeLoaded; }, 30));
+    ASSERT_TRUE(harness.runUntil([&] { return loggedAt("nextscene").has_value(); }, 60));
+    EXPECT_FALSE(NativeAdTest::NativeLoaded);
+    EXPECT_EQ(timeline().count("ad", {{"network", "fb"}, {"format", "native"}, {"op", "release"}}), 1u);
+    EXPECT_FALSE(NativeAdTest::IsPanelShowing);
 }
 
 TEST_F(SplashTest, TheNewGamePopupHoldsTheTimeScaleAtZeroAndDelaysTheHandOver) {
@@ -299,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplashTest, DisableStartAppNeverRequestsTheStartAppSplash) {
+    nativeAdsFail();
     serveNetwork({{"DisableStartApp", "true"}});
     startSplash();
     harness.runFor(27);

@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/ads/AdSandbox.h"
 #include "platform/android/PackageManager.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Engine.h"
@@ -112,9 +113,6 @@ protected:
         SplashLinks::FullScreenAd = nullptr;
         SplashLinks::HomeAd = nullptr;
         SplashLinks::markFullScreenFromLoadingScene = nullptr;
-        SplashLinks::allowNativePanels = nullptr;
-        SplashLinks::nativeLoaded = nullptr;
-        SplashLinks::closeLoadedNative = nullptr;
         qel::Reachability::clearOverride();
         qel::Platform::setKind(qel::PlatformKind::Android);
         qel::Settings::setStore(nullptr);
@@ -132,6 +130,13 @@ protected:
     void copyAsset(const std::string& name) {
         std::filesystem::copy_file(kSources + "/" + name, assets_ / (kPrefix + name),
                                    std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The splash's native ad never fills, so its panel leaves the hand-over timer alone.
+    static void nativeAdsFail() {
+        qel::AdPlan p;
+        p.fillProbability = 0;
+        qel::AdSandbox::setPlan("fb", "native", p);
     }
 
     // Both documents served, the probe page and the icons answering; `global` changes attributes of the global one.

@@ -28,6 +28,7 @@ public:
     int readyRuns = 0;
     void awake() override { current = this; }
     void showGif() override { ++gifs; }
+    void showfbNative() override {}
     qel::Routine ReadyToNative() override {
         co_await qel::WaitForSecondsRealtime{2};
         ++readyRuns;
