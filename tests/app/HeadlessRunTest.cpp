@@ -96,6 +96,36 @@ TEST_F(HeadlessRun, WithoutAScenarioTheTimelineShowsTheWholeLaunch) {
         }
 }
 
+// The repository's pause scenario: the pause panel's native ad is asked for 2 s of real time after the
+// pause while the game clock stands, the first try of its unit fails and the second fills, and the
+// panel's buttons are blocked with the request and free 7 s later.
+TEST_F(HeadlessRun, ThePauseScenarioShowsThePausePanelsNativeAdAndItsButtonBlock) {
+    const std::string scenario = std::string(QEL_SOURCE_DIR) + "/assets/scenarios/pause_native_panel.json";
+    ASSERT_EQ(run({"--headless", "--scenario", scenario, "--timeline", path("timeline.jsonl")}), 0) << errors_;
+    const auto rows = timeline();
+    auto first = [&rows](const nlohmann::json& pattern) -> const nlohmann::json* {
+        for (const auto& r : rows) {
+            bool all = true;
+            for (const auto& [k, v] : pattern.items()) all = all && r.contains(k) && r[k] == v;
+            if (all) return &r;
+        }
+        return nullptr;
+    };
+    const auto* pause = first({{"kind", "ui"}, {"op", "tap"}, {"name", "PauseBtn"}});
+    const auto* request = first({{"kind", "ad"}, {"network", "fb"}, {"format", "native"}, {"op", "load"},
+                                 {"unit", "100000000000001_200000000000008"}});
+    const auto* blocked = first({{"kind", "ui"}, {"op", "interactable"}, {"name", "ResumeBtn"}, {"value", false}});
+    const auto* freed = first({{"kind", "ui"}, {"op", "interactable"}, {"name", "ResumeBtn"}, {"value", true}});
+    ASSERT_TRUE(pause && request && blocked && freed);
+    EXPECT_NEAR((*request)["rt"].get<double>() - (*pause)["rt"].get<double>(), 2.0, 0.02);
+    EXPECT_EQ((*request)["t"], (*pause)["t"]) << "the game clock stands still while paused";
+    EXPECT_EQ((*blocked)["frame"], (*request)["frame"]);
+    EXPECT_NEAR((*freed)["rt"].get<double>() - (*blocked)["rt"].get<double>(), 7.0, 0.02);
+    EXPECT_TRUE(first({{"kind", "ad"}, {"format", "native"}, {"op", "failed"}, {"unit", "100000000000001_200000000000008"}}));
+    EXPECT_TRUE(first({{"kind", "ad"}, {"format", "native"}, {"op", "loaded"}, {"unit", "100000000000001_200000000000008"}}));
+    EXPECT_TRUE(first({{"kind", "panel"}, {"name", "FBNativePause"}, {"op", "hide"}})) << "Resume closes it";
+}
+
 TEST_F(HeadlessRun, AScenarioSetsTheDeviceAndItsSettingsLiveInTheDataFolder) {
     std::ofstream(dir_ / "offline.json") << R"({"seconds": 6, "reachable": false, "settings": {"ConsentAd": 1}})";
     const std::string data = path("data");

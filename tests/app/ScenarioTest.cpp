@@ -63,6 +63,24 @@ TEST(Scenario, ReadsEveryField) {
     EXPECT_EQ(s.actions[3].name, "Bottle1");
 }
 
+// A unit's plan starts from its format's plan and replaces what it names.
+TEST(Scenario, AdUnitsHaveTheirOwnPlans) {
+    const Scenario s = parseScenario(R"({"ads": {"fb": {"native": {
+        "outcomes": ["nofill"], "latency": 0.3, "content": {"advertiser_name": "Tank Wars"},
+        "units": {"ID_Custom": {"outcomes": ["fill", "nofill"]}, "ID_All": {"latency": 2, "content": {"body": "b"}}}}}}})");
+    ASSERT_EQ(s.ads.size(), 3u);
+    EXPECT_EQ(s.ads[0].unit, "");
+    EXPECT_EQ(s.ads[1].unit, "ID_All");
+    EXPECT_EQ(s.ads[2].unit, "ID_Custom");
+    EXPECT_EQ(s.ads[2].plan.outcomes, (std::vector<qel::AdLoadOutcome>{qel::AdLoadOutcome::Fill, qel::AdLoadOutcome::NoFill}));
+    EXPECT_EQ(s.ads[2].plan.latency, 0.3);
+    EXPECT_EQ(s.ads[1].plan.outcomes, std::vector<qel::AdLoadOutcome>{qel::AdLoadOutcome::NoFill});
+    EXPECT_EQ(s.ads[1].plan.latency, 2);
+    EXPECT_EQ(s.ads[1].plan.native.advertiserName, "Tank Wars");
+    EXPECT_EQ(s.ads[1].plan.native.body, "b");
+    EXPECT_EQ(s.ads[0].plan.native.body, qel::NativeAdContent{}.body);
+}
+
 TEST(Scenario, AnEmptyDocumentMeansTheDefaults) {
     const Scenario s = parseScenario("{}");
     EXPECT_FALSE(s.platform);
@@ -98,6 +116,12 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"ads": {"fb": {"interstitial": {"fill": 2}}}})", "ads.fb.interstitial.fill"},
         {R"({"ads": {"fb": {"rewarded": {"outcomes": ["fill", "maybe"]}}}})", "ads.fb.rewarded.outcomes[1]"},
         {R"({"ads": {"fb": {"rewarded": {"rewarded": "done"}}}})", "ads.fb.rewarded.rewarded"},
+        {R"({"ads": {"fb": {"native": {"units": []}}}})", "ads.fb.native.units"},
+        {R"({"ads": {"fb": {"native": {"units": {"": {}}}}}})", "ads.fb.native.units"},
+        {R"({"ads": {"fb": {"native": {"units": {"A": {"fill": -1}}}}}})", "ads.fb.native.units.A.fill"},
+        {R"({"ads": {"fb": {"native": {"units": {"A": {"units": {}}}}}}})", "ads.fb.native.units.A.units"},
+        {R"({"ads": {"fb": {"native": {"content": {"headline": "x"}}}}})", "ads.fb.native.content.headline"},
+        {R"({"ads": {"fb": {"banner": {"content": {}}}}})", "ads.fb.banner.content"},
         {R"({"dialog": 0})", "dialog"},
         {R"({"dialog": "2"})", "dialog"},
         {R"({"actions": [{"tap": "PlayBtn"}]})", "actions[0].at"},

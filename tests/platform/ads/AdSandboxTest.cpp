@@ -12,6 +12,7 @@
 #include "platform/ads/AdSandbox.h"
 #include "platform/ads/AudienceNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Timeline.h"
 #include "tests/support/EngineHarness.h"
 
@@ -306,6 +307,63 @@ TEST(AdSandboxTest, NewRunStartedInsideADrainDropsTheRestOfIt) {
         EXPECT_EQ(AdSandbox::pendingCount(), 0u);
         EXPECT_FALSE(AdSandbox::anyShowing());
     }
+}
+
+// A chain of units where the first fails and the second fills; a unit without a plan of its own, and a
+// load without a unit, draw from the pair's plan.
+TEST(AdSandboxTest, AdUnitsWithPlansOfTheirOwn) {
+    qeltest::EngineHarness h;
+    AdSandbox::setPlan("fb", "native", planOf(0.0, 0.5));
+    AdSandbox::setUnitPlan("fb", "native", "first", planOf(0.0, 0.1));
+    AdSandbox::setUnitPlan("fb", "native", "second", planOf(1.0, 0.2));
+    std::vector<std::string> heard;
+    for (const char* unit : {"first", "second", "third"}) {
+        AdSandbox::load("fb", "native", std::string(unit), {}, [&heard, unit](bool filled, const std::string&) {
+            heard.push_back(std::string(unit) + (filled ? " fill" : " nofill"));
+        });
+    }
+    h.runFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first nofill", "second fill"}));
+    h.runFor(0.3);
+    EXPECT_EQ(heard.back(), "third nofill");
+    EXPECT_EQ(Timeline::global().count("ad", {{"op", "loaded"}, {"unit", "second"}}), 1u);
+    EXPECT_EQ(Timeline::global().count("ad", {{"op", "failed"}, {"unit", "first"}, {"error", "No fill"}}), 1u);
+    EXPECT_FALSE(AdSandbox::nextFill("fb", "native"));
+
+    AdSandbox::setDefaultPlan(planOf(1.0));
+    EXPECT_TRUE(AdSandbox::nextFill("fb", "native", "first")) << "a new default drops the units' plans";
+}
+
+TEST(AdSandboxTest, NativeAdCarriesThePlannedContentRegistersByRoleAndIsReleased) {
+    qeltest::EngineHarness h;
+    AdPlan p = planOf(1.0, 0.1);
+    p.native.advertiserName = "Tank Wars";
+    p.native.adChoicesLink = "https://choices.example/x";
+    AdSandbox::setUnitPlan("fb", "native", "unit", p);
+    GameObject& owner = engine().create("Panel");
+    GameObject& media = engine().create("Media");
+    auto ad = std::make_shared<audience::NativeAd>("unit");
+    ad->Register(owner);
+    int loads = 0;
+    ad->NativeAdDidLoad = [&loads] { ++loads; };
+    ad->LoadAd();
+    h.runFor(0.2);
+    ASSERT_EQ(loads, 1);
+    EXPECT_EQ(ad->AdvertiserName, "Tank Wars");
+    EXPECT_EQ(ad->CallToAction, NativeAdContent{}.callToAction);
+
+    ad->RegisterGameObjectForImpression(owner, {{&media, audience::NativeRole::MediaView}, {&owner, audience::NativeRole::CallToAction}});
+    EXPECT_EQ(Timeline::global().count("ad", {{"format", "native"}, {"op", "show"}, {"unit", "unit"},
+                                              {"roles", "media_view,call_to_action"}, {"objects", "Media,Panel"}}),
+              1u);
+    audience::AdChoices& choices = owner.addComponent<audience::AdChoices>();
+    choices.SetNativeAd(ad);
+    EXPECT_EQ(choices.link(), "https://choices.example/x");
+
+    ad->Release();
+    ad->Release();
+    EXPECT_EQ(Timeline::global().count("ad", {{"format", "native"}, {"op", "release"}}), 1u);
+    EXPECT_FALSE(ad->IsValid());
 }
 
 TEST(AdSandboxTest, ScenarioSpellings) {
