@@ -59,6 +59,9 @@ struct Scenario {
         std::string name;       // tap, shoot: object name
         qel::Vec2 point;        // touch: screen pixels of the reference layout, y down
         qel::KeyCode key = qel::KeyCode::None;
+        // Not from files: a tap left out without an error when its button is not there (the built-in
+        // launch's taps through a consent dialog that a recorded consent skips).
+        bool ifPresent = false;
     };
 
     std::optional<qel::PlatformKind> platform;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "platform/ads/AdSandbox.h"
 #include "platform/android/DialogPopup.h"
@@ -114,7 +115,7 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
     using Kind = Scenario::Action::Kind;
     switch (a.kind) {
         case Kind::Tap:
-            if (!qel::Ui::tap(a.name)) return "tap \"" + a.name + "\": no active button of that name";
+            if (!qel::Ui::tap(a.name) && !a.ifPresent) return "tap \"" + a.name + "\": no active button of that name";
             break;
         case Kind::Touch: {
             qel::Ui::clickAt(a.point);
@@ -138,7 +139,16 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
 }
 
 Scenario ScenarioRunner::defaultLaunch(const std::string& serverDir) {
-    return loadScenario((std::filesystem::path(serverDir) / "DefaultLaunch.json").string());
+    Scenario s = loadScenario((std::filesystem::path(serverDir) / "DefaultLaunch.json").string());
+    // The player's taps through the consent dialog of a first launch; later launches pass it by.
+    for (const auto& [at, button] : {std::pair{1.0, "TickBtn"}, std::pair{1.5, "ConsentOkBtn"}}) {
+        Scenario::Action tap;
+        tap.at = at;
+        tap.name = button;
+        tap.ifPresent = true;
+        s.actions.push_back(std::move(tap));
+    }
+    return s;
 }
 
 }  // namespace app

@@ -52,6 +52,20 @@ endforeach()
 foreach(name Disclaimer.png UserSplash.jpg)
   qel_copy_asset(${QEL_ASSET_SOURCE_DIR}/${name} ${QEL_ASSET_DIR}/${QEL_GAME_ID}${name})
 endforeach()
+# The consent, privacy and withdraw pictures are rendered from their text sources (scripts/make-picture,
+# ImageMagick and the DejaVu fonts that scripts/deps.sh installs).
+find_program(QEL_CONVERT convert)
+if(NOT QEL_CONVERT)
+  message(FATAL_ERROR "ImageMagick's convert is needed to render the asset pictures: run scripts/deps.sh")
+endif()
+foreach(name ConsentS1 ConsentS2 PrivacyPanel WithDrawpanel)
+  set(output ${QEL_ASSET_DIR}/${QEL_GAME_ID}${name}.jpg)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-picture ${QEL_ASSET_SOURCE_DIR}/pictures/${name}.txt ${output}
+    DEPENDS ${QEL_ASSET_SOURCE_DIR}/pictures/${name}.txt ${PROJECT_SOURCE_DIR}/scripts/make-picture
+    COMMENT "Rendering ${name}.jpg" VERBATIM)
+  list(APPEND qel_asset_outputs ${output})
+endforeach()
 # Served as .txt, as a web host serves the encrypted documents.
 foreach(name AccountDetails GlobalDetails)
   qel_encrypt_asset(${QEL_ASSET_SOURCE_DIR}/server/${name}.xml ${QEL_ASSET_SERVER_DIR}/${name}.txt)

@@ -1,5 +1,6 @@
 #include "scenes/BuildList.h"
 
+#include "scenes/ConsentScene.h"
 #include "scenes/InhouseScenes.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PlayScreenScene.h"
@@ -8,6 +9,7 @@
 namespace scenes {
 
 void registerBuildList(qel::SceneManager& manager) {
+    registerConsentScene(manager);
     registerSplashScene(manager);
     registerInhouseScenes(manager);
     registerMenuScenes(manager);

@@ -7,8 +7,8 @@ class SceneManager;
 
 namespace scenes {
 
-// The scene a run starts with: the splash, until the consent screen takes index 0.
-inline constexpr int kFirstScene = 1;
+// The scene a run starts with: the consent screen, which passes on to the splash once consent is recorded.
+inline constexpr int kFirstScene = 0;
 
 void registerBuildList(qel::SceneManager& manager);
 

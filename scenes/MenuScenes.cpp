@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/MainMenuPanels.h"
 #include "scenes/NativePanels.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
@@ -83,6 +84,8 @@ void buildMainMenu() {
     auto& main = menu.addComponent<Main_Script>();
     main.buttonSound = SceneWidgets::clickSound();
     const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
+    // Under the exit dialog and the full-screen native panel, which cover them when shown.
+    buildMainMenuPanels(canvas);
     qel::GameObject& dialog = makePanel(canvas, kExitDialog);
     makeButtons<Main_Script>(dialog, main, kExitDialogButtons);
     makeNativePanel(dialog, kExitNative);

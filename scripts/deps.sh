@@ -10,6 +10,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev libsqlite3-dev libgif-dev libstb-dev libpugixml-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libmcrypt-dev
+  imagemagick fonts-dejavu-core
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)

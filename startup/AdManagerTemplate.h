@@ -1,5 +1,6 @@
 #pragma once
-// The splash scene's template of the ad-manager object (mediation manager, adapters, AppLovin wrapper).
+// The splash scene's template of the ad-manager object (mediation manager, adapters, AppLovin wrapper,
+// IronSource start-up).
 // Creating from it makes the one long-lived ad-manager object of the run and places it.
 
 #include "platform/engine/Component.h"

@@ -15,6 +15,7 @@ constexpr double kRetrySeconds = 5.0;
 struct State {
     bool initialized = false;
     bool paused = false;
+    bool appStarted = false, clientSide = false;
     std::string appKey, userId;
     bool interstitialReady = false, interstitialLoading = false;
     bool rewardedAvailable = false, rewardedLoading = false;
@@ -54,7 +55,8 @@ void loadRewarded(double delay) {
 
 }  // namespace
 
-void IronSourceAgent::reportAppStarted() {}
+void IronSourceAgent::reportAppStarted() { state().appStarted = true; }
+void IronSourceAgent::setClientSideCallbacks(bool on) { state().clientSide = on; }
 void IronSourceAgent::shouldTrackNetworkState(bool) {}
 std::string IronSourceAgent::getAdvertiserId() { return "00000000-0000-4000-8000-000000000000"; }
 void IronSourceAgent::validateIntegration() {}
@@ -148,6 +150,10 @@ void IronSourceAgent::showRewardedVideo() {
 
 bool IronSourceAgent::isInitialized() const { return state().initialized; }
 const std::string& IronSourceAgent::appKey() const { return state().appKey; }
+bool IronSourceAgent::appStartReported() const { return state().appStarted; }
+bool IronSourceAgent::clientSideCallbacks() const { return state().clientSide; }
+const std::string& IronSourceAgent::userId() const { return state().userId; }
+bool IronSourceAgent::isPaused() const { return state().paused; }
 
 IronSourceAgent& Agent() {
     static IronSourceAgent agent;

@@ -30,6 +30,8 @@ class IronSourceAgent {
 public:
     void reportAppStarted();
     void shouldTrackNetworkState(bool track);
+    // The library's events arrive on the client side (as callbacks) rather than only on its server.
+    void setClientSideCallbacks(bool on);
     std::string getAdvertiserId();
     void validateIntegration();
     std::string engineVersion();
@@ -47,6 +49,10 @@ public:
     // Sandbox view.
     bool isInitialized() const;
     const std::string& appKey() const;
+    bool appStartReported() const;
+    bool clientSideCallbacks() const;
+    const std::string& userId() const;
+    bool isPaused() const;
 };
 
 // The shared agent object.

@@ -1,0 +1,63 @@
+#include "scenes/ConsentScene.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/PrivacyScreens.h"
+#include "scenes/SceneTables.h"
+#include "scenes/SceneWidgets.h"
+#include "startup/AdsConsentFirstController.h"
+#include "startup/GameId.h"
+
+#ifndef QEL_GAME_ID
+#define QEL_GAME_ID ""
+#endif
+
+namespace scenes {
+namespace {
+
+using qel::Anchor;
+using qel::Color;
+using C = AdsConsentFirstController;
+
+// The two screens show the consent pictures; their buttons sit below the picture.
+const BoxRow kUntickScreen{"ConsentUntick", Anchor::Top, {370, 10, 540, 540}, Color::white(), false};
+const BoxRow kTickScreen{"ConsentTick", Anchor::Top, {370, 10, 540, 540}, Color::white(), false};
+const ButtonRow<C> kUntickButtons[] = {
+    {"TickBtn", Anchor::Bottom, {60, 570, 260, 90}, "[  ] I agree", &C::On_tickbutton},
+};
+const ButtonRow<C> kTickButtons[] = {
+    {"UntickBtn", Anchor::Bottom, {60, 570, 260, 90}, "[x] I agree", &C::On_Untickbutton},
+    {"ConsentOkBtn", Anchor::Bottom, {340, 570, 140, 90}, "OK", &C::On_consentokbutton},
+};
+
+}  // namespace
+
+void buildConsentScene() {
+    qel::Engine& e = qel::engine();
+    // First, so that the prefix is stored before the dialog builds its file names.
+    e.create("GameId").addComponent<GameId>().gameid = QEL_GAME_ID;
+
+    qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
+    SceneWidgets::panel("Background", canvas, true, Color::hex(0x10243aff));
+
+    qel::GameObject& dialog = e.create("ConsentDialog");
+    auto& consent = dialog.addComponent<AdsConsentFirstController>();
+    qel::GameObject& untick = pictureBox(canvas, kUntickScreen);
+    qel::GameObject& tick = pictureBox(canvas, kTickScreen);
+    makeButtons<C>(untick, consent, kUntickButtons);
+    makeButtons<C>(tick, consent, kTickButtons);
+    consent.consentad_untickpanel = &untick;
+    consent.consenttad_tickpanel = &tick;
+
+    // The privacy policy, over the dialog.
+    privacyPolicyScreen(canvas, "ConsentPrivacyBtn", {1040, 20, 220, 70}, false);
+}
+
+void registerConsentScene(qel::SceneManager& manager) {
+    manager.registerScene(kConsentScene, kConsentSceneName, buildConsentScene);
+}
+
+}  // namespace scenes

@@ -1,0 +1,18 @@
+#pragma once
+// The consent scene (build index 0, the first of every run): the object that stores the variant's asset
+// prefix, the consent dialog's two screens (box unticked with its tick button, box ticked with its
+// untick and OK buttons) and the privacy policy the dialog can open.
+
+namespace qel {
+class SceneManager;
+}
+
+namespace scenes {
+
+inline constexpr int kConsentScene = 0;
+inline constexpr const char* kConsentSceneName = "Consent";
+
+void buildConsentScene();
+void registerConsentScene(qel::SceneManager& manager);
+
+}  // namespace scenes

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces shared by the consent scene and the main menu: a box that shows one of the variant's pictures
+// once it has loaded, and the privacy screen with the button that opens it.
+
+#include "platform/ui/RectLayout.h"
+#include "scenes/SceneTables.h"
+
+namespace qel {
+class GameObject;
+}
+class Privacy_PolicyUIText;
+
+namespace scenes {
+
+// A picture box: its image widget keeps the picture's proportions and stays off until the picture is there.
+qel::GameObject& pictureBox(qel::GameObject& parent, const BoxRow& row);
+
+struct PrivacyScreen {
+    qel::GameObject* screen = nullptr;
+    // The picture of the privacy panel, when the screen has one.
+    qel::GameObject* picture = nullptr;
+    Privacy_PolicyUIText* text = nullptr;
+};
+
+// The open button (on `parent`, named `openButton`, at `openRect`) hides the banner and shows the screen
+// "PrivacyScreen": the privacy text, optionally the privacy panel's picture beside it, and "PrivacyCloseBtn",
+// which asks for the banner again and closes it.
+PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, const char* openButton, qel::Rect openRect, bool withPicture);
+
+}  // namespace scenes

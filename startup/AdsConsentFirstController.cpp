@@ -1,0 +1,93 @@
+#include "startup/AdsConsentFirstController.h"
+
+#include "game/PanelEvents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/http/Http.h"
+#include "platform/settings/Settings.h"
+#include "sdk/HalvornAds.h"
+#include "startup/AssetPicture.h"
+#include "startup/StreamingAssets.h"
+
+namespace {
+
+constexpr int kSplashScene = 1;
+constexpr const char* kConsentKey = "ConsentAd";
+
+bool consentRecorded() { return qel::Settings::GetInt(kConsentKey, 0) != 0; }
+
+}  // namespace
+
+int AdsConsentFirstController::firstcount = 0;
+
+void AdsConsentFirstController::resetStatics() { firstcount = 0; }
+
+QEL_REGISTER_STATIC_RESET(AdsConsentFirstController::resetStatics);
+
+void AdsConsentFirstController::start() {
+    if (firstcount == 0) {
+        firstcount = 1;
+        if (consentRecorded()) qel::engine().scenes().loadScene(kSplashScene);
+    }
+    // Both loads start together; after a redirect they may still finish, unseen.
+    startPicture("ConsentS1.jpg", imagePath1, consentad_untickpanel, true);
+    startPicture("ConsentS2.jpg", imagePath2, consenttad_tickpanel, false);
+}
+
+void AdsConsentFirstController::startPicture(const char* fileName, std::string& location, qel::GameObject* screen,
+                                             bool unticked) {
+    // The asset folder's file URL: the form the request facility takes on Android and elsewhere.
+    const auto url = StreamingAssets::url(fileName);
+    location = url.value_or("");
+    if (!url) {
+        qel::Log::write("filenotfound");
+        return;
+    }
+    startRoutine(loadPicture(qel::Http::get(location), screen, unticked));
+}
+
+qel::Routine AdsConsentFirstController::loadPicture(std::shared_ptr<qel::HttpRequest> request, qel::GameObject* screen,
+                                                    bool unticked) {
+    qel::HttpRequest* www = request.get();
+    qel::WaitUntil finished{[www] { return www->isDone(); }};
+    co_await finished;
+    if (!www->error().empty()) {
+        qel::Log::write("filenotfound" + www->error());
+        co_return;
+    }
+    std::string error;
+    if (!AssetPicture::apply(*www, screen, &error)) {
+        qel::Log::write("filenotfound" + error);
+        co_return;
+    }
+    // Only the unticked screen is shown by the loader, and only while consent is not recorded.
+    if (unticked && !consentRecorded()) PanelEvents::show(screen, true);
+}
+
+void AdsConsentFirstController::On_tickbutton() {
+    PanelEvents::show(consenttad_tickpanel, true);
+    PanelEvents::show(consentad_untickpanel, false);
+}
+
+void AdsConsentFirstController::On_Untickbutton() {
+    PanelEvents::show(consenttad_tickpanel, false);
+    PanelEvents::show(consentad_untickpanel, true);
+}
+
+void AdsConsentFirstController::On_consentokbutton() {
+    qel::Settings::SetInt(kConsentKey, 1);
+    qel::engine().scenes().loadScene(kSplashScene);
+}
+
+void AdsConsentFirstController::On_consentokMainbutton() {
+    qel::Settings::SetInt(kConsentKey, 1);
+    QelAdSdk::HalvornAds::SendAnalyticsEvent("Main Menu Consent Check");
+}
+
+void AdsConsentFirstController::On_withdraw() {
+    qel::Settings::SetInt(kConsentKey, 0);
+    QelAdSdk::HalvornAds::SendAnalyticsEvent("Main Menu Consent UnCheck");
+}

@@ -1,0 +1,9 @@
+#include "startup/DiagnosticsKey.h"
+
+#include "game/PanelEvents.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+
+void DiagnosticsKey::update() {
+    if (panel && qel::Input::GetKeyDown(key)) PanelEvents::show(panel, !panel->activeSelf());
+}

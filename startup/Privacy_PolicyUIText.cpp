@@ -1,0 +1,87 @@
+#include "startup/Privacy_PolicyUIText.h"
+
+#include "mediation/AdsMainManagerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/files/Files.h"
+#include "platform/http/Http.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Text.h"
+#include "sdk/AGameUtils.h"
+#include "sdk/StringCipher.h"
+#include "startup/StreamingAssets.h"
+
+namespace {
+constexpr int kConsentScene = 0;
+}
+
+std::string Privacy_PolicyUIText::result = "";
+bool Privacy_PolicyUIText::check = false;
+
+void Privacy_PolicyUIText::resetStatics() {
+    result = "";
+    check = false;
+}
+
+QEL_REGISTER_STATIC_RESET(Privacy_PolicyUIText::resetStatics);
+
+void Privacy_PolicyUIText::start() {
+    const qel::Scene* scene = qel::engine().scenes().activeScene();
+    if (scene && scene->buildIndex() == kConsentScene) {
+        // The consent dialog only needs the text while it is going to be shown.
+        if (check || qel::Settings::GetInt("ConsentAd", 0) != 0) return;
+        check = true;
+        loadText();
+    } else if (check) {
+        fill();
+    } else {
+        check = true;
+        loadText();
+    }
+}
+
+void Privacy_PolicyUIText::loadText() {
+    const bool fetched = StreamingAssets::fetched();
+    const auto location = fetched ? StreamingAssets::url("UserContent.txt") : StreamingAssets::path("UserContent.txt");
+    filePath = location.value_or("");
+    if (!location) {
+        qel::Log::write("filenotfound");
+    } else if (fetched) {
+        startRoutine(fetchText(qel::Http::get(filePath)));
+    } else if (auto text = qel::Files::readText(filePath)) {
+        result = EncryptStringSample::StringCipher::Decrypt(*text, AGameUtils::Cipher_Passwords);
+        fill();
+    } else {
+        qel::Log::write("filenotfound");
+    }
+}
+
+qel::Routine Privacy_PolicyUIText::fetchText(std::shared_ptr<qel::HttpRequest> request) {
+    qel::HttpRequest* www = request.get();
+    qel::WaitUntil finished{[www] { return www->isDone(); }};
+    co_await finished;
+    if (!www->error().empty()) {
+        qel::Log::write("filenotfound");
+        co_return;
+    }
+    result = EncryptStringSample::StringCipher::Decrypt(www->text(), AGameUtils::Cipher_Passwords);
+    fill();
+}
+
+void Privacy_PolicyUIText::fill() {
+    for (qel::Text* widget : privacyUI)
+        if (widget) widget->text = result;
+}
+
+void Privacy_PolicyUIText::PrivacyEnd() {
+    qel::Log::write("PrivacyEnd");
+    if (AdsMainManagerController::instance) AdsMainManagerController::instance->Load_Banner_Ad();
+}
+
+void Privacy_PolicyUIText::OnPrivacyClick() {
+    qel::Log::write("cliked");
+    if (AdsMainManagerController::instance) AdsMainManagerController::instance->hide_Banner();
+}
