@@ -160,6 +160,65 @@ TEST_F(HeadlessRun, StartUpSweepsTemporaryFilesAKilledRunLeftInTheDataFolder) {
     EXPECT_TRUE(has(timeline(), {{"kind", "log"}, {"text", "temporary files of interrupted writes removed: 1"}}));
 }
 
+// Frame of the first event matching the pattern, -1 when none.
+long long firstFrame(const std::vector<nlohmann::json>& rows, const nlohmann::json& pattern) {
+    for (const auto& r : rows) {
+        bool all = true;
+        for (const auto& [k, v] : pattern.items()) all = all && r.contains(k) && r[k] == v;
+        if (all) return r["frame"].get<long long>();
+    }
+    return -1;
+}
+
+TEST_F(HeadlessRun, ConsentIsAskedOnAFreshDataFolderKeptForLaterRunsAndAskedAgainAfterAWithdrawal) {
+    const std::string data = path("data");
+    const std::string scenarios = std::string(QEL_SOURCE_DIR) + "/assets/scenarios/";
+    const nlohmann::json splash = {{"kind", "scene"}, {"op", "load"}, {"index", 1}};
+    const nlohmann::json dialog = {{"kind", "panel"}, {"name", "ConsentUntick"}, {"op", "show"}};
+
+    // First launch: the dialog stays until the scenario ticks and confirms, then the splash leads on.
+    ASSERT_EQ(run({"--headless", "--scenario", scenarios + "first_launch_consent.json", "--timeline",
+                   path("timeline.jsonl"), "--data-dir", data}),
+              0)
+        << errors_;
+    auto rows = timeline();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0]["kind"], "scene");
+    EXPECT_EQ(rows[0]["index"], 0);
+    EXPECT_GE(firstFrame(rows, dialog), 0);
+    const long long ok = firstFrame(rows, {{"kind", "ui"}, {"name", "ConsentOkBtn"}});
+    ASSERT_GE(ok, 0);
+    EXPECT_EQ(firstFrame(rows, splash), ok);
+    EXPECT_EQ(firstFrame(rows, {{"kind", "settings"}, {"key", "ConsentAd"}, {"value", 1}}), ok);
+    EXPECT_GE(firstFrame(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}}), 0);
+
+    // A later launch passes straight on (the built-in launch's consent taps find no dialog).
+    ASSERT_EQ(run({"--headless", "--seconds", "3", "--timeline", path("timeline.jsonl"), "--data-dir", data}), 0) << errors_;
+    rows = timeline();
+    EXPECT_EQ(firstFrame(rows, splash), 1) << "at the end of the first frame";
+    EXPECT_EQ(firstFrame(rows, dialog), -1);
+
+    // Withdrawn in the menu: the menu stays, and the next launch asks again.
+    ASSERT_EQ(run({"--headless", "--scenario", scenarios + "withdraw_consent.json", "--timeline", path("timeline.jsonl"),
+                   "--data-dir", data}),
+              0)
+        << errors_;
+    rows = timeline();
+    const long long withdraw = firstFrame(rows, {{"kind", "ui"}, {"name", "WithdrawBtn"}});
+    ASSERT_GE(withdraw, 0);
+    EXPECT_EQ(firstFrame(rows, {{"kind", "settings"}, {"key", "ConsentAd"}, {"value", 0}}), withdraw);
+    for (const auto& r : rows) {
+        if (r["kind"] == "scene") EXPECT_LT(r["frame"].get<long long>(), withdraw) << r.dump();
+    }
+
+    std::ofstream(dir_ / "idle.json") << R"({"seconds": 4})";
+    ASSERT_EQ(run({"--headless", "--scenario", path("idle.json"), "--timeline", path("timeline.jsonl"), "--data-dir", data}), 0)
+        << errors_;
+    rows = timeline();
+    EXPECT_GE(firstFrame(rows, dialog), 0);
+    EXPECT_EQ(firstFrame(rows, splash), -1);
+}
+
 TEST_F(HeadlessRun, ABadScenarioExitsWithTwoNamingTheField) {
     std::ofstream(dir_ / "bad.json") << R"({"seconds": 5, "http": [{"url": "u", "latency": "slow"}]})";
     EXPECT_EQ(run({"--headless", "--scenario", path("bad.json")}), 2);
