@@ -208,7 +208,9 @@ TEST_F(HeadlessRun, ConsentIsAskedOnAFreshDataFolderKeptForLaterRunsAndAskedAgai
     ASSERT_GE(withdraw, 0);
     EXPECT_EQ(firstFrame(rows, {{"kind", "settings"}, {"key", "ConsentAd"}, {"value", 0}}), withdraw);
     for (const auto& r : rows) {
-        if (r["kind"] == "scene") EXPECT_LT(r["frame"].get<long long>(), withdraw) << r.dump();
+        if (r["kind"] == "scene") {
+            EXPECT_LT(r["frame"].get<long long>(), withdraw) << r.dump();
+        }
     }
 
     std::ofstream(dir_ / "idle.json") << R"({"seconds": 4})";

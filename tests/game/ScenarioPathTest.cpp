@@ -7,9 +7,9 @@ using namespace gametest;
 
 namespace {
 
-// The repository's scenario starts at the splash; its first action is on the main menu, which the
-// splash opens before then. Here the run starts at the main menu, so every action moves earlier by the
-// same amount and the path stays the same.
+// The repository's scenario starts at the consent scene, which its recorded consent passes at once, and
+// then the splash; its first action is on the main menu, which the splash opens before then. Here the
+// run starts at the main menu, so every action moves earlier by the same amount and the path stays the same.
 constexpr double kMenuOpensBy = 30.0;
 
 std::vector<std::string> timelineOf(const char* kind, const char* a, const char* b, std::size_t from) {
