@@ -52,8 +52,10 @@ void buildConsentScene() {
     consent.consentad_untickpanel = &untick;
     consent.consenttad_tickpanel = &tick;
 
-    // The privacy policy, over the dialog.
-    privacyPolicyScreen(canvas, "ConsentPrivacyBtn", {1040, 20, 220, 70}, false);
+    // The privacy policy, over the dialog and its button.
+    qel::Button& privacy = SceneWidgets::button("ConsentPrivacyBtn", canvas, Anchor::TopRight, {1040, 20, 220, 70},
+                                                "Privacy", nullptr);
+    privacyPolicyScreen(canvas, privacy, false);
 }
 
 void registerConsentScene(qel::SceneManager& manager) {

@@ -53,7 +53,7 @@ const ButtonRow<D> kDiagnosticsButtons[] = {
     {"DiagRewardedBtn", Anchor::Center, {140, 500, 240, 80}, "Rewarded", &D::show_rewardvideo},
 };
 
-void consentPanel(qel::GameObject& canvas, qel::GameObject*& withdrawPicture) {
+void consentPanel(qel::GameObject& canvas, qel::Button& openButton, qel::GameObject*& withdrawPicture) {
     qel::GameObject& panel = makePanel(canvas, kConsentPanel);
     qel::GameObject& withdraw = pictureBox(panel, kWithdrawPicture);
     withdrawPicture = &withdraw;
@@ -79,7 +79,7 @@ void consentPanel(qel::GameObject& canvas, qel::GameObject*& withdrawPicture) {
     });
     W::button("ConsentCloseBtn", panel, Anchor::Bottom, {770, 620, 180, 80}, "Close", close);
     // The menu's button shows the panel with its withdraw picture.
-    W::button("ConsentBtn", canvas, Anchor::TopRight, {1040, 20, 220, 70}, "Consent", [p = &panel, w = &withdraw] {
+    openButton.onClick.add([p = &panel, w = &withdraw] {
         PanelEvents::show(p, true);
         PanelEvents::show(w, true);
     });
@@ -98,9 +98,12 @@ void diagnosticsPanel(qel::GameObject& canvas) {
 }  // namespace
 
 void buildMainMenuPanels(qel::GameObject& canvas) {
+    // The buttons first: each panel covers them all while it is open.
+    qel::Button& consentButton = W::button("ConsentBtn", canvas, Anchor::TopRight, {1040, 20, 220, 70}, "Consent", nullptr);
+    qel::Button& privacyButton = W::button("PrivacyBtn", canvas, Anchor::TopRight, {1040, 100, 220, 70}, "Privacy", nullptr);
     qel::GameObject* withdrawPicture = nullptr;
-    consentPanel(canvas, withdrawPicture);
-    const PrivacyScreen privacy = privacyPolicyScreen(canvas, "PrivacyBtn", {1040, 100, 220, 70}, true);
+    consentPanel(canvas, consentButton, withdrawPicture);
+    const PrivacyScreen privacy = privacyPolicyScreen(canvas, privacyButton, true);
     auto& pictures = qel::engine().create("PrivacyPanels").addComponent<InitializePanels>();
     pictures.PrivacyPanel = privacy.picture;
     pictures.WithdrawPanel = withdrawPicture;

@@ -27,7 +27,7 @@ qel::GameObject& pictureBox(qel::GameObject& parent, const BoxRow& row) {
     return box;
 }
 
-PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, const char* openButton, qel::Rect openRect, bool withPicture) {
+PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, qel::Button& openButton, bool withPicture) {
     PrivacyScreen out;
     qel::GameObject& policy = qel::engine().create("PrivacyPolicy");
     out.text = &policy.addComponent<Privacy_PolicyUIText>();
@@ -44,7 +44,7 @@ PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, const char* openButto
         privacy->PrivacyEnd();
         PanelEvents::show(s, false);
     });
-    SceneWidgets::button(openButton, parent, Anchor::TopRight, openRect, "Privacy", [privacy, s = &screen] {
+    openButton.onClick.add([privacy, s = &screen] {
         privacy->OnPrivacyClick();
         PanelEvents::show(s, true);
     });

@@ -6,6 +6,7 @@
 #include "scenes/SceneTables.h"
 
 namespace qel {
+class Button;
 class GameObject;
 }
 class Privacy_PolicyUIText;
@@ -22,9 +23,9 @@ struct PrivacyScreen {
     Privacy_PolicyUIText* text = nullptr;
 };
 
-// The open button (on `parent`, named `openButton`, at `openRect`) hides the banner and shows the screen
-// "PrivacyScreen": the privacy text, optionally the privacy panel's picture beside it, and "PrivacyCloseBtn",
-// which asks for the banner again and closes it.
-PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, const char* openButton, qel::Rect openRect, bool withPicture);
+// The screen "PrivacyScreen" on `parent`: the privacy text, optionally the privacy panel's picture beside
+// it, and "PrivacyCloseBtn", which asks for the banner again and closes it. `openButton`, made before so
+// that the screen covers it, then hides the banner and shows the screen.
+PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, qel::Button& openButton, bool withPicture);
 
 }  // namespace scenes
