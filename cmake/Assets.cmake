@@ -72,6 +72,11 @@ foreach(name AccountDetails GlobalDetails)
 endforeach()
 # The splash's reachability probe asks this well-known page (a deployment setting).
 set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
+# The store's public web pages of an app and of a developer; the diagnostics panel appends the name.
+set(QEL_STORE_APP_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING
+    "Store web page of an app, before its URL-encoded package name")
+set(QEL_STORE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=" CACHE STRING
+    "Store web page of a developer, before its URL-encoded name")
 
 # The app's package name, which the platform reports as the app's identifier (store links, the SDK's
 # configuration call). Empty: the maker's prefix and the variant's GameId in lower case.
@@ -99,8 +104,9 @@ add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
-# The scene data's prefix, the probe page, and where the hosts find the built assets.
-target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}")
+# The scene data's prefix, the probe page, the store pages, and where the hosts find the built assets.
+target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
+  QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
 target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel_test_support bench_launch)
   if(TARGET ${consumer})
