@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@
 
 TEST(TimelineWriter, WritesOneJsonObjectPerLineWithTheClock) {
     qeltest::EngineHarness h(10);
-    const auto path = std::filesystem::temp_directory_path() / "qel-timeline-test.jsonl";
+    const auto path = std::filesystem::temp_directory_path() / ("qel-timeline-test-" + std::to_string(::getpid()) + ".jsonl");
     {
         app::TimelineWriter writer(path.string());
         h.frame();
@@ -54,7 +55,7 @@ TEST(TimelineWriter, AFailedWriteOrCloseIsReportedOnceWithThePath) {
         for (int i = 0; i < 2000; ++i) qel::Log::write(std::string(100, 'x'));
         EXPECT_TRUE(writer.finish());
     }
-    const auto path = std::filesystem::temp_directory_path() / "qel-timeline-finish.jsonl";
+    const auto path = std::filesystem::temp_directory_path() / ("qel-timeline-finish-" + std::to_string(::getpid()) + ".jsonl");
     app::TimelineWriter complete(path.string());
     qel::Log::write("kept");
     EXPECT_EQ(complete.finish(), std::nullopt);

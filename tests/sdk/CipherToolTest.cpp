@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +23,10 @@ struct ToolRun {
 class CipherTool : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Unique per process too: two builds' suites may run at the same time on one machine.
         dir_ = fs::temp_directory_path() /
-               ("qel-cipher-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qel-cipher-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

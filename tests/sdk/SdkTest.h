@@ -4,6 +4,7 @@
 // configuration documents.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -96,7 +97,8 @@ class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         privateDir_ = std::filesystem::temp_directory_path() /
-                      ("qel-sdk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                      ("qel-sdk-" + std::to_string(::getpid()) + "-" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(privateDir_);
         std::filesystem::create_directories(privateDir_);
         qel::Files::setPrivateRoot(privateDir_.string());
