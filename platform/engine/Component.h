@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/Routine.h"
 
@@ -16,6 +17,10 @@ namespace qel {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct RoutineEntry;
+struct ScheduledCall;
+}  // namespace detail
 
 using RoutineId = std::uint64_t;
 
@@ -80,6 +85,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and onDisable not yet
     bool destroyed_ = false;
+    // This component's running routines (in start order) and pending scheduled calls, so that stopping
+    // or cancelling them touches only these and not every routine and call of the engine.
+    std::vector<detail::RoutineEntry*> routines_;
+    std::vector<detail::ScheduledCall*> scheduled_;
 };
 
 }  // namespace qel

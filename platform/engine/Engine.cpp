@@ -34,6 +34,13 @@ Engine::Engine() : scenes_(*this) {
 Engine::~Engine() { clearAll(); }
 
 void Engine::clearAll() {
+    // Nothing may reach a freed routine or call through its owner while the objects go.
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) {
+            c->routines_.clear();
+            c->scheduled_.clear();
+        }
+    }
     for (auto& r : routines_) {
         if (r->handle) r->handle.destroy();
     }
@@ -46,6 +53,8 @@ void Engine::clearAll() {
     pendingStart_.clear();
     pendingAwake_.clear();
     destroyQueue_.clear();
+    componentsRemoved_.clear();
+    componentsDied_ = objectsDied_ = callsEnded_ = false;
     for (auto& o : objects_) o->destroyed_ = true;
     // Children are freed with the list, so no transform points at a freed object while it goes.
     for (auto& o : objects_) {
@@ -81,7 +90,10 @@ GameObject& Engine::create(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
     GameObject& o = *objects_.back();
     o.scene_ = sceneForNewObject();
-    if (buildDepth_ > 0) pendingAwake_.push_back(&o);
+    if (buildDepth_ > 0) {
+        pendingAwake_.push_back(&o);
+        o.awaitingAwake_ = true;
+    }
     if (parent) o.transform_.setParent(parent, false);
     return o;
 }
@@ -94,6 +106,7 @@ void Engine::buildDeferred(const std::function<void()>& build) {
     if (buildDepth_ > 0) return;
     std::vector<GameObject*> built(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(first), pendingAwake_.end());
     pendingAwake_.clear();
+    for (GameObject* o : built) o->awaitingAwake_ = false;
     for (GameObject* o : built) {
         if (o->destroyed_ || !o->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) activate(*o->components_[i]);
@@ -106,8 +119,7 @@ void Engine::registerComponent(Component& c) {
     if (c.callbacks_ & Component::kFixedUpdate) fixedUpdates_.push_back(&c);
     if (c.callbacks_ & Component::kOnGUI) guis_.push_back(&c);
     GameObject& o = c.gameObject();
-    const bool pending = buildDepth_ > 0 && std::find(pendingAwake_.begin(), pendingAwake_.end(), &o) != pendingAwake_.end();
-    if (!pending && o.activeInHierarchy_) activate(c);
+    if (!o.awaitingAwake_ && o.activeInHierarchy_) activate(c);
 }
 
 // Awake on first activation, then onEnable when the component is enabled.
@@ -151,6 +163,8 @@ void Engine::destroy(Component& c) {
     cancelScheduled(c, "", true);
     if (c.awoken_) c.onDestroy();
     c.destroyed_ = true;
+    componentsDied_ = true;
+    componentsRemoved_.push_back(&c.gameObject());
     garbage_ = true;
     if (!inFrame_) collect();
 }
@@ -168,6 +182,7 @@ void Engine::destroyNow(GameObject& object) {
         std::erase(siblings, &object.transform_);
         object.transform_.parent_ = nullptr;
     }
+    objectsDied_ = componentsDied_ = true;
     garbage_ = true;
 }
 
@@ -201,17 +216,30 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 void Engine::collect() {
     if (!garbage_) return;
     garbage_ = false;
-    auto dead = [](Component* c) { return c->isDestroyed(); };
-    std::erase_if(updates_, dead);
-    std::erase_if(lateUpdates_, dead);
-    std::erase_if(fixedUpdates_, dead);
-    std::erase_if(guis_, dead);
-    std::erase_if(pendingStart_, dead);
-    std::erase_if(scheduled_, [](const auto& s) { return s->cancelled; });
-    for (auto& o : objects_) {
-        if (!o->destroyed_) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    if (componentsDied_) {
+        auto dead = [](Component* c) { return c->isDestroyed(); };
+        std::erase_if(updates_, dead);
+        std::erase_if(lateUpdates_, dead);
+        std::erase_if(fixedUpdates_, dead);
+        std::erase_if(guis_, dead);
+        std::erase_if(pendingStart_, dead);
     }
-    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    if (callsEnded_) {
+        callsEnded_ = false;
+        std::erase_if(scheduled_, [](const auto& s) { return s->cancelled; });
+    }
+    if (componentsDied_) {
+        componentsDied_ = false;
+        // The components of a destroyed object go with it below.
+        for (GameObject* o : componentsRemoved_) {
+            if (!o->destroyed_) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+        }
+        componentsRemoved_.clear();
+    }
+    if (objectsDied_) {
+        objectsDied_ = false;
+        std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    }
     scenes_.dropRetired();
 }
 
@@ -362,6 +390,7 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
     }
     routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{nextRoutine_++, &owner, h}));
     RoutineEntry& e = *routines_.back();
+    owner.routines_.push_back(&e);
     h.promise().owner = &owner;
     resume(e);
     return e.id;
@@ -371,6 +400,7 @@ void Engine::resume(RoutineEntry& e) {
     e.running = true;
     e.handle.resume();
     e.running = false;
+    const bool stopped = e.cancelled;  // then it has already left its owner's list
     auto& p = e.handle.promise();
     if (p.error) {
         try {
@@ -383,6 +413,7 @@ void Engine::resume(RoutineEntry& e) {
         e.cancelled = true;
     }
     if (e.handle.done() || e.cancelled) {
+        if (!stopped) std::erase(e.owner->routines_, &e);
         *p.finished = true;
         e.handle.destroy();
         e.handle = {};
@@ -420,29 +451,31 @@ void Engine::resumeRoutines(bool endOfFrame) {
     std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
 }
 
-void Engine::stopRoutine(Component& owner, RoutineId id) {
-    for (auto& e : routines_) {
-        if (e->owner != &owner || e->id != id || e->cancelled) continue;
-        e->cancelled = true;
-        if (!e->running) {
-            *e->handle.promise().finished = true;
-            e->handle.destroy();
-            e->handle = {};
-        }
+// Off its owner's list already. The routine that is running now is destroyed by resume() once it suspends.
+void Engine::endRoutine(RoutineEntry& e) {
+    e.cancelled = true;
+    if (!e.running) {
+        *e.handle.promise().finished = true;
+        e.handle.destroy();
+        e.handle = {};
     }
 }
 
+void Engine::stopRoutine(Component& owner, RoutineId id) {
+    auto& mine = owner.routines_;
+    const auto it = std::find_if(mine.begin(), mine.end(), [id](const RoutineEntry* e) { return e->id == id; });
+    if (it == mine.end()) return;
+    RoutineEntry& e = **it;
+    mine.erase(it);
+    endRoutine(e);
+}
+
 void Engine::stopAllRoutines(Component& owner) {
-    for (auto& e : routines_) {
-        if (e->owner != &owner || e->cancelled) continue;
-        e->cancelled = true;
-        // The routine that is running now is destroyed by resume() once it suspends.
-        if (!e->running) {
-            *e->handle.promise().finished = true;
-            e->handle.destroy();
-            e->handle = {};
-        }
-    }
+    if (owner.routines_.empty()) return;
+    // Taken first: ending a routine destroys its frame, whose locals may start or stop routines.
+    std::vector<RoutineEntry*> mine;
+    mine.swap(owner.routines_);
+    for (RoutineEntry* e : mine) endRoutine(*e);
 }
 
 std::size_t Engine::routineCount() const {
@@ -455,18 +488,21 @@ void Engine::schedule(Component& owner, std::string name, double delay, double i
     if (owner.destroyed_) return;
     scheduled_.push_back(std::make_unique<ScheduledCall>(
         ScheduledCall{&owner, std::move(name), time_ + std::max(0.0, delay), interval, std::move(call)}));
+    owner.scheduled_.push_back(scheduled_.back().get());
 }
 
 void Engine::cancelScheduled(Component& owner, std::string_view name, bool all) {
-    for (auto& s : scheduled_) {
-        if (s->owner == &owner && (all || s->name == name)) s->cancelled = true;
-    }
+    const auto ended = std::erase_if(owner.scheduled_, [&](ScheduledCall* s) {
+        if (!all && s->name != name) return false;
+        s->cancelled = true;
+        return true;
+    });
+    if (ended > 0) callsEnded_ = true;
     garbage_ = true;
 }
 
 bool Engine::isScheduled(const Component& owner, std::string_view name) const {
-    return std::any_of(scheduled_.begin(), scheduled_.end(),
-                       [&](const auto& s) { return !s->cancelled && s->owner == &owner && s->name == name; });
+    return std::any_of(owner.scheduled_.begin(), owner.scheduled_.end(), [&](const ScheduledCall* s) { return s->name == name; });
 }
 
 void Engine::runScheduled() {
@@ -476,6 +512,8 @@ void Engine::runScheduled() {
         if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
         if (s.interval < 0) {
             s.cancelled = true;
+            std::erase(s.owner->scheduled_, &s);
+            callsEnded_ = true;
             garbage_ = true;
         } else {
             // At most once per frame, however short the interval.

@@ -18,6 +18,24 @@
 
 namespace qel {
 
+namespace detail {
+struct RoutineEntry {
+    RoutineId id;
+    Component* owner;
+    Routine::Handle handle;
+    bool running = false;
+    bool cancelled = false;
+};
+struct ScheduledCall {
+    Component* owner;
+    std::string name;
+    double due;
+    double interval;  // < 0: once
+    std::function<void()> call;
+    bool cancelled = false;
+};
+}  // namespace detail
+
 class Engine {
 public:
     static Engine& instance();
@@ -112,27 +130,16 @@ private:
     friend class Component;
     friend class SceneManager;
 
-    struct RoutineEntry {
-        RoutineId id;
-        Component* owner;
-        Routine::Handle handle;
-        bool running = false;
-        bool cancelled = false;
-    };
-    struct ScheduledCall {
-        Component* owner;
-        std::string name;
-        double due;
-        double interval;  // < 0: once
-        std::function<void()> call;
-        bool cancelled = false;
-    };
+    using RoutineEntry = detail::RoutineEntry;
+    using ScheduledCall = detail::ScheduledCall;
 
     static bool ticking(const Component* c);
     void registerComponent(Component& c);
     void activate(Component& c);
     void deactivate(Component& c);
     void resume(RoutineEntry& e);
+    void endRoutine(RoutineEntry& e);
+    void dropComponent(Component& c);
     void resumeRoutines(bool endOfFrame);
     void runScheduled();
     void startPending();
@@ -146,6 +153,11 @@ private:
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, guis_, pendingStart_;
     std::vector<GameObject*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
+    // What collect() has to sweep, so that it touches only the lists that hold something dead.
+    std::vector<GameObject*> componentsRemoved_;  // live objects that lost a component
+    bool componentsDied_ = false;
+    bool objectsDied_ = false;
+    bool callsEnded_ = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
     std::vector<std::pair<int, void (*)()>> pumps_;

@@ -30,9 +30,7 @@ void GameObject::refreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Engine& engine = Engine::instance();
-    const bool pending = engine.buildDepth_ > 0 &&
-                         std::find(engine.pendingAwake_.begin(), engine.pendingAwake_.end(), this) != engine.pendingAwake_.end();
-    if (!pending) {
+    if (!awaitingAwake_) {
         // Index loop: a callback may add components to this object.
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];

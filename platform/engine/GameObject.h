@@ -94,6 +94,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    bool awaitingAwake_ = false;  // created by a deferred build that has not returned yet
 };
 
 }  // namespace qel
