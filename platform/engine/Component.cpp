@@ -4,6 +4,9 @@
 
 namespace qel {
 
+Component::Component() = default;
+Component::~Component() = default;
+
 Transform& Component::transform() const { return object_->transform(); }
 
 void Component::setEnabled(bool enabled) {

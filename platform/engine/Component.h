@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "platform/engine/Routine.h"
 
@@ -18,18 +18,17 @@ namespace qel {
 class GameObject;
 class Transform;
 namespace detail {
-struct RoutineEntry;
-struct ScheduledCall;
+struct OwnedWork;
 }  // namespace detail
 
 using RoutineId = std::uint64_t;
 
 class Component {
 public:
-    Component() = default;
+    Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component();
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -85,10 +84,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and onDisable not yet
     bool destroyed_ = false;
-    // This component's running routines (in start order) and pending scheduled calls, so that stopping
-    // or cancelling them touches only these and not every routine and call of the engine.
-    std::vector<detail::RoutineEntry*> routines_;
-    std::vector<detail::ScheduledCall*> scheduled_;
+    // This component's running routines and pending calls, made on first use, so that stopping or
+    // cancelling them touches only these. Held out of line: the fields the frame reads stay in one
+    // cache line with those of the derived class.
+    std::unique_ptr<detail::OwnedWork> work_;
 };
 
 }  // namespace qel

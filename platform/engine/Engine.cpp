@@ -15,12 +15,29 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 // A long stall must not run hundreds of physics steps in one frame.
 constexpr int kMaxFixedStepsPerFrame = 10;
+// How far the per-frame walks fetch ahead: components and routine frames are scattered over the heap,
+// and without it a frame over many objects waits on memory once per object.
+constexpr std::size_t kFetchAhead = 8;
+
+// Index loop: a callback may add to the list (the new entries are not started yet, so they are skipped).
+template <class Call>
+void tickAll(const std::vector<Component*>& list, Call call) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + kFetchAhead < list.size()) __builtin_prefetch(list[i + kFetchAhead]);
+        call(list[i]);
+    }
+}
 
 }  // namespace
 
 // onEnable delivered and onDisable not yet means enabled on an active object; checking the component's
 // own flags keeps the per-frame loops from touching the object.
 inline bool Engine::ticking(const Component* c) { return c->started_ && c->enabledCalled_ && !c->destroyed_; }
+
+detail::OwnedWork& Engine::workOf(Component& c) {
+    if (!c.work_) c.work_ = std::make_unique<detail::OwnedWork>();
+    return *c.work_;
+}
 
 Engine& Engine::instance() {
     static Engine engine;
@@ -36,10 +53,7 @@ Engine::~Engine() { clearAll(); }
 void Engine::clearAll() {
     // Nothing may reach a freed routine or call through its owner while the objects go.
     for (auto& o : objects_) {
-        for (auto& c : o->components_) {
-            c->routines_.clear();
-            c->scheduled_.clear();
-        }
+        for (auto& c : o->components_) c->work_.reset();
     }
     for (auto& r : routines_) {
         if (r->handle) r->handle.destroy();
@@ -325,27 +339,23 @@ void Engine::frame(double realDelta) {
     for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime(); ++steps) {
         fixedAccumulator_ -= Time::fixedDeltaTime();
         if (steps >= kMaxFixedStepsPerFrame) continue;
-        for (std::size_t i = 0; i < fixedUpdates_.size(); ++i) {
-            Component* c = fixedUpdates_[i];
+        tickAll(fixedUpdates_, [](Component* c) {
             if (ticking(c)) c->fixedUpdate();
-        }
+        });
     }
 
     startPending();
-    for (std::size_t i = 0; i < updates_.size(); ++i) {
-        Component* c = updates_[i];
+    tickAll(updates_, [](Component* c) {
         if (ticking(c)) c->update();
-    }
+    });
     resumeRoutines(false);
     runScheduled();
-    for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
-        Component* c = lateUpdates_[i];
+    tickAll(lateUpdates_, [](Component* c) {
         if (ticking(c)) c->lateUpdate();
-    }
-    for (std::size_t i = 0; i < guis_.size(); ++i) {
-        Component* c = guis_[i];
+    });
+    tickAll(guis_, [](Component* c) {
         if (ticking(c)) c->onGUI();
-    }
+    });
     resumeRoutines(true);
 
     scenes_.processQueue();
@@ -390,7 +400,7 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
     }
     routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{nextRoutine_++, &owner, h}));
     RoutineEntry& e = *routines_.back();
-    owner.routines_.push_back(&e);
+    workOf(owner).routines.push_back(&e);
     h.promise().owner = &owner;
     resume(e);
     return e.id;
@@ -413,7 +423,7 @@ void Engine::resume(RoutineEntry& e) {
         e.cancelled = true;
     }
     if (e.handle.done() || e.cancelled) {
-        if (!stopped) std::erase(e.owner->routines_, &e);
+        if (!stopped) std::erase(e.owner->work_->routines, &e);
         *p.finished = true;
         e.handle.destroy();
         e.handle = {};
@@ -425,6 +435,12 @@ void Engine::resume(RoutineEntry& e) {
 
 void Engine::resumeRoutines(bool endOfFrame) {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
+        // The entry two steps ahead of its frame, so both are in cache when their turn comes.
+        if (i + 2 * kFetchAhead < routines_.size()) __builtin_prefetch(routines_[i + 2 * kFetchAhead].get());
+        if (i + kFetchAhead < routines_.size()) {
+            const RoutineEntry& ahead = *routines_[i + kFetchAhead];
+            if (ahead.handle) __builtin_prefetch(&ahead.handle.promise());
+        }
         RoutineEntry& e = *routines_[i];
         if (e.cancelled || !e.handle) continue;
         auto& p = e.handle.promise();
@@ -462,7 +478,8 @@ void Engine::endRoutine(RoutineEntry& e) {
 }
 
 void Engine::stopRoutine(Component& owner, RoutineId id) {
-    auto& mine = owner.routines_;
+    if (!owner.work_) return;
+    auto& mine = owner.work_->routines;
     const auto it = std::find_if(mine.begin(), mine.end(), [id](const RoutineEntry* e) { return e->id == id; });
     if (it == mine.end()) return;
     RoutineEntry& e = **it;
@@ -471,10 +488,10 @@ void Engine::stopRoutine(Component& owner, RoutineId id) {
 }
 
 void Engine::stopAllRoutines(Component& owner) {
-    if (owner.routines_.empty()) return;
+    if (!owner.work_ || owner.work_->routines.empty()) return;
     // Taken first: ending a routine destroys its frame, whose locals may start or stop routines.
     std::vector<RoutineEntry*> mine;
-    mine.swap(owner.routines_);
+    mine.swap(owner.work_->routines);
     for (RoutineEntry* e : mine) endRoutine(*e);
 }
 
@@ -488,21 +505,24 @@ void Engine::schedule(Component& owner, std::string name, double delay, double i
     if (owner.destroyed_) return;
     scheduled_.push_back(std::make_unique<ScheduledCall>(
         ScheduledCall{&owner, std::move(name), time_ + std::max(0.0, delay), interval, std::move(call)}));
-    owner.scheduled_.push_back(scheduled_.back().get());
+    workOf(owner).calls.push_back(scheduled_.back().get());
 }
 
 void Engine::cancelScheduled(Component& owner, std::string_view name, bool all) {
-    const auto ended = std::erase_if(owner.scheduled_, [&](ScheduledCall* s) {
+    garbage_ = true;
+    if (!owner.work_) return;
+    const auto ended = std::erase_if(owner.work_->calls, [&](ScheduledCall* s) {
         if (!all && s->name != name) return false;
         s->cancelled = true;
         return true;
     });
     if (ended > 0) callsEnded_ = true;
-    garbage_ = true;
 }
 
 bool Engine::isScheduled(const Component& owner, std::string_view name) const {
-    return std::any_of(owner.scheduled_.begin(), owner.scheduled_.end(), [&](const ScheduledCall* s) { return s->name == name; });
+    if (!owner.work_) return false;
+    const auto& calls = owner.work_->calls;
+    return std::any_of(calls.begin(), calls.end(), [&](const ScheduledCall* s) { return s->name == name; });
 }
 
 void Engine::runScheduled() {
@@ -512,7 +532,7 @@ void Engine::runScheduled() {
         if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
         if (s.interval < 0) {
             s.cancelled = true;
-            std::erase(s.owner->scheduled_, &s);
+            std::erase(s.owner->work_->calls, &s);
             callsEnded_ = true;
             garbage_ = true;
         } else {

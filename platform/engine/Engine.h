@@ -34,6 +34,10 @@ struct ScheduledCall {
     std::function<void()> call;
     bool cancelled = false;
 };
+struct OwnedWork {
+    std::vector<RoutineEntry*> routines;  // running, in start order
+    std::vector<ScheduledCall*> calls;    // pending
+};
 }  // namespace detail
 
 class Engine {
@@ -134,6 +138,7 @@ private:
     using ScheduledCall = detail::ScheduledCall;
 
     static bool ticking(const Component* c);
+    static detail::OwnedWork& workOf(Component& c);
     void registerComponent(Component& c);
     void activate(Component& c);
     void deactivate(Component& c);
