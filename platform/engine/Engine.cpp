@@ -19,6 +19,18 @@ constexpr int kMaxFixedStepsPerFrame = 10;
 // and without it a frame over many objects waits on memory once per object.
 constexpr std::size_t kFetchAhead = 8;
 
+// Keeps collect() from freeing anything while it lives.
+class SweepHold {
+public:
+    explicit SweepHold(int& depth) : depth_(depth) { ++depth_; }
+    ~SweepHold() { --depth_; }
+    SweepHold(const SweepHold&) = delete;
+    SweepHold& operator=(const SweepHold&) = delete;
+
+private:
+    int& depth_;
+};
+
 // Index loop: a callback may add to the list (the new entries are not started yet, so they are skipped).
 template <class Call>
 void tickAll(const std::vector<Component*>& list, Call call) {
@@ -112,19 +124,25 @@ GameObject& Engine::create(std::string name, Transform* parent) {
     return o;
 }
 
+// The built objects are held until every one has woken: one that the builder or an awake destroys
+// outside a frame must not be freed while it is still on the list.
 void Engine::buildDeferred(const std::function<void()>& build) {
-    ++buildDepth_;
-    const std::size_t first = pendingAwake_.size();
-    build();
-    --buildDepth_;
-    if (buildDepth_ > 0) return;
-    std::vector<GameObject*> built(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(first), pendingAwake_.end());
-    pendingAwake_.clear();
-    for (GameObject* o : built) o->awaitingAwake_ = false;
-    for (GameObject* o : built) {
-        if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) activate(*o->components_[i]);
+    {
+        const SweepHold hold(sweepHeld_);
+        ++buildDepth_;
+        const std::size_t first = pendingAwake_.size();
+        build();
+        --buildDepth_;
+        if (buildDepth_ > 0) return;
+        std::vector<GameObject*> built(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(first), pendingAwake_.end());
+        pendingAwake_.clear();
+        for (GameObject* o : built) o->awaitingAwake_ = false;
+        for (GameObject* o : built) {
+            if (o->destroyed_ || !o->activeInHierarchy_) continue;
+            for (std::size_t i = 0; i < o->components_.size(); ++i) activate(*o->components_[i]);
+        }
     }
+    if (!inFrame_) collect();
 }
 
 void Engine::registerComponent(Component& c) {
@@ -172,14 +190,17 @@ void Engine::destroy(GameObject& object) {
 
 void Engine::destroy(Component& c) {
     if (c.destroyed_) return;
-    if (c.gameObject().activeInHierarchy_) deactivate(c);
-    stopAllRoutines(c);
-    cancelScheduled(c, "", true);
-    if (c.awoken_) c.onDestroy();
-    c.destroyed_ = true;
-    componentsDied_ = true;
-    componentsRemoved_.push_back(&c.gameObject());
-    garbage_ = true;
+    {
+        const SweepHold hold(sweepHeld_);
+        if (c.gameObject().activeInHierarchy_) deactivate(c);
+        stopAllRoutines(c);
+        cancelScheduled(c, "", true);
+        if (c.awoken_) c.onDestroy();
+        c.destroyed_ = true;
+        componentsDied_ = true;
+        componentsRemoved_.push_back(&c.gameObject());
+        garbage_ = true;
+    }
     if (!inFrame_) collect();
 }
 
@@ -190,6 +211,7 @@ void Engine::destroyImmediate(GameObject& object) {
 
 void Engine::destroyNow(GameObject& object) {
     if (object.destroyed_) return;
+    const SweepHold hold(sweepHeld_);
     finishDestroy(object);
     if (object.transform_.parent_) {
         auto& siblings = object.transform_.parent_->children_;
@@ -227,8 +249,10 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
     }
 }
 
+// Outside a frame a callback of an object being destroyed may destroy more, which collects at once;
+// that sweep waits for the outermost destruction, or it would free the object under its feet.
 void Engine::collect() {
-    if (!garbage_) return;
+    if (!garbage_ || sweepHeld_ > 0) return;
     garbage_ = false;
     if (componentsDied_) {
         auto dead = [](Component* c) { return c->isDestroyed(); };

@@ -163,6 +163,7 @@ private:
     bool componentsDied_ = false;
     bool objectsDied_ = false;
     bool callsEnded_ = false;
+    int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
     std::vector<std::pair<int, void (*)()>> pumps_;
