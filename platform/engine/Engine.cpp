@@ -80,7 +80,7 @@ void Engine::clearAll() {
     pendingAwake_.clear();
     destroyQueue_.clear();
     componentsRemoved_.clear();
-    componentsDied_ = objectsDied_ = callsEnded_ = false;
+    componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
     for (auto& o : objects_) o->destroyed_ = true;
     // Children are freed with the list, so no transform points at a freed object while it goes.
     for (auto& o : objects_) {
@@ -261,6 +261,12 @@ void Engine::collect() {
         std::erase_if(fixedUpdates_, dead);
         std::erase_if(guis_, dead);
         std::erase_if(pendingStart_, dead);
+    }
+    // Freed with the objects that ran them rather than a frame later, so a scene's memory is
+    // released together and the next one is laid out as compactly.
+    if (routinesEnded_) {
+        routinesEnded_ = false;
+        std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
     }
     if (callsEnded_) {
         callsEnded_ = false;
@@ -494,6 +500,7 @@ void Engine::resumeRoutines(bool endOfFrame) {
 // Off its owner's list already. The routine that is running now is destroyed by resume() once it suspends.
 void Engine::endRoutine(RoutineEntry& e) {
     e.cancelled = true;
+    routinesEnded_ = true;
     if (!e.running) {
         *e.handle.promise().finished = true;
         e.handle.destroy();
@@ -528,7 +535,7 @@ std::size_t Engine::routineCount() const {
 void Engine::schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call) {
     if (owner.destroyed_) return;
     scheduled_.push_back(std::make_unique<ScheduledCall>(
-        ScheduledCall{&owner, std::move(name), time_ + std::max(0.0, delay), interval, std::move(call)}));
+        ScheduledCall{&owner, time_ + std::max(0.0, delay), interval, false, std::move(name), std::move(call)}));
     workOf(owner).calls.push_back(scheduled_.back().get());
 }
 
@@ -552,6 +559,7 @@ bool Engine::isScheduled(const Component& owner, std::string_view name) const {
 void Engine::runScheduled() {
     const std::size_t n = scheduled_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFetchAhead < n) __builtin_prefetch(scheduled_[i + kFetchAhead].get());
         ScheduledCall& s = *scheduled_[i];
         if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
         if (s.interval < 0) {

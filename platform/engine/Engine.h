@@ -26,13 +26,14 @@ struct RoutineEntry {
     bool running = false;
     bool cancelled = false;
 };
+// What the frame reads of every call comes first, in one cache line.
 struct ScheduledCall {
     Component* owner;
-    std::string name;
     double due;
     double interval;  // < 0: once
+    bool cancelled;
+    std::string name;
     std::function<void()> call;
-    bool cancelled = false;
 };
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
@@ -163,6 +164,7 @@ private:
     bool componentsDied_ = false;
     bool objectsDied_ = false;
     bool callsEnded_ = false;
+    bool routinesEnded_ = false;
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
