@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -58,6 +59,13 @@ void perObject(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Appended rather than a literal plus a string, which GCC 12 at -O3 wrongly warns about (-Wrestrict).
+std::string nameOf(const char* prefix, long i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    return name;
+}
+
 double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -80,9 +88,9 @@ void BM_EngineFrame(benchmark::State& state) {
     const auto n = state.range(0);
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun();
-    for (int i = 0; i < n; ++i) engine.create("o" + std::to_string(i)).addComponent<Tick>();
+    for (int i = 0; i < n; ++i) engine.create(nameOf("o", i)).addComponent<Tick>();
     for (int i = 0; i < n / 10; ++i) {
-        auto& w = engine.create("w" + std::to_string(i)).addComponent<Waiter>();
+        auto& w = engine.create(nameOf("w", i)).addComponent<Waiter>();
         w.startRoutine(w.loop());
     }
     engine.frame(1.0 / 60);  // starts every component
@@ -97,7 +105,7 @@ void BM_UnloadScene(benchmark::State& state) {
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun();
     engine.scenes().registerScene(0, "Bench", [n] {
-        for (int i = 0; i < n; ++i) qel::engine().create("o" + std::to_string(i)).addComponent<WaitingOnWake>();
+        for (int i = 0; i < n; ++i) qel::engine().create(nameOf("o", i)).addComponent<WaitingOnWake>();
     });
     for (auto _ : state) {
         engine.scenes().loadScene(0, qel::LoadSceneMode::Additive);
@@ -117,7 +125,7 @@ void BM_CancelInvoke(benchmark::State& state) {
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun();
     std::vector<Scheduled*> items;
-    for (int i = 0; i < n; ++i) items.push_back(&engine.create("o" + std::to_string(i)).addComponent<Scheduled>());
+    for (int i = 0; i < n; ++i) items.push_back(&engine.create(nameOf("o", i)).addComponent<Scheduled>());
     bool cancel = false;
     const int hook = engine.addFrameHook([&] {
         if (!cancel) return;

@@ -222,6 +222,23 @@ void Engine::destroyNow(GameObject& object) {
     garbage_ = true;
 }
 
+// In order. A scene's objects lie scattered over the heap, so what destroying the next ones reads is
+// fetched in stages ahead: the object, then its component list, then its components.
+void Engine::destroyEach(const std::vector<GameObject*>& objects) {
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 * kFetchAhead < n) {
+            const char* o = reinterpret_cast<const char*>(objects[i + 3 * kFetchAhead]);
+            for (std::size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(o + line);
+        }
+        if (i + 2 * kFetchAhead < n) __builtin_prefetch(objects[i + 2 * kFetchAhead]->components_.data());
+        if (i + kFetchAhead < n) {
+            for (const auto& c : objects[i + kFetchAhead]->components_) __builtin_prefetch(c.get());
+        }
+        destroyNow(*objects[i]);
+    }
+}
+
 // Children first, each component disabled then destroyed; memory is freed later by collect().
 void Engine::finishDestroy(GameObject& object) {
     object.destroyed_ = true;

@@ -150,6 +150,7 @@ private:
     void runScheduled();
     void startPending();
     void destroyNow(GameObject& object);
+    void destroyEach(const std::vector<GameObject*>& objects);
     void finishDestroy(GameObject& object);
     void collect();
     void clearAll();

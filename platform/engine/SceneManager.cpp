@@ -142,7 +142,7 @@ void SceneManager::destroyRoots(const std::function<bool(const Scene*)>& which) 
     for (auto& o : engine_.objects_) {
         if (!o->isDestroyed() && !o->transform().parent() && which(o->scene())) roots.push_back(o.get());
     }
-    for (GameObject* o : roots) engine_.destroyNow(*o);
+    engine_.destroyEach(roots);
 }
 
 void SceneManager::dropRetired() { retired_.clear(); }
