@@ -17,7 +17,7 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 10;
 // How far the per-frame walks fetch ahead: components and routine frames are scattered over the heap,
 // and without it a frame over many objects waits on memory once per object.
-constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kFetchAhead = 16;
 
 // Keeps collect() from freeing anything while it lives.
 class SweepHold {
