@@ -1,4 +1,5 @@
-// Launch cost: from the start of an app run to the end of the splash scene's first frame, with the
+// Launch cost: from the start of an app run (consent recorded, so the consent scene hands over at
+// once) to the end of the splash scene's first frame, with the
 // local configuration document read, decrypted and parsed (desktop platform: the file is read at
 // once), beside one PBKDF2-HMAC-SHA1 derivation of 1,000 iterations by OpenSSL, the floor that a
 // decryption would pay with a stock library. Target: the launch costs at most 1.2 times that
@@ -81,8 +82,11 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
             qel::Files::setAssetRoot(QEL_ASSET_DIR);
             qel::Files::setPrivateRoot(privateRoot.string());
             qel::Http::setTransport(std::make_unique<qel::SimulatedTransport>([&engine] { return engine.realTime(); }));
+            // Consent recorded, as on every launch after the first: the consent scene hands over at once.
+            qel::Settings::SetInt("ConsentAd", 1);
         });
-        engine.frame(1.0 / 60);
+        engine.frame(1.0 / 60);  // the consent scene, which asks for the splash at the frame's end
+        engine.frame(1.0 / 60);  // the splash's first frame
         if (Merrowlocal::xmltype != QelAdSdk::XML::AGlobal) {
             state.SkipWithError("the local document was not parsed in the first frame");
             break;
