@@ -202,8 +202,8 @@ Scenario parseScenario(std::string_view document) {
         // Syntax errors, and numbers too large for a double.
         throw ScenarioError("", std::string("not a JSON document: ") + e.what());
     }
-    object(root, "", {"platform", "seconds", "fps", "seed", "reachable", "installed_packages", "settings", "http",
-                      "ads", "dialog", "actions"});
+    object(root, "", {"platform", "seconds", "fps", "seed", "reachable", "installed_packages", "settings",
+                      "private_files", "http", "ads", "dialog", "actions"});
     Scenario s;
     if (root.contains("platform")) {
         const std::string name = text(root["platform"], "platform");
@@ -233,6 +233,17 @@ Scenario parseScenario(std::string_view document) {
                                                                     std::numeric_limits<int>::max()))});
             else
                 throw ScenarioError(field, "expected a whole number or a text");
+        }
+    }
+    if (root.contains("private_files")) {
+        const json& items = root["private_files"];
+        if (!items.is_object()) throw ScenarioError("private_files", "expected an object of file names and files");
+        for (const auto& [name, file] : items.items()) {
+            const std::string field = "private_files." + name;
+            // The name may only name a file inside private storage.
+            if (!qel::Files::checkedJoin("private", name) || name.find('/') != std::string::npos)
+                throw ScenarioError(field, "not a file name in private storage");
+            s.privateFiles.push_back({name, text(file, field, false), {}});
         }
     }
     if (root.contains("http")) {
@@ -285,6 +296,14 @@ void resolveRouteFiles(Scenario& scenario, const std::string& baseDir) {
         auto bytes = qel::Files::readText(p.string(), &error);
         if (!bytes) throw ScenarioError(at("http", i) + ".file", "cannot read " + p.string() + ": " + error);
         r.body = std::move(*bytes);
+    }
+    for (Scenario::PrivateFile& f : scenario.privateFiles) {
+        std::filesystem::path p(f.file);
+        if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
+        std::string error;
+        auto bytes = qel::Files::readText(p.string(), &error);
+        if (!bytes) throw ScenarioError("private_files." + f.name, "cannot read " + p.string() + ": " + error);
+        f.bytes = std::move(*bytes);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A scenario file of a headless run: the device (platform, reachability, installed packages, stored
-// settings), the simulated HTTP routes, the sandbox ad networks' plans, the dialog answer and the timed
+// settings, files already in private storage), the simulated HTTP routes, the sandbox ad networks' plans, the dialog answer and the timed
 // actions. Parsing is strict: a bad value or an unknown field is a ScenarioError that names the field.
 
 #include <cstdint>
@@ -32,6 +32,12 @@ struct Scenario {
     struct Setting {
         std::string key;
         std::variant<int, std::string> value;
+    };
+    // A file in private storage before the run (a cache an earlier run of the install left).
+    struct PrivateFile {
+        std::string name;  // file name in private storage
+        std::string file;  // where its bytes come from (relative to the scenario's folder)
+        std::string bytes;
     };
     struct Route {
         std::string url;
@@ -71,16 +77,17 @@ struct Scenario {
     bool reachable = true;
     std::vector<std::string> installedPackages;
     std::vector<Setting> settings;
+    std::vector<PrivateFile> privateFiles;
     std::vector<Route> http;
     std::vector<Ads> ads;
     std::optional<std::string> dialog;
     std::vector<Action> actions;
 };
 
-// Throws ScenarioError. File routes keep their path; resolveRouteFiles reads them.
+// Throws ScenarioError. File routes and private files keep their path; resolveRouteFiles reads them.
 Scenario parseScenario(std::string_view json);
-// Reads every route's file (relative paths from `baseDir`) into its body; throws ScenarioError naming
-// the route's "file" field when one cannot be read.
+// Reads every route's file into its body and every private file's bytes (relative paths from
+// `baseDir`); throws ScenarioError naming the field when one cannot be read.
 void resolveRouteFiles(Scenario& scenario, const std::string& baseDir);
 // Reads, parses and resolves a scenario file.
 Scenario loadScenario(const std::string& path);

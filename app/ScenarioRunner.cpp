@@ -48,6 +48,13 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
     qel::PackageManager::setInstalled(scenario_.installedPackages);
 
     dataDir.install();
+    for (const auto& f : scenario_.privateFiles) {
+        std::string error;
+        const auto path = qel::Files::privatePath(f.name);
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size());
+        if (!path || !qel::Files::writeBytes(*path, bytes, &error))
+            qel::Log::warning("scenario: private file " + f.name + " not written: " + error);
+    }
     for (const auto& s : scenario_.settings) {
         if (const int* i = std::get_if<int>(&s.value))
             qel::Settings::SetInt(s.key, *i);

@@ -94,12 +94,16 @@ if(TARGET qel_test_support)
   target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}")
 endif()
 
+# The pictures the global document points at (the full-screen image ads), which the launch serves.
+file(GLOB qel_server_pictures CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/server/*.jpg ${QEL_ASSET_SOURCE_DIR}/server/*.png)
 # The built-in headless launch, prepared here from the plain sources so that a run decrypts and encodes
-# nothing of its own: the scenario file and the icons it serves, beside the server documents.
+# nothing of its own: the scenario file and the icons and pictures it serves, beside the server documents.
 add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
   COMMAND $<TARGET_FILE:qel-launch-scenario> ${QEL_ASSET_SOURCE_DIR}/UserDetails.xml
-          ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml ${QEL_NET_PROBE_URL} ${QEL_ASSET_SERVER_DIR}
+          ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml ${QEL_ASSET_SOURCE_DIR}/server/GlobalDetails.xml
+          ${QEL_NET_PROBE_URL} ${QEL_ASSET_SERVER_DIR}
   DEPENDS qel-launch-scenario ${QEL_ASSET_SOURCE_DIR}/UserDetails.xml ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml
+          ${QEL_ASSET_SOURCE_DIR}/server/GlobalDetails.xml ${qel_server_pictures}
   COMMENT "Preparing the built-in headless launch" VERBATIM)
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})

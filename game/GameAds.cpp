@@ -1,6 +1,7 @@
 #include "game/GameAds.h"
 
 #include "adapters/AdsFBInterstitialController.h"
+#include "inhouse/FullInster_ImageController.h"
 #include "mediation/AdCalling.h"
 #include "mediation/AdCallingHelper.h"
 #include "mediation/AdsManagerMainMenu.h"
@@ -42,9 +43,7 @@ void GameAds::setFbIdSelector(int selector) {
 }
 
 void GameAds::setNativeStart() { NativeAdTest::native_Start = true; }
-
-// The in-house full-screen controller is not part of this build yet; its flag is set here once it is.
-void GameAds::setFullInsterLoadingScene(bool) {}
+void GameAds::setFullInsterLoadingScene(bool loading) { FullInster_ImageController::isLoadingScene = loading; }
 
 int GameAds::onCrossBtn(std::function<void()> handler, const void* owner) {
     return AdsMainManagerController::crossbtn.add(std::move(handler), owner);

@@ -3,8 +3,6 @@
 // failure flags, its in-house GIF, its ReadyToNative waiting routine, and whether a native ad waits behind
 // a full-screen image to be shown again (showfbNative). The native panel derives from this.
 
-#include <functional>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/StaticReset.h"
@@ -15,8 +13,6 @@ public:
     inline static NativeAdPanelLink* current = nullptr;
     // A native ad is meant to be on screen; an in-house full-screen image closing over it shows it again.
     inline static bool nativeShowing = false;
-    // Whether the in-house full-screen image is on screen (its controller's HomeadIsShowing); unset: never.
-    inline static std::function<bool()> homeAdShowing;
 
     // The AdMob big banner failed for this panel.
     bool admobFail = false;

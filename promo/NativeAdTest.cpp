@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "inhouse/FullInster_ImageController.h"
 #include "mediation/AdCallingHelper.h"
 #include "mediation/AdsMainManagerController.h"
 #include "mediation/AdsManagerMainMenu.h"
@@ -236,7 +237,7 @@ qel::Routine NativeAdTest::ReadyToNative() {
     co_await qel::WaitForSecondsRealtime{2};
     qel::Log::write("WaitForSeconds complete");
     if (!IsPanelShowing) co_return;
-    if (homeAdShowing && homeAdShowing()) {
+    if (FullInster_ImageController::HomeadIsShowing) {
         // The full-screen image asks for this ad when it goes.
         nativeShowing = true;
         co_return;

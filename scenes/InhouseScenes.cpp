@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "scenes/FullInsterScene.h"
 
 namespace scenes {
 namespace {
@@ -25,8 +26,7 @@ void selfClosing(const char* name, int buildIndex) {
 void registerInhouseScenes(qel::SceneManager& manager) {
     manager.registerScene(inhouse::kGifScene, inhouse::kGifSceneName,
                           [] { selfClosing("GifPanel", inhouse::kGifScene); });
-    manager.registerScene(inhouse::kFullScreenScene, inhouse::kFullScreenSceneName,
-                          [] { selfClosing("FullScreenPanel", inhouse::kFullScreenScene); });
+    manager.registerScene(inhouse::kFullScreenScene, inhouse::kFullScreenSceneName, buildFullInsterScene);
 }
 
 }  // namespace scenes

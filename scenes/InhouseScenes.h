@@ -1,7 +1,7 @@
 #pragma once
-// Scene data of the in-house GIF scene and full-screen image scene (indices and names in
-// inhouse/InhouseScenes.h). Until their controllers exist they hold one object
-// that closes the scene again on its first frame.
+// The build-list entries of the in-house GIF scene and full-screen image scene (indices and names in
+// inhouse/InhouseScenes.h). Until its controller exists the GIF scene holds one object that closes the
+// scene again on its first frame.
 
 #include "inhouse/InhouseScenes.h"
 

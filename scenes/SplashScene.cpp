@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "inhouse/FuLLInster_ImageSaver.h"
+#include "inhouse/PopupView.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -83,6 +85,10 @@ void buildSplashScene() {
     qel::GameObject& gifCache = e.create("GifHandler");
     gifCache.addComponent<MyGifHandler>();
     gifCache.setActive(false);
+
+    // The full-screen image downloader lives for the whole run (it keeps itself across scene loads).
+    if (!FuLLInster_ImageSaver::instance) e.create("FullInsterImageSaver").addComponent<FuLLInster_ImageSaver>();
+    e.create("PopupView").addComponent<PopupView>();
 
     qel::GameObject& adManager = e.create("AdsManagerPrefab");
     auto& adTemplate = adManager.addComponent<AdManagerTemplate>();

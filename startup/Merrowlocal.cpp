@@ -6,6 +6,8 @@
 #include "adapters/AdsFBInterstitialController.h"
 #include "adapters/AdsStartappAdController.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
+#include "inhouse/FullInster_ImageController.h"
+#include "inhouse/PopupView.h"
 #include "mediation/AdsMainManagerController.h"
 #include "mediation/AdsManagerMainMenu.h"
 #include "platform/ads/AppLovin.h"
@@ -36,7 +38,6 @@
 #include "startup/AdManagerTemplate.h"
 #include "startup/AssetPicture.h"
 #include "startup/PrivacyTextGetter.h"
-#include "startup/SplashLinks.h"
 #include "startup/StreamingAssets.h"
 
 using QelAdSdk::AdIDs;
@@ -285,19 +286,22 @@ void Merrowlocal::loadstart_upads() {
 
     admanagercreated = true;
     if (GifHandlerObj) GifHandlerObj->setActive(true);
+    // The documents have named the full-screen images by now (the downloader found no list when it
+    // started); images already cached count at once, so the choice below sees them.
+    if (FuLLInster_ImageSaver::instance) FuLLInster_ImageSaver::instance->load_fullinsterimage();
 
     if (NetConnected) {
         if (HalvornAds::AD_NativePopupFlag) {
             if (NativePopup) NativePopup->setActive(true);
-            SplashLinks::call(SplashLinks::OnDialogPopUp);
+            if (PopupView::PopupView_ins) PopupView::PopupView_ins->OnDialogPopUp();
             qel::Log::write(" native true");
             qel::Time::setTimeScale(0);
         } else if (HalvornAds::AD_FullScreenHomeFlag && FuLLInster_ImageSaver::firstAvailable()) {
             qel::Log::write("FULL HOME ADD =============================");
             hide(panelhomead);
             admanagercreated = false;
-            SplashLinks::call(SplashLinks::markFullScreenFromLoadingScene);
-            SplashLinks::call(SplashLinks::FullScreenAd);
+            FullInster_ImageController::isLoadingScene = true;
+            if (PopupView::PopupView_ins) PopupView::PopupView_ins->FullScreenAd();
             qel::Time::setTimeScale(0);
         } else {
             qel::Log::write("startApp in else =============================");
@@ -357,9 +361,9 @@ void Merrowlocal::ShowStartFun() { invoke("ShowStartApp", 1.5, [this] { ShowStar
 void Merrowlocal::FullAd() {
     if (HalvornAds::AD_FullScreenHomeFlag && admanagercreated && FuLLInster_ImageSaver::firstAvailable()) {
         admanagercreated = false;
-        SplashLinks::call(SplashLinks::markFullScreenFromLoadingScene);
+        FullInster_ImageController::isLoadingScene = true;
         qel::Log::write("HomeAd Called");
-        SplashLinks::call(SplashLinks::HomeAd);
+        if (PopupView::PopupView_ins) PopupView::PopupView_ins->HomeAd();
     } else {
         invoke("laodfbantivead", 0, [this] { laodfbantivead(); });
     }

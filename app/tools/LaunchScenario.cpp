@@ -27,10 +27,12 @@ nlohmann::json route(const std::string& url, const char* field, const std::strin
 }  // namespace
 
 std::string LaunchScenario::write(const std::string& localDocument, const std::string& accountDocument,
-                                  const std::string& probeUrl, const std::string& outDir) {
-    pugi::xml_document local, account;
+                                  const std::string& globalDocument, const std::string& probeUrl,
+                                  const std::string& outDir) {
+    pugi::xml_document local, account, global;
     if (!local.load_file(localDocument.c_str())) return "cannot read " + localDocument;
     if (!account.load_file(accountDocument.c_str())) return "cannot read " + accountDocument;
+    if (!global.load_file(globalDocument.c_str())) return "cannot read " + globalDocument;
     const pugi::xml_node ids = local.document_element().child("IDs");
     const pugi::xml_node promo = account.document_element().child("IDs");
 
@@ -49,6 +51,18 @@ std::string LaunchScenario::write(const std::string& localDocument, const std::s
         if (!qel::Files::writeBytes((std::filesystem::path(outDir) / name).string(), iconPng(index), &error))
             return error;
         http.push_back(route(location, "file", name, 0.2));
+    }
+    const pugi::xml_node images = global.document_element().child("IDs");
+    const std::filesystem::path pictures = std::filesystem::path(globalDocument).parent_path();
+    for (char c = 'A'; c <= 'J'; ++c) {
+        const std::string location = images.attribute((std::string("FullInsterUR_") + c).c_str()).as_string();
+        const std::string name = location.substr(location.rfind('/') + 1);
+        if (name.empty() || !qel::Files::exists((pictures / name).string())) continue;
+        std::string error;
+        const auto bytes = qel::Files::readBytes((pictures / name).string(), &error);
+        if (!bytes || !qel::Files::writeBytes((std::filesystem::path(outDir) / name).string(), *bytes, &error))
+            return error;
+        http.push_back(route(location, "file", name, 0.3));
     }
     const nlohmann::json scenario = {{"reachable", true}, {"http", http}};
     std::string error;

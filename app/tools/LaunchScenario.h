@@ -1,7 +1,9 @@
 #pragma once
 // Prepares the built-in headless launch at build time, so a run only reads it: a scenario file that
 // serves the account and global documents at the locations the local document names, the probe page,
-// and the cross-promotion icons (PNG files beside it) at the locations the account document names.
+// the cross-promotion icons (PNG files beside it) at the locations the account document names, and the
+// full-screen pictures the global document names (copied beside it from the global document's folder,
+// where the repository keeps them; one that is not there is not served).
 
 #include <string>
 
@@ -11,11 +13,12 @@ class LaunchScenario {
 public:
     static constexpr const char* kFileName = "DefaultLaunch.json";
 
-    // `localDocument` and `accountDocument` are the plain XML sources. Writes kFileName and the icons
-    // into `outDir`, next to the encrypted server documents the scenario names. Empty on success,
-    // otherwise what went wrong.
+    // The documents are the plain XML sources. Writes kFileName, the icons and the pictures into
+    // `outDir`, next to the encrypted server documents the scenario names. Empty on success, otherwise
+    // what went wrong.
     static std::string write(const std::string& localDocument, const std::string& accountDocument,
-                             const std::string& probeUrl, const std::string& outDir);
+                             const std::string& globalDocument, const std::string& probeUrl,
+                             const std::string& outDir);
 };
 
 }  // namespace app

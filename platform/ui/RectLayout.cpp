@@ -66,23 +66,36 @@ RectLayout& RectLayout::stretch(float left, float top, float right, float bottom
     return *this;
 }
 
-Rect RectLayout::rectIn(Rect parent, float scale) const {
+Rect RectLayout::rectIn(Rect parent, Vec2 units) const {
     // The parent in reference units, the widget laid out there, then back to pixels around the parent.
-    const float pw = parent.width / scale, ph = parent.height / scale;
+    const float pw = parent.width / units.x, ph = parent.height / units.y;
     const float minX = anchorMin.x * pw, maxX = anchorMax.x * pw;
     const float minY = anchorMin.y * ph, maxY = anchorMax.y * ph;
     const float w = (maxX - minX) + sizeDelta.x;
     const float h = (maxY - minY) + sizeDelta.y;
     const float px = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
     const float py = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
-    return {parent.x + (px - w * pivot.x) * scale, parent.y + (py - h * pivot.y) * scale, w * scale, h * scale};
+    return {parent.x + (px - w * pivot.x) * units.x, parent.y + (py - h * pivot.y) * units.y, w * units.x,
+            h * units.y};
 }
 
 Rect RectLayout::screenRect(Vec2 screenSize) const {
-    const float scale = scaleFactor(screenSize);
+    // Pixels per reference unit here: the screen's factor times the scale of every ancestor.
+    const float factor = scaleFactor(screenSize);
+    Vec2 units{factor, factor};
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        units.x *= std::abs(t->localScale().x);
+        units.y *= std::abs(t->localScale().y);
+    }
     const RectLayout* p = parentLayout(*this);
     const Rect parent = p ? p->screenRect(screenSize) : Rect{0, 0, screenSize.x, screenSize.y};
-    return rectIn(parent, scale);
+    const Vec3 own = transform().localScale();
+    const float sx = std::abs(own.x), sy = std::abs(own.y);
+    if (!(units.x > 0) || !(units.y > 0)) return {parent.x, parent.y, 0, 0};
+    // The widget's own scale shrinks or grows it about its pivot, children with it.
+    const Rect r = rectIn(parent, units);
+    const float px = r.x + r.width * pivot.x, py = r.y + r.height * pivot.y;
+    return {px - r.width * sx * pivot.x, py - r.height * sy * pivot.y, r.width * sx, r.height * sy};
 }
 
 Rect RectLayout::screenRect() const {

@@ -17,7 +17,8 @@
 // ((0, 0) its top-left corner), pivot a fraction of the widget, anchoredPosition the pivot's offset from
 // the anchor point and sizeDelta what the size adds to the anchors' span, all in reference units.
 // The layout is scaled to the screen by the geometric mean of width/1280 and height/720, so at
-// 1280 x 720 reference units are screen pixels.
+// 1280 x 720 reference units are screen pixels. The object's transform scale (x and y; a mirroring sign
+// is ignored) scales the widget about its pivot, and its child widgets with it.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -55,7 +56,8 @@ public:
     static float scaleFactor(Vec2 screenSize);
 
 private:
-    Rect rectIn(Rect parent, float scale) const;
+    // `units`: screen pixels per reference unit along x and y.
+    Rect rectIn(Rect parent, Vec2 units) const;
 };
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 // starts, and the stage budget.
 
 #include "inhouse/FuLLInster_ImageSaver.h"
+#include "platform/ui/Ui.h"
 #include "promo/MyGifHandler.h"
 #include "tests/mediation/MediationTest.h"
 
@@ -92,9 +93,15 @@ TEST_F(InhouseFallbackTest, ImageStageOpensTheFullScreenScene) {
         harness.runFrames(3);
     });
     EXPECT_EQ(analyticsNames(events), (std::vector<std::string>{"ADShow Not AT ALL", "ADShow fullscreen"}));
-    EXPECT_EQ(sceneOps(events), (std::vector<std::string>{"load_additive 3", "unload 3"}));
+    // The image stays up until the player closes it.
+    EXPECT_EQ(sceneOps(events), (std::vector<std::string>{"load_additive 3"}));
     EXPECT_EQ(m.lastattempt, 3);
     EXPECT_EQ(m.countlastattempt, 0);
+    auto closed = during([&] {
+        ASSERT_TRUE(qel::Ui::tap("FullInsterCloseBtn"));
+        harness.runFrames(2);
+    });
+    EXPECT_EQ(sceneOps(closed), (std::vector<std::string>{"unload 3"}));
 }
 
 TEST_F(InhouseFallbackTest, DisabledStartAppEndsTheCallAtStageZero) {

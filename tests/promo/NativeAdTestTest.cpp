@@ -4,6 +4,7 @@
 
 #include "tests/promo/NativePanelTest.h"
 
+#include "inhouse/FullInster_ImageController.h"
 #include "mediation/AdCallingHelper.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -150,8 +151,7 @@ TEST_F(NativePanelTest, NoNetworkInTheOrderShowsNothing) {
 }
 
 TEST_F(NativePanelTest, BehindTheFullScreenImageTheAdWaitsForItsClose) {
-    bool homeAd = true;
-    NativeAdPanelLink::homeAdShowing = [&homeAd] { return homeAd; };
+    FullInster_ImageController::HomeadIsShowing = true;
     plan("fb", "native", fills());
     NativeAdTest& panel = open(row(Type::Simple, Place::Pause));
     const Events waited = runFor(3);
@@ -159,9 +159,8 @@ TEST_F(NativePanelTest, BehindTheFullScreenImageTheAdWaitsForItsClose) {
     EXPECT_TRUE(NativeAdTest::nativeShowing);
     EXPECT_TRUE(nativeLoads(waited).empty());
     // The image closes and asks for the held ad.
-    homeAd = false;
+    FullInster_ImageController::HomeadIsShowing = false;
     EXPECT_EQ(nativeLoads(during([&] { panel.showfbNative(); })), (std::vector<std::string>{"FBNativeID_All"}));
-    NativeAdPanelLink::homeAdShowing = nullptr;
 }
 
 // A pause panel in delay mode: the ad shows when it loads, counts as shown 12 rounds of 0.3 s later

@@ -179,18 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Launch, FetchFailureTest,
 // instead of the native panel; the full-screen image's close reaches the same step 1.5 s later.
 TEST_F(SplashTest, TheStartAppStepAfterThePopupShowsTheHomeAdWhenAnImageIsCached) {
     serveNetwork({{"AD_NativePopup", "true"}, {"AD_FullScreenHome", "true"}});
-    int homeAds = 0;
-    SplashLinks::HomeAd = [&homeAds] { ++homeAds; };
-    qel::GameObject& saver = harness.engine().create("FullScreenCache");
-    saver.addComponent<FuLLInster_ImageSaver>();
-    harness.frame();
-    FuLLInster_ImageSaver::instance->is_firstAvailable = true;
+    cacheFullScreenImage();
     startSplash();
     harness.runFor(2);
     ASSERT_TRUE(logged(" native true"));
     EXPECT_TRUE(Merrowlocal::admanagercreated);
+    EXPECT_TRUE(FuLLInster_ImageSaver::firstAvailable());
 
-    // What the popup's close does.
+    // What the image's close does while the popup is unanswered.
     qel::Time::setTimeScale(1);
     const double closed = harness.engine().realTime();
     Merrowlocal::Merrowlocal_ins->ShowStartFun();
@@ -201,7 +197,9 @@ TEST_F(SplashTest, TheStartAppStepAfterThePopupShowsTheHomeAdWhenAnImageIsCached
     EXPECT_NEAR(*loggedAt("ShowStartApp FuctionCalled*****************") - closed, 1.5, 2 * harness.step());
     ASSERT_TRUE(loggedAt("HomeAd Called"));
     EXPECT_NEAR(*loggedAt("HomeAd Called") - closed, 2.5, 2 * harness.step());
-    EXPECT_EQ(homeAds, 1);
+    EXPECT_TRUE(logged(" homead true"));
+    EXPECT_EQ(fullScreenOpenings(), 1u);
+    EXPECT_EQ(qel::Time::timeScale(), 0.0f);
     EXPECT_FALSE(Merrowlocal::admanagercreated);
     EXPECT_FALSE(logged("loading Native called . . . . . . . . ."));
     EXPECT_FALSE(object("FBNativeMedium")->activeSelf());
@@ -231,13 +229,13 @@ TEST_F(SplashTest, ALoadedNativeAdIsClosedBeforeTheHandOver) {
 
 TEST_F(SplashTest, TheNewGamePopupHoldsTheTimeScaleAtZeroAndDelaysTheHandOver) {
     serveNetwork({{"AD_NativePopup", "true"}});
-    int dialogs = 0;
-    SplashLinks::OnDialogPopUp = [&dialogs] { ++dialogs; };
     startSplash();
     harness.runFor(2);
 
     EXPECT_TRUE(logged(" native true"));
-    EXPECT_EQ(dialogs, 1);
+    // Shown and, without an answer provider, never answered.
+    ASSERT_EQ(timeline().count("dialog"), 1u);
+    EXPECT_EQ(timeline().find("dialog")[0]->str("answer"), "null");
     EXPECT_TRUE(object("NativePopup")->activeSelf());
     EXPECT_EQ(qel::Time::timeScale(), 0.0f);
     EXPECT_EQ(timeline().count("ad", {{"format", "splash"}}), 0u);
@@ -269,12 +267,7 @@ class FirstAdTest : public SplashTest, public ::testing::WithParamInterface<Firs
 TEST_P(FirstAdTest, FollowsThePrecedence) {
     const FirstAdCase& c = GetParam();
     serveNetwork(c.global);
-    int fullScreen = 0;
-    SplashLinks::FullScreenAd = [&fullScreen] { ++fullScreen; };
-    qel::GameObject& saver = harness.engine().create("FullScreenCache");
-    saver.addComponent<FuLLInster_ImageSaver>();
-    harness.frame();
-    FuLLInster_ImageSaver::instance->is_firstAvailable = c.imageCached;
+    if (c.imageCached) cacheFullScreenImage();
     startSplash();
     harness.runFor(3);
 
@@ -283,7 +276,7 @@ TEST_P(FirstAdTest, FollowsThePrecedence) {
               c.startAppSplash ? 1u : 0u);
     EXPECT_EQ(object("FBNativeMedium")->activeSelf(), c.nativePanel);
     const bool fullScreenBranch = std::string(c.branchLine) == "FULL HOME ADD =============================";
-    EXPECT_EQ(fullScreen, fullScreenBranch ? 1 : 0);
+    EXPECT_EQ(fullScreenOpenings(), fullScreenBranch ? 1u : 0u);
     EXPECT_EQ(qel::Time::timeScale(), fullScreenBranch ? 0.0f : 1.0f);
     EXPECT_EQ(Merrowlocal::admanagercreated, !fullScreenBranch);
 }

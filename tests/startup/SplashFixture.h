@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the launch tests: a clean app run with the splash scene at build index 1 and a stand-in
-// main menu at index 4, an asset folder of its own holding the default variant's files encrypted (or
+// Fixture of the launch tests: a clean app run with the splash scene at build index 1, the in-house
+// scenes, a stand-in main menu at index 4, an asset folder of its own holding the default variant's files encrypted (or
 // replaced by a test), an emulated Android device, and the account and global documents served where
 // the local document says.
 
@@ -15,7 +15,9 @@
 
 #include <pugixml.hpp>
 
+#include "inhouse/FuLLInster_ImageSaver.h"
 #include "platform/ads/AdSandbox.h"
+#include "platform/android/DialogPopup.h"
 #include "platform/android/PackageManager.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Engine.h"
@@ -25,11 +27,12 @@
 #include "platform/image/Texture.h"
 #include "platform/net/Reachability.h"
 #include "platform/settings/Settings.h"
+#include "scenes/InhouseScenes.h"
 #include "scenes/SplashScene.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/HalvornAds.h"
 #include "sdk/StringCipher.h"
 #include "startup/Merrowlocal.h"
-#include "startup/SplashLinks.h"
 #include "tests/support/EngineHarness.h"
 
 namespace launchtest {
@@ -96,6 +99,7 @@ protected:
         qel::Platform::setKind(qel::PlatformKind::Android);
         qel::PackageManager::setInstalled({});
         qel::Reachability::setOverride(qel::NetworkReachability::ReachableViaLocalAreaNetwork);
+        qel::DialogPopup::setAnswerProvider({});
 
         writeAsset("UserDetails.xml", encrypted(readSource("UserDetails.xml")));
         writeAsset("LoadText.txt", encrypted(readSource("LoadText.txt")));
@@ -105,14 +109,12 @@ protected:
 
         qel::SceneManager& scenes = harness.engine().scenes();
         scenes::registerSplashScene(scenes);
+        scenes::registerInhouseScenes(scenes);
         scenes.registerScene(4, "Main_Scene", [] { qel::engine().create("MainMenuStandIn"); });
     }
 
     void TearDown() override {
-        SplashLinks::OnDialogPopUp = nullptr;
-        SplashLinks::FullScreenAd = nullptr;
-        SplashLinks::HomeAd = nullptr;
-        SplashLinks::markFullScreenFromLoadingScene = nullptr;
+        qel::DialogPopup::setAnswerProvider({});
         qel::Reachability::clearOverride();
         qel::Platform::setKind(qel::PlatformKind::Android);
         qel::Settings::setStore(nullptr);
@@ -148,6 +150,18 @@ protected:
             const std::string location = attributeOf("server/AccountDetails.xml", (std::string("Package") + c).c_str());
             harness.http().addBody(location, iconPng(), 0.1);
         }
+    }
+
+    // The full-screen image the documents name, as an earlier run of the install cached it.
+    void cacheFullScreenImage() {
+        const std::string location = attributeOf("server/GlobalDetails.xml", "FullInsterUR_A");
+        const auto bytes = qel::Files::readBytes(kSources + "/server/" + location.substr(location.rfind('/') + 1));
+        ASSERT_TRUE(bytes);
+        const auto file = FuLLInster_ImageSaver::cachePath(*QelAdSdk::HalvornAds::GetProductName(location));
+        ASSERT_TRUE(file && qel::Files::writeBytes(*file, *bytes));
+    }
+    std::size_t fullScreenOpenings() const {
+        return timeline().count("scene", {{"op", "load_additive"}, {"index", "3"}});
     }
 
     void startSplash() { harness.engine().scenes().loadScene(scenes::kSplashScene); }
