@@ -2,6 +2,7 @@
 
 #include "game/LevelSel_script.h"
 #include "game/MainMenuPrefab.h"
+#include "inhouse/FullInster_ImageController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -71,9 +72,11 @@ TEST_F(GameTest, LevelSelectionAsksForTheGameplayInterstitialAndBackOpensTheMenu
 }
 
 TEST_F(GameTest, MainMenuRequestsAnInterstitialFromItsSecondVisitOn) {
+    FullInster_ImageController::isLoadingScene = true;  // set for an image the first screen did not open
     open("Main_Scene");
     harness.runFor(1.2);
     EXPECT_TRUE(adRequests().empty()) << "first visit: banner only";
+    EXPECT_FALSE(FullInster_ImageController::isLoadingScene) << "a later image opens at full size";
     const std::size_t from = mark();
     open("Main_Scene");
     harness.runFor(1.2);

@@ -82,7 +82,7 @@ protected:
 
     // A new app run in the same test, for table cases that each need a fresh manager.
     void freshRun() {
-        harness.engine().newRun();
+        harness.newRun();
         harness.engine().scenes().clearBuildList();
         SetUp();
     }

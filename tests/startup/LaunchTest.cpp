@@ -9,6 +9,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Image.h"
 #include "promo/NativeAdTest.h"
+#include "platform/ui/Ui.h"
 #include "sdk/HalvornAds.h"
 #include "startup/PrivacyTextGetter.h"
 #include "tests/startup/SplashFixture.h"
@@ -204,6 +205,38 @@ TEST_F(SplashTest, TheStartAppStepAfterThePopupShowsTheHomeAdWhenAnImageIsCached
     EXPECT_FALSE(logged("loading Native called . . . . . . . . ."));
     EXPECT_FALSE(object("FBNativeMedium")->activeSelf());
 }
+
+// The home image chosen as the first ad opens over the splash at 80 % with the clock stopped; its close
+// starts the clock again and StartApp's splash step follows 1.5 s later, then the native panel.
+TEST_F(SplashTest, TheCachedHomeImageOpensAt80PercentAndItsCloseLeadsToTheStartAppStep) {
+    serveNetwork({{"AD_FullScreenHome", "true"}});
+    cacheFullScreenImage();
+    startSplash();
+    harness.runFor(3);
+    ASSERT_TRUE(logged("FULL HOME ADD ============================="));
+    ASSERT_EQ(fullScreenOpenings(), 1u);
+    EXPECT_EQ(object("FullInsterPanel")->transform().localScale().x, 0.8f);
+    EXPECT_TRUE(object("FullInsterPanel")->getComponent<qel::Image>()->sprite);
+    EXPECT_EQ(qel::Time::timeScale(), 0.0f);
+    harness.runFor(30);
+    EXPECT_FALSE(mainMenuLoadedAt()) << "the image holds the hand-over timer";
+    EXPECT_EQ(timeline().count("ad", {{"network", "startapp"}, {"format", "splash"}}), 0u);
+
+    const double closed = harness.engine().realTime();
+    ASSERT_TRUE(qel::Ui::tap("FullInsterCloseBtn"));
+    harness.runFor(3);
+    EXPECT_EQ(qel::Time::timeScale(), 1.0f);
+    EXPECT_EQ(timeline().count("scene", {{"op", "unload"}, {"index", "3"}}), 1u);
+    ASSERT_TRUE(loggedAt("ShowStartApp FuctionCalled*****************"));
+    EXPECT_NEAR(*loggedAt("ShowStartApp FuctionCalled*****************") - closed, 1.5, 3 * harness.step());
+    EXPECT_EQ(timeline().count("ad", {{"network", "startapp"}, {"format", "splash"}, {"op", "show"}}), 1u);
+    // The home image is used up, so the StartApp step's follow-up starts the native panel.
+    EXPECT_TRUE(logged("loading Native called . . . . . . . . ."));
+    EXPECT_FALSE(logged("HomeAd Called"));
+    harness.runFor(45);
+    EXPECT_TRUE(mainMenuLoadedAt());
+}
+
 
 // The medium panel's ad adds 8 s when it loads and 8 s more when it counts as shown, 3.6 s later.
 TEST_F(SplashTest, TheNativePanelExtendsTheTimer) {

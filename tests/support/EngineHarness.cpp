@@ -24,9 +24,18 @@ EngineHarness::EngineHarness(int fps, std::uint64_t seed) : step_(1.0 / fps) {
                        .string();
     std::filesystem::create_directories(privateRoot_);
     qel::Files::setPrivateRoot(privateRoot_);
+    installTransport();
+}
+
+void EngineHarness::installTransport() {
     auto transport = std::make_unique<qel::SimulatedTransport>([] { return qel::Engine::instance().realTime(); });
     http_ = transport.get();
     qel::Http::setTransport(std::move(transport));
+}
+
+void EngineHarness::newRun(std::uint64_t seed) {
+    engine().newRun(seed);
+    installTransport();
 }
 
 EngineHarness::~EngineHarness() {

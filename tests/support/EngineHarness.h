@@ -29,6 +29,10 @@ public:
     qel::SimulatedTransport& http() { return *http_; }
     const std::string& privateRoot() const { return privateRoot_; }
 
+    // A new app run in the same test (an app started again on the same install): clean static state,
+    // the same private storage, and a new simulated transport, since the run drops the old one.
+    void newRun(std::uint64_t seed = 0);
+
     void frame() { engine().frame(step_); }
     void runFrames(int n);
     // Frames until `seconds` of real time have passed.
@@ -37,6 +41,8 @@ public:
     bool runUntil(const std::function<bool()>& done, double maxSeconds);
 
 private:
+    void installTransport();
+
     double step_;
     std::string privateRoot_;
     qel::SimulatedTransport* http_ = nullptr;

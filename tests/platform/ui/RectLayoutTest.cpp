@@ -88,3 +88,28 @@ TEST(RectLayout, ScreenRectFollowsTheScreenAndBadSizesAreClamped) {
     h.engine().newRun();
     EXPECT_EQ(qel::Screen::height(), 720);
 }
+
+// A scaled widget shrinks about its pivot, its children with it (their sizes and offsets too); a
+// grandchild placed in a scaled parent keeps its place relative to that parent.
+TEST(RectLayout, TransformScaleShrinksTheWidgetAboutItsPivotWithItsChildren) {
+    EngineHarness h;
+    auto& panel = h.engine().create("Panel");
+    panel.addComponent<RectLayout>().stretch();
+    auto& corner = h.engine().create("Corner", &panel.transform());
+    corner.addComponent<RectLayout>().place(Anchor::TopLeft, {0, 0, 100, 50});
+    auto& inner = h.engine().create("Inner", &corner.transform());
+    inner.addComponent<RectLayout>().place(Anchor::BottomRight, {60, 30, 40, 20});
+
+    panel.transform().setLocalScale({0.8f, 0.8f, 0.8f});
+    expectRect(panel.getComponent<RectLayout>()->screenRect({1280, 720}), {128, 72, 1024, 576});
+    expectRect(corner.getComponent<RectLayout>()->screenRect({1280, 720}), {128, 72, 80, 40});
+    expectRect(inner.getComponent<RectLayout>()->screenRect({1280, 720}), {128 + 48, 72 + 24, 32, 16});
+    // At twice the reference size everything doubles.
+    expectRect(corner.getComponent<RectLayout>()->screenRect({2560, 1440}), {256, 144, 160, 80});
+
+    // A widget's own scale about a pivot that is not its centre; a zero scale draws nothing.
+    corner.transform().setLocalScale({0.5f, 2, 1});
+    expectRect(corner.getComponent<RectLayout>()->screenRect({1280, 720}), {128, 72, 40, 80});
+    panel.transform().setLocalScale({0, 0, 0});
+    EXPECT_EQ(inner.getComponent<RectLayout>()->screenRect({1280, 720}).width, 0);
+}
