@@ -1,7 +1,9 @@
 #include "inhouse/FullInster_ImageController.h"
 
+#include <cmath>
 #include <memory>
 
+#include "game/PanelEvents.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
 #include "inhouse/InhouseScenes.h"
 #include "mediation/AdCallingHelper.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/image/Texture.h"
@@ -106,11 +109,14 @@ void FullInster_ImageController::show(const std::shared_ptr<qel::Texture>& textu
         image->setEnabled(true);
         image->sprite = tempaddsprite;
     }
+    // The timeline tells which picture the player saw, and how big.
+    qel::record("panel", {{"name", panel->name()},
+                          {"op", "show"},
+                          {"image", temp_addpackage},
+                          {"scale", std::round(panel->transform().localScale().x * 1000.0) / 1000.0}});
 }
 
-void FullInster_ImageController::hidePanel() {
-    if (panel) panel->setActive(false);
-}
+void FullInster_ImageController::hidePanel() { PanelEvents::show(panel, false); }
 
 // ---- close and click
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -67,6 +68,23 @@ protected:
     }
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
+    // Runs a scenario of the repository; its timeline rows.
+    std::vector<nlohmann::json> runRepositoryScenario(const char* name) {
+        const std::string file = std::string(QEL_SOURCE_DIR) + "/assets/scenarios/" + name;
+        EXPECT_EQ(run({"--headless", "--scenario", file, "--timeline", path("timeline.jsonl"), "--data-dir", path("data")}), 0)
+            << errors_;
+        return timeline();
+    }
+    // Real time of the first row matching the pattern.
+    static std::optional<double> at(const std::vector<nlohmann::json>& rows, const nlohmann::json& pattern) {
+        for (const auto& r : rows) {
+            bool all = true;
+            for (const auto& [k, v] : pattern.items()) all = all && r.contains(k) && r[k] == v;
+            if (all) return r["rt"].get<double>();
+        }
+        return std::nullopt;
+    }
+
     fs::path dir_;
     std::string errors_;
 };
@@ -89,6 +107,8 @@ TEST_F(HeadlessRun, WithoutAScenarioTheTimelineShowsTheWholeLaunch) {
                                {"unit", "100000000000001_200000000000001"}}))
             << op;
     EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}, {"name", "Main_Scene"}}));
+    // The full-screen picture the global document names is cached for the in-house ads.
+    EXPECT_TRUE(has(rows, {{"kind", "http"}, {"op", "done"}, {"url", "https://cdn.qelgames.example/full/com.qelgames.racing.jpg"}, {"error", ""}}));
     // Nothing of the run asked the real network.
     for (const auto& r : rows)
         if (r["kind"] == "http" && r["op"] == "done") {
@@ -227,6 +247,51 @@ TEST_F(HeadlessRun, ABadScenarioExitsWithTwoNamingTheField) {
     EXPECT_NE(errors_.find("http[0].latency"), std::string::npos) << errors_;
     EXPECT_EQ(run({"--headless", "--scenario", path("absent.json")}), 2);
     EXPECT_NE(errors_.find("absent.json"), std::string::npos) << errors_;
+}
+
+// The launch with the home image on and a picture cached: index 3 over the splash at 80 % with the
+// clock stopped; its close (a tap on its button) hands over to StartApp's splash step 1.5 s later.
+TEST_F(HeadlessRun, HomeImageScenarioOpensTheImageAt80PercentAndItsCloseLeadsToStartApp) {
+    const auto rows = runRepositoryScenario("home_image.json");
+    const auto opened = at(rows, {{"kind", "scene"}, {"op", "load_additive"}, {"index", 3}});
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(has(rows, {{"kind", "panel"}, {"name", "FullInsterPanel"}, {"op", "show"}, {"image", "com.qelgames.racing"}, {"scale", 0.8}}));
+    EXPECT_EQ(at(rows, {{"kind", "timescale"}, {"value", 0.0}}), opened);
+    const auto closed = at(rows, {{"kind", "ui"}, {"name", "FullInsterCloseBtn"}});
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(at(rows, {{"kind", "scene"}, {"op", "unload"}, {"index", 3}}), closed);
+    const auto startApp = at(rows, {{"kind", "ad"}, {"network", "startapp"}, {"format", "splash"}, {"op", "show"}});
+    ASSERT_TRUE(startApp);
+    EXPECT_NEAR(*startApp - *closed, 1.5, 0.05);
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}}));
+    EXPECT_FALSE(has(rows, {{"kind", "http"}, {"url", "https://cdn.qelgames.example/full/com.qelgames.racing.jpg"}}))
+        << "the picture came from the cache";
+}
+
+// The new-game popup answered positively: the promoted app's store page, then one second later the
+// StartApp step (no picture cached).
+TEST_F(HeadlessRun, NewGamePopupScenarioOpensTheStorePageAndGoesOnOneSecondLater) {
+    const auto rows = runRepositoryScenario("new_game_popup.json");
+    ASSERT_TRUE(has(rows, {{"kind", "dialog"}, {"title", "New Game Available"}, {"answer", "0"}}));
+    const auto page = at(rows, {{"kind", "uri"}, {"uri", "https://play.google.com/store/apps/details?id=com.qelgames.bottle"}});
+    ASSERT_TRUE(page);
+    const auto next = at(rows, {{"kind", "log"}, {"text", "ShowStartApp FuctionCalled*****************"}});
+    ASSERT_TRUE(next);
+    EXPECT_NEAR(*next - *page, 1.0, 0.05);
+    EXPECT_TRUE(has(rows, {{"kind", "ad"}, {"network", "startapp"}, {"format", "splash"}, {"op", "show"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load"}, {"index", 4}}));
+}
+
+// An interstitial request that no network can serve reaches the fallback's image stage, which opens
+// index 3 over the level selection; its close asks the screen's banner again.
+TEST_F(HeadlessRun, InterstitialFallbackScenarioOpensTheImageScene) {
+    const auto rows = runRepositoryScenario("interstitial_fallback_image.json");
+    const auto opened = at(rows, {{"kind", "scene"}, {"op", "load_additive"}, {"index", 3}});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(at(rows, {{"kind", "analytics"}, {"service", "flurry"}, {"name", "ADShow fullscreen"}}), opened);
+    EXPECT_GT(*opened, *at(rows, {{"kind", "scene"}, {"op", "load"}, {"name", "LevelSelection"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "panel"}, {"name", "FullInsterPanel"}, {"op", "show"}, {"scale", 1.0}}));
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "unload"}, {"index", 3}}));
 }
 
 }  // namespace

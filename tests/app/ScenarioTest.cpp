@@ -122,6 +122,10 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"ads": {"fb": {"native": {"units": {"A": {"units": {}}}}}}})", "ads.fb.native.units.A.units"},
         {R"({"ads": {"fb": {"native": {"content": {"headline": "x"}}}}})", "ads.fb.native.content.headline"},
         {R"({"ads": {"fb": {"banner": {"content": {}}}}})", "ads.fb.banner.content"},
+        {R"({"private_files": ["a.png"]})", "private_files"},
+        {R"({"private_files": {"../settings.db": "x"}})", "private_files.../settings.db"},
+        {R"({"private_files": {"cache/a.png": "x"}})", "private_files.cache/a.png"},
+        {R"({"private_files": {"a.png": 3}})", "private_files.a.png"},
         {R"({"dialog": 0})", "dialog"},
         {R"({"dialog": "2"})", "dialog"},
         {R"({"actions": [{"tap": "PlayBtn"}]})", "actions[0].at"},
@@ -146,21 +150,29 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
     }
 }
 
-TEST(Scenario, RouteFilesAreReadFromTheScenarioFolderAndAMissingOneNamesItsField) {
+TEST(Scenario, RouteAndPrivateFilesAreReadFromTheScenarioFolderAndAMissingOneNamesItsField) {
     const auto dir = std::filesystem::temp_directory_path() / ("qel-scenario-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "doc.xml") << "<Config/>";
-    std::ofstream(dir / "run.json") << R"({"http": [{"url": "a", "file": "doc.xml"}, {"url": "b", "body": "inline"}]})";
+    std::ofstream(dir / "picture.jpg", std::ios::binary) << std::string("\xff\xd8\0jpeg", 7);
+    std::ofstream(dir / "run.json") << R"({"http": [{"url": "a", "file": "doc.xml"}, {"url": "b", "body": "inline"}],
+                                           "private_files": {"com.a%fullinster.png": "picture.jpg"}})";
     std::ofstream(dir / "bad.json") << R"({"http": [{"url": "a", "file": "doc.xml"}, {"url": "b", "file": "none.xml"}]})";
+    std::ofstream(dir / "bad-private.json") << R"({"private_files": {"a.png": "none.jpg"}})";
 
     const Scenario s = app::loadScenario((dir / "run.json").string());
     EXPECT_EQ(s.http[0].body, "<Config/>");
     EXPECT_EQ(s.http[1].body, "inline");
-    try {
-        app::loadScenario((dir / "bad.json").string());
-        ADD_FAILURE() << "a missing route file was accepted";
-    } catch (const ScenarioError& e) {
-        EXPECT_EQ(e.field(), "http[1].file");
+    ASSERT_EQ(s.privateFiles.size(), 1u);
+    EXPECT_EQ(s.privateFiles[0].name, "com.a%fullinster.png");
+    EXPECT_EQ(s.privateFiles[0].bytes, std::string("\xff\xd8\0jpeg", 7));
+    for (const auto& [file, field] : {std::pair{"bad.json", "http[1].file"}, std::pair{"bad-private.json", "private_files.a.png"}}) {
+        try {
+            app::loadScenario((dir / file).string());
+            ADD_FAILURE() << "a missing file was accepted: " << file;
+        } catch (const ScenarioError& e) {
+            EXPECT_EQ(e.field(), field);
+        }
     }
     std::filesystem::remove_all(dir);
 }
