@@ -15,10 +15,6 @@ packages=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi
-# Drawing the committed pictures again (scripts/make-fullscreen-ad).
-if [[ "${1:-}" == "--assets" ]]; then
-  packages+=(imagemagick fonts-dejavu-core)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
