@@ -13,6 +13,7 @@
 #include "platform/android/PackageManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
 #include "platform/input/Input.h"

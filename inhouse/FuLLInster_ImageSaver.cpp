@@ -8,6 +8,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
+#include "platform/image/ImageCache.h"
 #include "sdk/HalvornAds.h"
 
 using QelAdSdk::HalvornAds;
@@ -61,7 +62,8 @@ qel::Routine FuLLInster_ImageSaver::fetch() {
         co_return;
     }
     if (!qel::Files::exists(*file)) {
-        std::shared_ptr<qel::HttpRequest> request = qel::Http::get(url);
+        // The address comes from a document: only http and https go out.
+        std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(url);
         qel::HttpRequest* www = request.get();
         qel::WaitUntil finished{[www] { return www->isDone(); }};
         co_await finished;
@@ -70,9 +72,10 @@ qel::Routine FuLLInster_ImageSaver::fetch() {
             fetching_ = false;
             co_return;
         }
-        // A file that could not be written is not in the cache: the chain ends as after a failed download.
+        // Bytes that are no picture, or a file that could not be written, are not in the cache (a cached
+        // file is never fetched again): the chain ends as after a failed download.
         std::string error;
-        if (!qel::Files::writeBytes(*file, www->bytes(), &error)) {
+        if (!qel::ImageCache::store(*file, www->bytes(), &error)) {
             qel::Log::warning("full-screen image not cached: " + error);
             fetching_ = false;
             co_return;

@@ -81,7 +81,8 @@ qel::Routine FullInster_ImageController::showImage() {
         co_return;
     }
 
-    std::shared_ptr<qel::HttpRequest> request = qel::Http::get(url);
+    // The address comes from a document: only http and https go out.
+    std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(url);
     qel::HttpRequest* www = request.get();
     qel::WaitUntil finished{[www] { return www->isDone(); }};
     co_await finished;

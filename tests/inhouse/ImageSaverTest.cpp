@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "platform/http/SimulatedTransport.h"
+#include "platform/image/Texture.h"
 #include "sdk/HalvornAds.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TimelineQueries.h"
@@ -35,8 +37,15 @@ protected:
     }
     void TearDown() override { qel::Platform::setKind(qel::PlatformKind::Android); }
 
+    // Each address serves a picture of its own (a PNG whatever the name says).
+    static std::string pictureFor(const std::string& address) {
+        qel::Texture t(4, 2);
+        t.fill({static_cast<std::uint8_t>(address.size()), 10, 20, 255});
+        const auto png = t.encodeToPNG();
+        return std::string(png.begin(), png.end());
+    }
     void serveAll(double latency = 0.5) {
-        for (const auto& a : kAddresses) harness.http().addBody(a, "bytes of " + a, latency);
+        for (const auto& a : kAddresses) harness.http().addBody(a, pictureFor(a), latency);
     }
     FuLLInster_ImageSaver& createSaver() {
         auto& saver = harness.engine().create("FullInsterImageSaver").addComponent<FuLLInster_ImageSaver>();
@@ -64,15 +73,15 @@ TEST_F(ImageSaverTest, ThreeAddressesAreCachedOneAfterAnotherInListOrder) {
     // Each address is asked for only once the one before it is in the cache.
     ASSERT_TRUE(harness.runUntil([&] { return requested().size() == 2; }, 2));
     EXPECT_TRUE(saver.is_firstAvailable);
-    EXPECT_EQ(cached("com.maker.one"), "bytes of " + kAddresses[0]);
+    EXPECT_EQ(cached("com.maker.one"), pictureFor(kAddresses[0]));
     EXPECT_FALSE(saver.is_iterationdone);
     ASSERT_TRUE(harness.runUntil([&] { return requested().size() == 3; }, 2));
-    EXPECT_EQ(cached("com.maker.two"), "bytes of " + kAddresses[1]);
+    EXPECT_EQ(cached("com.maker.two"), pictureFor(kAddresses[1]));
     EXPECT_FALSE(saver.is_iterationdone);
 
     ASSERT_TRUE(harness.runUntil([&] { return saver.is_iterationdone; }, 2));
-    // The bytes as served, under a ".png" name whatever their format.
-    EXPECT_EQ(cached("com.maker.three"), "bytes of " + kAddresses[2]);
+    // The bytes as served, under a ".png" name whatever their format (the second is named .jpg).
+    EXPECT_EQ(cached("com.maker.three"), pictureFor(kAddresses[2]));
     EXPECT_EQ(requested(), kAddresses);
     EXPECT_EQ(saver.iterateicon, 3);
 }
@@ -91,17 +100,29 @@ TEST_F(ImageSaverTest, ANewRunWithEverythingCachedAsksForNothingAndHasBothFlagsA
     EXPECT_EQ(harness.timeline().count("http"), 0u);
 }
 
+// A failed download, or bytes that are no picture (kept, they would never be fetched again), end the
+// chain: the first picture stays available, the list is not done.
 TEST_F(ImageSaverTest, AFailedDownloadEndsTheChainWithTheFirstImageStillAvailable) {
-    serveAll(0.1);
-    harness.http().addError(kAddresses[1], "Could not resolve host", 0.1);
-    auto& saver = createSaver();
-    harness.runFor(3);
-    EXPECT_TRUE(qeltest::contains(harness.timeline().logLines(), "Internet not connected-- couldnot find icon"));
-    EXPECT_EQ(requested(), (std::vector<std::string>{kAddresses[0], kAddresses[1]}));
-    EXPECT_TRUE(saver.is_firstAvailable);
-    EXPECT_FALSE(saver.is_iterationdone);
-    EXPECT_EQ(saver.iterateicon, 1);
-    EXPECT_FALSE(qel::Files::exists(*FuLLInster_ImageSaver::cachePath("com.maker.two")));
+    for (const bool servedPage : {false, true}) {
+        harness.newRun();
+        std::filesystem::remove_all(harness.privateRoot());
+        HalvornAds::isBackFilledEnabled = true;
+        HalvornAds::arlistfullinster = kAddresses;
+        serveAll(0.1);
+        if (servedPage)
+            harness.http().addBody(kAddresses[1], "<html>sign in to the hotel wifi</html>", 0.1);
+        else
+            harness.http().addError(kAddresses[1], "Could not resolve host", 0.1);
+        auto& saver = createSaver();
+        harness.runFor(3);
+        EXPECT_EQ(qeltest::contains(harness.timeline().logLines(), "Internet not connected-- couldnot find icon"),
+                  !servedPage);
+        EXPECT_EQ(requested(), (std::vector<std::string>{kAddresses[0], kAddresses[1]})) << servedPage;
+        EXPECT_TRUE(saver.is_firstAvailable) << servedPage;
+        EXPECT_FALSE(saver.is_iterationdone) << servedPage;
+        EXPECT_EQ(saver.iterateicon, 1) << servedPage;
+        EXPECT_FALSE(qel::Files::exists(*FuLLInster_ImageSaver::cachePath("com.maker.two"))) << servedPage;
+    }
 }
 
 TEST_F(ImageSaverTest, AskingAgainDuringADownloadStartsNoSecondChain) {
@@ -141,11 +162,11 @@ TEST_F(ImageSaverTest, NothingIsDownloadedOffAndroidWithoutBackFillOrWithoutALis
 
 TEST_F(ImageSaverTest, AnAddressWithoutAPackageNameIsCachedUnderTheSuffixAlone) {
     HalvornAds::arlistfullinster = {"https://cdn.example/full/picture"};
-    harness.http().addBody("https://cdn.example/full/picture", "a picture", 0.1);
+    harness.http().addBody("https://cdn.example/full/picture", pictureFor("x"), 0.1);
     auto& saver = createSaver();
     harness.runFor(1);
     EXPECT_TRUE(saver.is_iterationdone);
-    EXPECT_EQ(qel::Files::readText(harness.privateRoot() + "/%fullinster.png").value_or(""), "a picture");
+    EXPECT_EQ(qel::Files::readText(harness.privateRoot() + "/%fullinster.png").value_or(""), pictureFor("x"));
 }
 
 }  // namespace
