@@ -33,7 +33,6 @@ public:
         co_await qel::WaitForSecondsRealtime{2};
         ++readyRuns;
     }
-    void showfbNative() override {}
 };
 
 TEST_F(AdsManagerMainMenuTest, StartLoadsVideoInterstitialAndStandardBanner) {
