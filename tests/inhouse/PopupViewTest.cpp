@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "sdk/AdIDs.h"
+#include "startup/StoreWebPages.h"
 #include "tests/startup/SplashFixture.h"
 
 namespace launchtest {
@@ -56,7 +57,7 @@ TEST_P(PopupAnswerTest, TheAnswerDecidesThePageAndTheNextStep) {
     if (c.storePage) {
         const auto& package = HalvornAds::NativeLocalFlag ? AdIDs::LocalNativeURL : AdIDs::NativeURL;
         ASSERT_TRUE(package && !package->empty());
-        EXPECT_EQ(uris()[0], PopupView::storePage(*package));
+        EXPECT_EQ(uris()[0], StoreWebPages::appPage(*package));
     }
     if (!c.line) {
         EXPECT_FALSE(logged("OK button pressed") || logged("Cancel button pressed"));
