@@ -62,7 +62,10 @@ TEST(StringCipher, RoundTripsWithFreshSaltAndVector) {
 }
 
 TEST(StringCipher, FailuresOfEveryKindGiveTheEmptyText) {
-    const std::string good = StringCipher::Encrypt("secret text", "right");
+    // A fixed text: with a fresh salt a wrong pass phrase yields a valid padding once in 256 tries.
+    const std::string good = referenceVectors().at(1).encrypted;
+    const std::string right(AGameUtils::Cipher_Passwords);
+    ASSERT_FALSE(StringCipher::Decrypt(good, right).empty());
     const auto bytes = *qel::Base64::decode(good);
     const auto cut = [&](std::size_t n) {
         return qel::Base64::encode(std::span<const std::uint8_t>(bytes.data(), std::min(n, bytes.size())));
@@ -70,16 +73,16 @@ TEST(StringCipher, FailuresOfEveryKindGiveTheEmptyText) {
     struct Case {
         const char* what;
         std::string text;
-        const char* pass;
+        std::string pass;
     };
     const Case cases[] = {
         {"wrong pass phrase", good, "wrong"},
-        {"not Base64", "this is not base64!", "right"},
-        {"line break inside", good.substr(0, 20) + "\n" + good.substr(20), "right"},
-        {"empty", "", "right"},
-        {"shorter than 64 bytes", cut(63), "right"},
-        {"salt and vector only", cut(64), "right"},
-        {"not whole blocks", cut(64 + 31), "right"},
+        {"not Base64", "this is not base64!", right},
+        {"line break inside", good.substr(0, 20) + "\n" + good.substr(20), right},
+        {"empty", "", right},
+        {"shorter than 64 bytes", cut(63), right},
+        {"salt and vector only", cut(64), right},
+        {"not whole blocks", cut(64 + 31), right},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringCipher::Decrypt(c.text, c.pass), "") << c.what;
