@@ -70,6 +70,15 @@ endforeach()
 foreach(name AccountDetails GlobalDetails)
   qel_encrypt_asset(${QEL_ASSET_SOURCE_DIR}/server/${name}.xml ${QEL_ASSET_SERVER_DIR}/${name}.txt)
 endforeach()
+# The cross-promotion GIFs the server documents name, served by the built-in launch from gif/ under
+# their file names (package name + ".gif").
+file(GLOB qel_server_gifs CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/server/gif/*.gif)
+set(qel_served_gifs)
+foreach(gif IN LISTS qel_server_gifs)
+  get_filename_component(name ${gif} NAME)
+  qel_copy_asset(${gif} ${QEL_ASSET_SERVER_DIR}/gif/${name})
+  list(APPEND qel_served_gifs ${QEL_ASSET_SERVER_DIR}/gif/${name})
+endforeach()
 # The splash's reachability probe asks this well-known page (a deployment setting).
 set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
 # The store's public web pages of an app and of a developer; the diagnostics panel appends the name.
@@ -97,13 +106,13 @@ endif()
 # The pictures the global document points at (the full-screen image ads), which the launch serves.
 file(GLOB qel_server_pictures CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/server/*.jpg ${QEL_ASSET_SOURCE_DIR}/server/*.png)
 # The built-in headless launch, prepared here from the plain sources so that a run decrypts and encodes
-# nothing of its own: the scenario file and the icons and pictures it serves, beside the server documents.
+# nothing of its own: the scenario file and the icons and pictures it serves, beside the server documents and the GIFs.
 add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
   COMMAND $<TARGET_FILE:qel-launch-scenario> ${QEL_ASSET_SOURCE_DIR}/UserDetails.xml
           ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml ${QEL_ASSET_SOURCE_DIR}/server/GlobalDetails.xml
           ${QEL_NET_PROBE_URL} ${QEL_ASSET_SERVER_DIR}
   DEPENDS qel-launch-scenario ${QEL_ASSET_SOURCE_DIR}/UserDetails.xml ${QEL_ASSET_SOURCE_DIR}/server/AccountDetails.xml
-          ${QEL_ASSET_SOURCE_DIR}/server/GlobalDetails.xml ${qel_server_pictures}
+          ${QEL_ASSET_SOURCE_DIR}/server/GlobalDetails.xml ${qel_server_pictures} ${qel_served_gifs}
   COMMENT "Preparing the built-in headless launch" VERBATIM)
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})

@@ -1,8 +1,12 @@
 #pragma once
-// The in-memory collection of cached GIFs, in the order of loading.
+// The in-memory collection of cached GIFs, in the order of loading, and the reading of a GIF back from
+// private storage (the frame files and the metadata file that MyGifManager writes).
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "promo/MyGifManager.h"
@@ -11,6 +15,24 @@ class MyGifs {
 public:
     std::vector<std::shared_ptr<MyGifManager>> allGifs;
 
-    std::string Key() const { return "_gif_"; }
-    std::string TextureExtention() const { return ".png"; }
+    std::string Key() const { return MyGifManager::Key; }
+    std::string TextureExtention() const { return MyGifManager::TextureExtention; }
+
+    // Creates the GIF (which stores itself) and appends it.
+    std::shared_ptr<MyGifManager> AddGif(std::string name, int id, std::vector<MyGifFrame> frames, int loopcount,
+                                         int width, int height);
+    // In memory, or frame file 0 in storage.
+    bool Exists(std::string_view name) const;
+    // In memory ("called" is logged), else loaded from storage at once and appended; null when the
+    // storage copy is missing or damaged.
+    std::shared_ptr<MyGifManager> Get(std::string_view name);
+
+    std::shared_ptr<MyGifManager> find(std::string_view name) const;
+
+    // Reading a stored GIF back, shared by Get and the frame-by-frame storage load.
+    // The metadata of `name`, when frame file 0 and the text file exist and the text is whole.
+    static std::optional<MyGifManager::Metadata> readMetadata(std::string_view name);
+    // Frame `index`: its PNG decoded into a new texture, with the delay from its line; nothing when the file
+    // is missing or unreadable, the delay is no number, or the picture is not width x height.
+    static std::optional<MyGifFrame> readFrame(std::string_view name, std::size_t index, const MyGifManager::Metadata& m);
 };

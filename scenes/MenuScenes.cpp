@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/MainMenuPanels.h"
 #include "scenes/NativePanels.h"
+#include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 
@@ -40,6 +41,12 @@ const ButtonRow<Main_Script> kExitDialogButtons[] = {
     {"NoBtn", Anchor::Center, {680, 380, 200, 80}, "No", &Main_Script::ButtonNo},
 };
 
+// Cross-promotion: a GIF slot (falling back to a strip) and a switching icon strip.
+const GifSlotRow kMenuGifSlot{"MenuGif", Anchor::Left, {40, 220, 300, 300},
+                              {"MenuGifStrip", Anchor::Left, {126, 306, 128, 128}}};
+// Flush with the right edge: the next icon waits just off screen and slides in.
+const IconStripRow kMenuIconStrip{"MiniAdIcon", Anchor::Right, {1152, 296, 128, 128}};
+
 const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::clear()};
 const ButtonRow<LevelSel_script> kLevelBackButton[] = {
     {"BackBtn", Anchor::Stretch, {0, 0, 180, 80}, "Back", &LevelSel_script::OnBtnBack},
@@ -48,6 +55,8 @@ const ButtonRow<LevelSel_script> kLevelBackButton[] = {
 const ButtonRow<LevelSel_script> kLevelSoundButton[] = {
     {"SoundBtn", Anchor::BottomRight, {1160, 620, 100, 80}, "Sound", nullptr},
 };
+
+const IconStripRow kLevelIconStrip{"MiniAdIcon", Anchor::TopRight, {1152, 110, 128, 128}};
 
 const ButtonRow<MissionSelection> kMissionModeButtons[] = {
     {"MissionsBtn", Anchor::Center, {390, 300, 220, 100}, "Missions", &MissionSelection::Missions},
@@ -94,6 +103,8 @@ void buildMainMenu() {
     main.play = &buttons["PlayBtn"].gameObject();
     main.feedback = &buttons["FeedbackBtn"].gameObject();
     main.exitbt = &buttons["ExitBtn"].gameObject();
+    makeGifSlot(canvas, kMenuGifSlot);
+    makeIconStrip(canvas, kMenuIconStrip);
 }
 
 void buildLevelSelection() {
@@ -127,6 +138,8 @@ void buildLevelSelection() {
     qel::Button& backButton = makeButtons<LevelSel_script>(back, sel, kLevelBackButton)["BackBtn"];
     qel::GameObject& sound =
         makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
+
+    makeIconStrip(canvas, kLevelIconStrip);
 
     qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
     qel::GameObject& sliderObject =

@@ -1,6 +1,7 @@
 #include "app/tools/LaunchScenario.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -63,6 +64,13 @@ std::string LaunchScenario::write(const std::string& localDocument, const std::s
         if (!bytes || !qel::Files::writeBytes((std::filesystem::path(outDir) / name).string(), *bytes, &error))
             return error;
         http.push_back(route(location, "file", name, 0.3));
+    }
+    // The GIFs, from gif/ beside the scenario by their addresses' last path segment.
+    for (const pugi::xml_attribute& a : images.attributes()) {
+        const std::string location = a.as_string();
+        if (!std::string_view(a.name()).starts_with("GICONUR") || location.empty()) continue;
+        const std::string name = "gif/" + location.substr(location.rfind('/') + 1);
+        if (qel::Files::exists((std::filesystem::path(outDir) / name).string())) http.push_back(route(location, "file", name, 0.5));
     }
     const nlohmann::json scenario = {{"reachable", true}, {"http", http}};
     std::string error;

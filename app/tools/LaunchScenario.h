@@ -2,8 +2,9 @@
 // Prepares the built-in headless launch at build time, so a run only reads it: a scenario file that
 // serves the account and global documents at the locations the local document names, the probe page,
 // the cross-promotion icons (PNG files beside it) at the locations the account document names, and the
-// full-screen pictures the global document names (copied beside it from the global document's folder,
-// where the repository keeps them; one that is not there is not served).
+// full-screen pictures and the GIFs the global document names (the pictures copied beside it from the
+// global document's folder, where the repository keeps them; the GIFs from gif/ beside it; one that is
+// not there is not served).
 
 #include <string>
 

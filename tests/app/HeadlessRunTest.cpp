@@ -15,6 +15,8 @@
 
 #include "app/GameOptions.h"
 #include "app/HeadlessHost.h"
+#include "platform/files/Files.h"
+#include "platform/image/Texture.h"
 #include "platform/net/Reachability.h"
 #include "platform/settings/Settings.h"
 #include "platform/settings/SqliteSettingsStore.h"
@@ -292,6 +294,75 @@ TEST_F(HeadlessRun, InterstitialFallbackScenarioOpensTheImageScene) {
     EXPECT_GT(*opened, *at(rows, {{"kind", "scene"}, {"op", "load"}, {"name", "LevelSelection"}}));
     EXPECT_TRUE(has(rows, {{"kind", "panel"}, {"name", "FullInsterPanel"}, {"op", "show"}, {"scale", 1.0}}));
     EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "unload"}, {"index", 3}}));
+}
+
+// The configured GIFs: a first run stores their composited frames and metadata; a second run of the same
+// data folder, with the GIF host unreachable, shows them from storage, and the interstitial fallback's
+// GIF stage opens the GIF scene, whose close button unloads it.
+TEST_F(HeadlessRun, TheLaunchStoresTheConfiguredGifsAndALaterRunShowsThemFromStorage) {
+    const std::string data = path("data");
+    ASSERT_EQ(run({"--headless", "--seconds", "30", "--timeline", path("timeline.jsonl"), "--data-dir", data}), 0) << errors_;
+    struct Gif {
+        const char* package;
+        const char* reference;
+        int frames;
+        const char* metadata;
+    };
+    const Gif gifs[] = {
+        {"com.qelgames.archery", "test-animation", 10, "com.qelgames.archery\n0\n10\n17\n17\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1"},
+        {"com.qelgames.zombie", "traffic_light", 4, "com.qelgames.zombie\n0\n4\n60\n105\n3\n1\n3\n1"},
+    };
+    for (const Gif& g : gifs) {
+        SCOPED_TRACE(g.package);
+        EXPECT_EQ(qel::Files::readText(data + "/" + g.package + "_gif_.txt"), g.metadata);
+        for (int i = 0; i < g.frames; ++i) {
+            qel::Texture stored, want;
+            const auto bytes = qel::Files::readBytes(data + "/" + g.package + "_gif_" + std::to_string(i) + ".png");
+            const auto ref = qel::Files::readBytes(std::string(QEL_TESTDATA_DIR) + "/gif/" + g.reference + "/frame_" +
+                                                   std::to_string(i) + ".png");
+            ASSERT_TRUE(bytes && ref && stored.loadImage(*bytes) && want.loadImage(*ref)) << i;
+            // Pixel for pixel; the colour of a fully transparent pixel is never seen.
+            ASSERT_EQ(stored.width(), want.width());
+            ASSERT_EQ(stored.height(), want.height());
+            int differing = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x) {
+                    const auto a = stored.getPixel(x, y), b = want.getPixel(x, y);
+                    differing += !(a == b || (a.a == 0 && b.a == 0));
+                }
+            EXPECT_EQ(differing, 0) << "frame " << i;
+        }
+    }
+
+    // The interstitial scenario without its GIF routes: the GIF host does not answer.
+    std::ifstream in(std::string(QEL_SOURCE_DIR) + "/assets/scenarios/gif_interstitial.json");
+    nlohmann::json scenario = nlohmann::json::parse(in);
+    nlohmann::json routes = nlohmann::json::array();
+    for (auto r : scenario["http"]) {
+        if (r["url"].get<std::string>().ends_with(".gif")) continue;
+        if (r.contains("file"))
+            r["file"] = std::string(QEL_SOURCE_DIR) + "/assets/scenarios/" + r["file"].get<std::string>();
+        routes.push_back(r);
+    }
+    scenario["http"] = routes;
+    std::ofstream(dir_ / "no_gif_host.json") << scenario.dump();
+    ASSERT_EQ(run({"--headless", "--scenario", path("no_gif_host.json"), "--timeline", path("timeline.jsonl"), "--data-dir", data}), 0)
+        << errors_;
+    const auto rows = timeline();
+    for (const auto& r : rows)
+        if (r["kind"] == "http") {
+            EXPECT_FALSE(r["url"].get<std::string>().ends_with(".gif")) << r.dump();
+        }
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "Gif loaded from storage: com.qelgames.archery"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "log"}, {"text", "Gif loaded from storage: com.qelgames.zombie"}}));
+    EXPECT_FALSE(has(rows, {{"kind", "log"}, {"text", "get call from outer space"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "analytics"}, {"service", "flurry"}, {"name", "ADShow Gif"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "load_additive"}, {"index", 2}, {"name", "GifInterstitial"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "ui"}, {"op", "tap"}, {"name", "GifCloseBtn"}}));
+    EXPECT_TRUE(has(rows, {{"kind", "scene"}, {"op", "unload"}, {"index", 2}}));
+    int shown = 0;
+    for (const auto& r : rows) shown += r["kind"] == "log" && r["text"].get<std::string>().starts_with("Gif shown: com.qelgames.");
+    EXPECT_GE(shown, 2);  // the menu's slot and the GIF scene's
 }
 
 }  // namespace

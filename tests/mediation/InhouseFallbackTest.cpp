@@ -53,7 +53,7 @@ TEST_F(InhouseFallbackTest, StartAppServesAtStageZero) {
     EXPECT_EQ(m.countlastattempt, 0);
 }
 
-TEST_F(InhouseFallbackTest, GifStageOpensTheGifSceneOverTheScreenAndItClosesItself) {
+TEST_F(InhouseFallbackTest, GifStageOpensTheGifSceneOverTheScreenAndItsCloseButtonUnloadsIt) {
     auto& m = build();
     cacheOneGif();
     m.lastattempt = 1;
@@ -62,10 +62,19 @@ TEST_F(InhouseFallbackTest, GifStageOpensTheGifSceneOverTheScreenAndItClosesItse
         harness.runFrames(3);
     });
     EXPECT_EQ(countOf(analyticsNames(events), "ADShow Gif"), 1u);
-    EXPECT_EQ(sceneOps(events), (std::vector<std::string>{"load_additive 2", "unload 2"}));
+    EXPECT_EQ(sceneOps(events), (std::vector<std::string>{"load_additive 2"}));
     EXPECT_EQ(countOf(adOps(events), "admob/banner/hide"), 1u);  // banners hidden first
     EXPECT_EQ(m.lastattempt, 2);
     EXPECT_EQ(m.countlastattempt, 0);
+    // The scene stays until its close button: that raises the full-screen close event and unloads it.
+    int closed = 0;
+    AdsMainManagerController::crossbtn.add([&closed] { ++closed; });
+    auto closing = during([&] {
+        ASSERT_TRUE(qel::Ui::tap("GifCloseBtn"));
+        harness.runFrames(3);
+    });
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(sceneOps(closing), (std::vector<std::string>{"unload 2"}));
 }
 
 TEST_F(InhouseFallbackTest, GifStageNeedsBothTheListAndALoadedGif) {

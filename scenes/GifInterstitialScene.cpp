@@ -1,0 +1,30 @@
+#include "scenes/GifInterstitialScene.h"
+
+#include "promo/MUni_Gif.h"
+#include "scenes/PromoWidgets.h"
+#include "scenes/SceneTables.h"
+#include "scenes/SceneWidgets.h"
+
+namespace scenes {
+
+namespace {
+
+using qel::Anchor;
+using qel::Color;
+
+const GifSlotRow kGifSlot{"GifSlot", Anchor::Center, {340, 110, 600, 500},
+                          {"GifFallbackStrip", Anchor::Center, {576, 296, 128, 128}}};
+const ButtonRow<MUni_Gif> kGifButtons[] = {
+    {"GifCloseBtn", Anchor::TopRight, {1140, 20, 120, 70}, "Close", &MUni_Gif::OnSceneExitbtn},
+};
+
+}  // namespace
+
+void buildGifInterstitial() {
+    qel::GameObject& canvas = SceneWidgets::canvas("GifCanvas");
+    SceneWidgets::panel("GifBackdrop", canvas, true, Color{0, 0, 0, 0.85f});
+    MUni_Gif& slot = makeGifSlot(canvas, kGifSlot);
+    makeButtons<MUni_Gif>(canvas, slot, kGifButtons);
+}
+
+}  // namespace scenes

@@ -1,0 +1,281 @@
+// The GIF cache: download and decoding, the stored frame files and metadata, loading back from storage,
+// duplicates, random choice and the errors of each path.
+
+#include <algorithm>
+#include <map>
+
+#include "promo/MyGifManager.h"
+#include "tests/promo/PromoTest.h"
+
+using namespace promotest;
+
+namespace {
+
+class GifCacheTest : public PromoTest {};
+
+TEST_F(GifCacheTest, FirstRunStoresEveryCompositedFrameAndTheMetadata) {
+    struct Case {
+        const char* gif;
+        const char* package;
+        std::size_t frames;
+        const char* metadata;
+    };
+    const Case cases[] = {
+        {"traffic_light", "com.maker.lights", 4, "com.maker.lights\n0\n4\n60\n105\n3\n1\n3\n1"},
+        {"animation-speed", "com.maker.speed", 4, "com.maker.speed\n0\n4\n2\n2\n0.25\n0.5\n1\n2"},
+        {"test-animation", "com.maker.anim", 10, "com.maker.anim\n0\n10\n17\n17\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1\n0.1"},
+    };
+    std::vector<std::string> urls;
+    for (const Case& c : cases) urls.push_back(serveGif(c.gif, c.package));
+    const auto from = mark();
+    makeHandler(urls);
+    ASSERT_TRUE(runUntilLoaded(3));
+    // One download at a time, in list order.
+    EXPECT_EQ(httpGets(since(from)), urls);
+    EXPECT_EQ(countOf(logLines(since(from)), "get call from outer space"), 3u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gif);
+        EXPECT_EQ(qel::Files::readText(privateFile(std::string(c.package) + "_gif_.txt")), c.metadata);
+        for (std::size_t i = 0; i < c.frames; ++i)
+            EXPECT_TRUE(qel::test::sameImage(decodeFile(privateFile(c.package + std::string("_gif_") + std::to_string(i) + ".png")),
+                                             referenceFrame(c.gif, i)))
+                << "frame " << i;
+        EXPECT_FALSE(qel::Files::exists(privateFile(c.package + std::string("_gif_") + std::to_string(c.frames) + ".png")));
+        const auto gif = MyGifHandler::instance->GetFromArray(c.package);
+        ASSERT_TRUE(gif);
+        EXPECT_EQ(gif->LoopCount, static_cast<int>(c.frames));
+        EXPECT_EQ(gif->ID, 0);
+        ASSERT_EQ(gif->MyGif.size(), c.frames);
+        EXPECT_EQ(gif->MyGif[0].texture->filterMode, qel::FilterMode::Point);
+        EXPECT_EQ(gif->MyGif[0].texture->wrapMode, qel::WrapMode::Clamp);
+    }
+}
+
+TEST_F(GifCacheTest, SecondRunWithoutNetworkLoadsEveryGifFromStorageAndShowsIt) {
+    const std::string lights = serveGif("traffic_light", "com.maker.lights");
+    const std::string anim = serveGif("test-animation", "com.maker.anim");
+    makeHandler({lights, anim});
+    ASSERT_TRUE(runUntilLoaded(2));
+
+    newRunKeepingStorage();
+    const auto from = mark();
+    MyGifImage& widget = makeWidget();
+    makeHandler({lights, anim});
+    EXPECT_FALSE(MyGifHandler::instance->GetRandomGif(&widget));  // nothing in memory yet: the widget waits
+    ASSERT_TRUE(runUntilLoaded(2));
+    const Events events = since(from);
+    EXPECT_TRUE(httpGets(events).empty());
+    EXPECT_EQ(countOf(logLines(events), "Gif loaded from storage: com.maker.lights"), 1u);
+    EXPECT_EQ(countOf(logLines(events), "Gif loaded from storage: com.maker.anim"), 1u);
+
+    const auto stored = MyGifHandler::instance->GetFromArray("com.maker.anim");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->MyGif.size(), 10u);
+    EXPECT_EQ(stored->Width, 17);
+    EXPECT_FLOAT_EQ(stored->MyGif[3].delay, 0.1f);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_TRUE(qel::test::sameImage(*stored->MyGif[i].texture, referenceFrame("test-animation", i))) << i;
+    // The widget that asked while the collection was empty shows one of them.
+    ASSERT_TRUE(widget.MyGif);
+    const auto* raw = widget.gameObject().getComponent<qel::RawImage>();
+    ASSERT_TRUE(raw->texture);
+    EXPECT_EQ(raw->texture, widget.MyGif->MyGif[widget.currentFrame()].texture);
+}
+
+TEST_F(GifCacheTest, StorageLoadDecodesOneFrameFilePerRenderedFrame) {
+    makeHandler({serveGif("test-animation", "com.maker.anim")});
+    ASSERT_TRUE(runUntilLoaded(1));
+    newRunKeepingStorage();
+    makeHandler({kGifHost + "com.maker.anim.gif"});
+    harness.frame();  // the loader starts the storage load
+    ASSERT_TRUE(MyGifHandler::instance->IsLoadingAnyFromPersistance);
+    int frames = 0;
+    while (MyGifHandler::instance->IsLoadingAnyFromPersistance && frames < 100) {
+        harness.frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 9);
+    EXPECT_EQ(MyGifHandler::loadedCount(), 1u);
+}
+
+TEST_F(GifCacheTest, TwoAddressesWithOnePackageNameLoadTheFirstOnly) {
+    const std::string first = serveGif("traffic_light", "com.maker.same");
+    const std::string second = "https://mirror.example/other/com.maker.same.gif";
+    harness.http().addBody(second, qel::test::readGifData("test-animation/test-animation.gif"), 0.3);
+    const auto from = mark();
+    makeHandler({first, second});
+    ASSERT_TRUE(runUntilLoaded(1));
+    harness.runFor(2);
+    EXPECT_EQ(httpGets(since(from)), std::vector<std::string>{first});
+    EXPECT_EQ(MyGifHandler::loadedCount(), 1u);
+    EXPECT_EQ(MyGifHandler::instance->GetFromArray("com.maker.same")->Width, 60);
+}
+
+TEST_F(GifCacheTest, GetRandomGifChoosesEachOfThreeEquallyAndNothingWhenEmpty) {
+    MyGifHandler& h = makeHandler({});
+    EXPECT_FALSE(h.GetRandomGif());
+    MyGifImage& widget = makeWidget();
+    EXPECT_FALSE(h.GetRandomGif(&widget));
+    EXPECT_EQ(h.LastGifCalledForDisplay, &widget);
+
+    for (const char* name : {"a", "b", "c"}) {
+        auto g = std::make_shared<MyGifManager>();
+        g->Name = name;
+        h.Gifs.allGifs.push_back(g);
+    }
+    std::map<std::string, int> seen;
+    const int draws = 6000;
+    for (int i = 0; i < draws; ++i) ++seen[h.GetRandomGif()->Name];
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [name, n] : seen) EXPECT_NEAR(n, draws / 3, draws / 30) << name;  // within 10 %
+}
+
+TEST_F(GifCacheTest, ExistAnswersFromMemoryThenFromStorage) {
+    MyGifHandler& h = makeHandler({serveGif("animation-speed", "com.maker.speed")});
+    EXPECT_FALSE(h.Exist("com.maker.speed"));
+    ASSERT_TRUE(runUntilLoaded(1));
+    EXPECT_TRUE(h.ExistInArray("com.maker.speed"));
+    newRunKeepingStorage();
+    MyGifHandler& again = makeHandler({});
+    EXPECT_FALSE(again.ExistInArray("com.maker.speed"));
+    EXPECT_TRUE(again.ExistInPersistantData("com.maker.speed"));
+    EXPECT_TRUE(again.Exist("com.maker.speed"));
+    EXPECT_FALSE(again.GetFromArray("com.maker.speed"));
+    // The synchronous load of the collection.
+    const auto gif = again.Gifs.Get("com.maker.speed");
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->MyGif.size(), 4u);
+    const auto from = mark();
+    EXPECT_EQ(again.Gifs.Get("com.maker.speed"), gif);
+    EXPECT_EQ(logLines(since(from)), std::vector<std::string>{"called"});
+    EXPECT_FALSE(again.Gifs.Get("com.maker.none"));
+}
+
+TEST_F(GifCacheTest, DownloadErrorsAreLoggedAndTheLoaderGoesOn) {
+    struct Case {
+        const char* label;
+        std::string url;
+        std::string line;
+    };
+    harness.http().addError("https://cdn.example/gif/com.maker.gone.gif", "HTTP 404", 0.2);
+    harness.http().addBody("https://cdn.example/gif/com.maker.text.gif", std::string_view("not a gif"), 0.2);
+    const Case cases[] = {
+        {"empty address", "", "URL is nothing."},
+        {"failed request", "https://cdn.example/gif/com.maker.gone.gif", "File load error.\nHTTP 404"},
+        {"not a GIF", "https://cdn.example/gif/com.maker.text.gif", "Gif texture get error."},
+        {"asset file missing", "gif/com.maker.absent.gif", "File load error.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MyGifHandler& h = makeHandler({});
+        const auto from = mark();
+        h.IsLoadingAnyFromOuterSpace = true;
+        h.startRoutine(h.GetFromOuterSpace(c.url));
+        harness.runFor(1);
+        const auto lines = logLines(since(from));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(c.line); }));
+        EXPECT_FALSE(h.IsLoadingAnyFromOuterSpace);
+        EXPECT_TRUE(h.IsEmpty());
+        harness.engine().destroy(h.gameObject());
+        harness.frame();
+    }
+    // In the loader a failure skips that GIF only.
+    const std::string good = serveGif("traffic_light", "com.maker.lights");
+    makeHandler({"https://cdn.example/gif/com.maker.gone.gif", good});
+    ASSERT_TRUE(runUntilLoaded(1));
+    EXPECT_TRUE(MyGifHandler::instance->ExistInArray("com.maker.lights"));
+}
+
+TEST_F(GifCacheTest, AnAddressThatIsNoWebAddressNamesAFileOfTheAssetFolder) {
+    const std::filesystem::path assets = std::filesystem::path(harness.privateRoot()) / "assets";
+    std::filesystem::create_directories(assets / "gif");
+    std::filesystem::copy_file(std::string(QEL_TESTDATA_DIR) + "/gif/traffic_light/traffic_light.gif",
+                               assets / "gif" / "com.maker.local.gif");
+    const std::string previous = qel::Files::assetRoot();
+    qel::Files::setAssetRoot(assets.string());
+    harness.http().setServeFiles(true);
+    makeHandler({"gif/com.maker.local.gif", "../outside/com.maker.escape.gif"});
+    EXPECT_TRUE(runUntilLoaded(1));
+    harness.runFor(1);
+    qel::Files::setAssetRoot(previous);
+    EXPECT_EQ(MyGifHandler::loadedCount(), 1u);
+    EXPECT_TRUE(MyGifHandler::instance->ExistInArray("com.maker.local"));
+    EXPECT_TRUE(qel::Files::exists(privateFile("com.maker.local_gif_3.png")));
+}
+
+// Damaged metadata: the storage load of that GIF ends without adding it and frees the slot for the next.
+TEST_F(GifCacheTest, DamagedMetadataEndsThatStorageLoadAndFreesTheSlot) {
+    makeHandler({serveGif("animation-speed", "com.maker.good"), serveGif("traffic_light", "com.maker.bad")});
+    ASSERT_TRUE(runUntilLoaded(2));
+    const std::string metadata = privateFile("com.maker.bad_gif_.txt");
+    const std::string frame1 = privateFile("com.maker.bad_gif_1.png");
+    const std::string intact = *qel::Files::readText(metadata);
+    const auto frame1Bytes = *qel::Files::readBytes(frame1);
+
+    struct Case {
+        const char* label;
+        std::string text;
+        bool dropFrame1 = false;
+    };
+    const Case cases[] = {
+        {"lacks the height line", "com.maker.bad\n0\n4\n60"},
+        {"empty", ""},
+        {"non-number width", "com.maker.bad\n0\n4\nwide\n105\n3\n1\n3\n1"},
+        {"number with trailing text", "com.maker.bad\n0\n4 frames\n60\n105\n3\n1\n3\n1"},
+        {"non-number delay", "com.maker.bad\n0\n4\n60\n105\n3\nslow\n3\n1"},
+        {"lacks a delay line", "com.maker.bad\n0\n4\n60\n105\n3\n1\n3"},
+        {"negative frame count", "com.maker.bad\n0\n-4\n60\n105\n3\n1\n3\n1"},
+        {"absurd frame count", "com.maker.bad\n0\n2147483647\n60\n105\n3\n1\n3\n1"},
+        {"count beyond int", "com.maker.bad\n0\n99999999999999999999\n60\n105\n3\n1\n3\n1"},
+        {"more frames than frame files", intact, true},
+        {"size that is not the frames'", "com.maker.bad\n0\n4\n61\n105\n3\n1\n3\n1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(qel::Files::writeText(metadata, c.text));
+        if (c.dropFrame1) std::filesystem::remove(frame1);
+        newRunKeepingStorage();
+        makeHandler({kGifHost + "com.maker.bad.gif", kGifHost + "com.maker.good.gif"});
+        harness.runFor(1);
+        EXPECT_EQ(MyGifHandler::loadedCount(), 1u);
+        EXPECT_TRUE(MyGifHandler::instance->ExistInArray("com.maker.good"));
+        EXPECT_FALSE(MyGifHandler::instance->ExistInArray("com.maker.bad"));
+        EXPECT_FALSE(MyGifHandler::instance->IsLoadingAnyFromPersistance);
+        if (c.dropFrame1) {
+            ASSERT_TRUE(qel::Files::writeBytes(frame1, frame1Bytes));
+        }
+    }
+    // The intact file still loads: the cases above changed nothing else.
+    ASSERT_TRUE(qel::Files::writeText(metadata, intact));
+    newRunKeepingStorage();
+    makeHandler({kGifHost + "com.maker.bad.gif"});
+    EXPECT_TRUE(runUntilLoaded(1, 2));
+}
+
+TEST_F(GifCacheTest, StoredFilesAreNeverRewritten) {
+    const std::string url = serveGif("traffic_light", "com.maker.lights");
+    makeHandler({url});
+    ASSERT_TRUE(runUntilLoaded(1));
+    const std::string metadata = privateFile("com.maker.lights_gif_.txt");
+    const auto before = qel::Files::readText(metadata);
+    // Creating the same GIF again (another decode of it) writes nothing.
+    auto frames = MyGifHandler::instance->GetFromArray("com.maker.lights")->MyGif;
+    auto blank = std::make_shared<qel::Texture>(60, 105);
+    frames[0].texture = blank;
+    MyGifHandler::instance->Gifs.AddGif("com.maker.lights", 0, frames, 4, 60, 105);
+    EXPECT_EQ(qel::Files::readText(metadata), before);
+    EXPECT_TRUE(qel::test::sameImage(decodeFile(privateFile("com.maker.lights_gif_0.png")), referenceFrame("traffic_light", 0)));
+}
+
+TEST(GifMetadataTest, DelaysAreTheShortestTextThatReadsBackAsTheSameFloat) {
+    for (const float d : {0.1f, 0.07f, 0.25f, 1.0f, 3.0f, 0.0f, 1.0f / 3.0f, 655.35f, 1e-5f}) {
+        const std::string text = MyGifManager::delayText(d);
+        EXPECT_EQ(MyGifManager::parseDelay(text), d) << text;
+    }
+    EXPECT_EQ(MyGifManager::delayText(0.07f), "0.07");
+    EXPECT_EQ(MyGifManager::delayText(3.0f), "3");
+    EXPECT_EQ(MyGifManager::delayText(1.0f / 3.0f), "0.33333334");
+}
+
+}  // namespace
