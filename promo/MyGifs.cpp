@@ -28,7 +28,10 @@ std::optional<MyGifManager::Metadata> MyGifs::readMetadata(std::string_view name
     if (!frame0 || !meta || !qel::Files::exists(*frame0) || !qel::Files::exists(*meta)) return std::nullopt;
     const auto lines = qel::Files::readLines(*meta);
     if (!lines) return std::nullopt;
-    return MyGifManager::parseMetadata(*lines);
+    auto m = MyGifManager::parseMetadata(*lines);
+    // The name keys the GIF's files: a file naming another GIF would have it stored again under that name.
+    if (m && m->name != name) return std::nullopt;
+    return m;
 }
 
 std::optional<MyGifFrame> MyGifs::readFrame(std::string_view name, std::size_t index, const MyGifManager::Metadata& m) {

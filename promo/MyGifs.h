@@ -30,7 +30,8 @@ public:
     std::shared_ptr<MyGifManager> find(std::string_view name) const;
 
     // Reading a stored GIF back, shared by Get and the frame-by-frame storage load.
-    // The metadata of `name`, when frame file 0 and the text file exist and the text is whole.
+    // The metadata of `name`, when frame file 0 and the text file exist, the text is whole and its
+    // first line is `name`.
     static std::optional<MyGifManager::Metadata> readMetadata(std::string_view name);
     // Frame `index`: its PNG decoded into a new texture, with the delay from its line; nothing when the file
     // is missing or unreadable, the delay is no number, or the picture is not width x height.

@@ -1,6 +1,7 @@
 // libFuzzer target: a stored GIF (metadata text file and frame PNGs) read back as the storage load reads
 // it. The input is the metadata text, then each frame file's bytes, separated by kSeparator. A GIF read
-// back must hold exactly the frames its metadata claims, each of the size it claims.
+// back must hold exactly the frames its metadata claims, each of the size it claims, and reading it
+// back writes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +38,7 @@ void put(const std::string& name, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    for (const auto& entry : std::filesystem::directory_iterator(root())) std::filesystem::remove(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(root())) std::filesystem::remove_all(entry.path());
 
     std::size_t at = input.find(kSeparator);
     put(kName + "_gif_.txt", input.substr(0, at));
@@ -51,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MyGifs gifs;
     const auto gif = gifs.Get(kName);
+    // Reading back stores nothing: what is in the folder is what this input wrote.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root())) files += entry.is_regular_file() ? 1 : 1000;
+    if (files != frames + 1) __builtin_trap();
     if (!gif) return 0;
     if (gif->LoopCount < 0 || gif->MyGif.size() != static_cast<std::size_t>(gif->LoopCount) || gif->MyGif.size() > frames)
         __builtin_trap();

@@ -230,6 +230,8 @@ TEST_F(GifCacheTest, DamagedMetadataEndsThatStorageLoadAndFreesTheSlot) {
         {"count beyond int", "com.maker.bad\n0\n99999999999999999999\n60\n105\n3\n1\n3\n1"},
         {"more frames than frame files", intact, true},
         {"size that is not the frames'", "com.maker.bad\n0\n4\n61\n105\n3\n1\n3\n1"},
+        {"names another GIF", "com.maker.other\n0\n4\n60\n105\n3\n1\n3\n1"},
+        {"names a sub-folder", "x/com.maker.bad\n0\n4\n60\n105\n3\n1\n3\n1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -242,6 +244,11 @@ TEST_F(GifCacheTest, DamagedMetadataEndsThatStorageLoadAndFreesTheSlot) {
         EXPECT_TRUE(MyGifHandler::instance->ExistInArray("com.maker.good"));
         EXPECT_FALSE(MyGifHandler::instance->ExistInArray("com.maker.bad"));
         EXPECT_FALSE(MyGifHandler::instance->IsLoadingAnyFromPersistance);
+        // The synchronous load refuses it too, and nothing was stored under a name the file gave.
+        MyGifs probe;
+        EXPECT_FALSE(probe.Get("com.maker.bad"));
+        EXPECT_FALSE(qel::Files::exists(privateFile("com.maker.other_gif_0.png")));
+        EXPECT_FALSE(std::filesystem::exists(privateFile("x")));
         if (c.dropFrame1) {
             ASSERT_TRUE(qel::Files::writeBytes(frame1, frame1Bytes));
         }
