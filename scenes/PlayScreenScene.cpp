@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelContent.h"
 #include "scenes/NativePanels.h"
+#include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
 
@@ -107,6 +108,13 @@ const PanelRow kCommercialPanel{"CommercialPanel", Color{0, 0, 0, 0.85f}, false,
 const ButtonRow<Game_Script> kCommercialButtons[] = {
     {"CloseCAddBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", &Game_Script::closeCAdds},
 };
+// Cross-promotion on the panels, right of their buttons (the native panels are on the left): a GIF slot
+// (falling back to a strip) on the results, a strip on pause.
+const GifSlotRow kSuccessGif{"SuccessGif", Anchor::Right, {880, 220, 300, 300},
+                             {"SuccessGifStrip", Anchor::Right, {966, 306, 128, 128}}};
+const GifSlotRow kFailedGif{"FailedGif", Anchor::Right, {880, 220, 300, 300},
+                            {"FailedGifStrip", Anchor::Right, {966, 306, 128, 128}}};
+const IconStripRow kPausedIconStrip{"PausedIconStrip", Anchor::Right, {1152, 296, 128, 128}};
 const PanelRow kRatePrompt{"RatePrompt", Color{0, 0, 0.2f, 0.8f}};
 const ButtonRow<Game_Script> kRatePromptButtons[] = {
     {"RatePromptNowBtn", Anchor::Center, {420, 340, 200, 80}, "Rate", &Game_Script::OnRated},
@@ -219,14 +227,17 @@ void buildPlayScreen() {
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
     makeButtons<Game_Script>(paused, script, kPausedButtons);
     makeNativePanel(paused, kPauseNative);
+    makeIconStrip(paused, kPausedIconStrip);
     qel::GameObject& success = makePanel(canvas, kSuccessPanel);
     qel::Button& next = makeButtons<Game_Script>(success, script, kSuccessButtons)["NextBtn"];
     makeNativePanel(success, kSuccessNative);
+    makeGifSlot(success, kSuccessGif);
     qel::GameObject& rate = makePanel(canvas, kRateusPanel);
     makeButtons<Game_Panels>(rate, panels, kRateusButtons);
     qel::GameObject& failed = makePanel(canvas, kFailedPanel);
     makeButtons<Game_Script>(failed, script, kFailedButtons);
     makeNativePanel(failed, kFailNative);
+    makeGifSlot(failed, kFailedGif);
     qel::GameObject& commercial = makePanel(canvas, kCommercialPanel);
     makeButtons<Game_Script>(commercial, script, kCommercialButtons);
     makeNativePanel(commercial, kCommercialNative);
