@@ -22,6 +22,20 @@ bool hasKnownSignature(std::span<const std::uint8_t> b) {
            startsWith("GIF89a");
 }
 
+// stb_image reserves what a PNG chunk declares before reading it: a 100-byte file whose chunk claims
+// 1.6 GB makes it ask for 2 GB. A chunk must fit in the file.
+bool pngChunksFit(std::span<const std::uint8_t> b) {
+    std::size_t at = 8;
+    while (at + 8 <= b.size()) {
+        const std::size_t length = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
+                                   (std::size_t{b[at + 2]} << 8) | std::size_t{b[at + 3]};
+        if (length > b.size() - at - 8) return false;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;  // a file cut between chunks: the decoder says it is incomplete
+}
+
 void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
@@ -70,6 +84,10 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         setError(error, "image file too large");
+        return false;
+    }
+    if (bytes[0] == 0x89 && !pngChunksFit(bytes)) {
+        setError(error, "damaged PNG: a chunk runs past the end of the file");
         return false;
     }
     const int len = static_cast<int>(bytes.size());

@@ -121,6 +121,13 @@ Bytes pngHeader(std::uint32_t w, std::uint32_t h) {
 
 Bytes prefix(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 
+// `b` followed by an IDAT chunk that declares `length` bytes and holds a few.
+Bytes withChunkClaiming(Bytes b, std::uint32_t length) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(length >> shift));
+    for (char c : {'I', 'D', 'A', 'T', 'x', 'y', 'z'}) b.push_back(static_cast<std::uint8_t>(c));
+    return b;
+}
+
 TEST(TextureTest, BytesThatAreNotAnImageFailAndLeaveTheTextureAlone) {
     const Bytes png = readFile("rgba-4x3.png");
     // A TGA has no signature; stb_image would accept these bytes as one if asked.
@@ -136,6 +143,7 @@ TEST(TextureTest, BytesThatAreNotAnImageFailAndLeaveTheTextureAlone) {
         {"PNG without its pixels", prefix(png, 33)},
         {"PNG header of a huge image", pngHeader(20000, 20000)},
         {"PNG header of a zero-width image", pngHeader(0, 10)},
+        {"PNG chunk longer than the file", withChunkClaiming(prefix(png, 33), 0x61120017)},
         {"TGA-like", tgaLike},
         {"BMP", bmp},
         {"JPEG marker only", {0xFF, 0xD8, 0xFF}},
@@ -147,6 +155,10 @@ TEST(TextureTest, BytesThatAreNotAnImageFailAndLeaveTheTextureAlone) {
         std::string error;
         EXPECT_FALSE(tex.loadImage(c.bytes, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        // Refused before the decoder reserves what the chunk declares.
+        if (std::string_view(c.what) == "PNG chunk longer than the file") {
+            EXPECT_NE(error.find("chunk"), std::string::npos);
+        }
         EXPECT_EQ(tex.width(), 3) << c.what;
         EXPECT_EQ(tex.height(), 2) << c.what;
         EXPECT_TRUE(std::equal(tex.pixels().begin(), tex.pixels().end(), before.pixels().begin())) << c.what;
