@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/PromoWidgets.h"
 #include "scenes/SceneWidgets.h"
 
 namespace scenes {
@@ -56,8 +57,11 @@ NativeAdTest& makeNativePanel(qel::GameObject& parent, const NativePanelRow& row
                                                part(r, 0.90f, 0.02f, 0.08f, 0.10f), Color::white());
     auto& choices = badge.addComponent<qel::audience::AdChoices>();
     auto& badgeAnimator = badge.addComponent<qel::Animator>();
-    // The GIF display comes with the GIF cache; until then the child is an empty image.
+    // The in-house GIF: a GIF slot filling the panel, with its fallback strip in the middle.
     qel::GameObject& gif = SceneWidgets::box("GifSplash", panel, Anchor::Stretch, {0, 0, r.width, r.height}, Color::clear());
+    const std::string slot = n + "Gif", strip = n + "GifStrip";
+    makeGifSlot(gif, {slot.c_str(), Anchor::Stretch, {0, 0, r.width, r.height},
+                      {strip.c_str(), Anchor::Center, {(r.width - 128) / 2, (r.height - 128) / 2, 128, 128}}});
     gif.setActive(false);
 
     auto& native = panel.addComponent<NativeAdTest>();
