@@ -1,5 +1,6 @@
 #include "promo/NativeAdTest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -465,8 +466,10 @@ void NativeAdTest::blockButtons() {
 }
 
 void NativeAdTest::setButtonsInteractable(bool interactable) {
+    // A button of a scene unloaded since the block is gone: only the buttons still there are touched.
+    const std::vector<qel::Button*> live = qel::engine().findObjectsOfType<qel::Button>(true);
     for (qel::Button* b : btn_Array) {
-        if (!b || b->isDestroyed() || b->interactable == interactable) continue;
+        if (!b || std::find(live.begin(), live.end(), b) == live.end() || b->interactable == interactable) continue;
         b->interactable = interactable;
         qel::record("ui", {{"op", "interactable"}, {"name", b->gameObject().name()}, {"value", interactable}});
     }

@@ -313,5 +313,24 @@ TEST_F(NativePanelTest, ABigBannerFailureBringsTheFacebookPath) {
     EXPECT_EQ(nativeLoads(events), (std::vector<std::string>{"FBNativeFailID_Custom"}));
 }
 
+// A scene opened over the screen during the block and closed before the release: its buttons are gone,
+// and the release frees the others without touching them.
+TEST_F(NativePanelTest, TheReleaseSkipsButtonsOfASceneClosedDuringTheBlock) {
+    HalvornAds::FBPauseFill = true;
+    HalvornAds::FBBtnInteractableFill = true;
+    plan("fb", "native", fills(0.1));
+    harness.engine().scenes().registerScene(9, "Over", [] {
+        qel::GameObject& canvas = scenes::SceneWidgets::canvas("OverCanvas");
+        scenes::SceneWidgets::button("OverBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Over", nullptr);
+    });
+    open(row(Type::Pause, Place::Pause));
+    harness.engine().scenes().loadScene(9, qel::LoadSceneMode::Additive);
+    ASSERT_TRUE(harness.runUntil([] { return !other().interactable; }, 3));
+    ASSERT_FALSE(qel::engine().find("OverBtn")->getComponent<qel::Button>()->interactable);
+    harness.engine().scenes().unloadSceneAsync(9);
+    ASSERT_TRUE(harness.runUntil([] { return other().interactable; }, 8));
+    EXPECT_FALSE(qel::engine().findIncludingInactive("OverBtn"));
+}
+
 }  // namespace
 }  // namespace nativetest
