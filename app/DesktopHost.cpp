@@ -3,18 +3,22 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 #include <memory>
 #include <optional>
 
 #include "app/DataDir.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopRenderer.h"
+#include "app/Screenshots.h"
 #include "app/AppRun.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
+#include "platform/android/DialogPopup.h"
 
 namespace app {
 
@@ -71,14 +75,27 @@ std::optional<int> runDesktop(const GameOptions& options) {
     qel::Engine& engine = qel::Engine::instance();
     input.updateMapping(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);
+    if (!painter->trueType()) qel::Log::warning("no TrueType font found (fonts-dejavu-core); texts use the bitmap font");
+    // The player answers the native dialogs on screen; ads and dialogs drawn over the game take presses first.
+    qel::DialogPopup::setHostAnswers(true);
+    input.overlay = [&painter](qel::Vec2 p) { return painter->ads().press(p); };
+    auto shots = std::make_unique<Screenshots>(options.screenshots);
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now();
     while (running && !engine.quitRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) running = false;
+            // F2 opens and closes the inspector; the game never hears it.
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F2) {
+                if (!ev.key.repeat) painter->inspector().toggle();
+                continue;
+            }
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) painter->invalidate();
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.pause(true);
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.pause(false);
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.updateMapping(window, renderer);
@@ -89,16 +106,29 @@ std::optional<int> runDesktop(const GameOptions& options) {
         last = now;
         engine.frame(dt);
 
-        painter->draw();
-        SDL_RenderPresent(renderer);
+        // A frame that shows what the last one showed is neither painted nor presented.
+        const bool shot = shots->afterFrame(engine.realTime(), painter.get());
+        if (painter->drawIfChanged() || shot) SDL_RenderPresent(renderer);
+
+        // The engine's target frame rate holds with or without vsync.
+        const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+        deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const Clock::time_point woke = Clock::now();
+        if (deadline < woke - std::chrono::milliseconds(100)) deadline = woke;  // fell behind: start afresh
+        std::this_thread::sleep_until(deadline);
     }
     engine.quit();
+    const std::vector<std::string> shotProblems = shots->problems();
+    for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
 
     const std::optional<std::string> written = writer->finish();
     if (options.summary) std::cout << writer->summary();
     writer.reset();
     engine.newRun(options.seed);
+    input.overlay = nullptr;
+    shots.reset();
     painter.reset();  // its textures belong to the renderer
+    qel::DialogPopup::setHostAnswers(false);
     qel::Timeline::global().setRetain(true);
     qel::Log::setEchoLevel(echo);
     SDL_DestroyRenderer(renderer);
@@ -108,7 +138,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         std::cerr << "qel-game: " << *written << "\n";
         return kExitOutputFailed;
     }
-    return 0;
+    return shotProblems.empty() ? 0 : kExitOutputFailed;
 }
 
 }  // namespace app

@@ -68,7 +68,8 @@ qel::Vec2 DesktopInput::screenOfFinger(float x, float y) {
 
 qel::Vec2 DesktopInput::input(qel::Vec2 p) { return {p.x, static_cast<float>(qel::Screen::height()) - p.y}; }
 
-void DesktopInput::press(qel::Vec2 p) {
+void DesktopInput::press(qel::Vec2 p) const {
+    if (overlay && overlay(p)) return;
     qel::Ui::clickAt(p);
     qel::Gui::click(p);
 }

@@ -9,6 +9,7 @@
 //   while (SDL_PollEvent(&ev)) input.feed(ev);
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "platform/engine/Math.h"
@@ -24,6 +25,9 @@ public:
     // Window points to output pixels (they differ on high-density displays); also sets qel::Screen's size.
     void updateMapping(SDL_Window* window, SDL_Renderer* renderer);
     void feed(const SDL_Event& ev);
+    // Asked first about every press (screen pixels, y down): true keeps it from the widgets (an ad or
+    // dialog drawn over the game took it).
+    std::function<bool(qel::Vec2)> overlay;
 
 private:
     // Screen pixels with y down (widgets, immediate mode).
@@ -32,7 +36,7 @@ private:
     static qel::Vec2 screenOfFinger(float x, float y);
     // Input's convention: y up.
     static qel::Vec2 input(qel::Vec2 screenPoint);
-    static void press(qel::Vec2 screenPoint);
+    void press(qel::Vec2 screenPoint) const;
     // The lowest touch id that no finger and not the mouse holds now.
     int freeTouchId() const;
 

@@ -23,10 +23,6 @@ namespace app {
 
 namespace {
 
-SDL_FRect toSdl(qel::Rect r) { return {r.x, r.y, r.width, r.height}; }
-
-Uint8 byte(float v) { return qel::Color::toByte(v); }
-
 // A glyph stroke on whole pixels, each edge rounded on its own: strokes that meet in the layout meet on
 // screen (rounding position and size apart leaves gaps at sizes that are no whole number of pixels per
 // font unit), and none is thinner than a pixel.
@@ -39,7 +35,10 @@ SDL_Rect snapped(qel::Rect r) {
 
 }  // namespace
 
-DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer) : DesktopRenderer(renderer, TrueTypeFont::loadDefault()) {}
+
+DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, std::unique_ptr<TrueTypeFont> font)
+    : renderer_(renderer), font_(std::move(font)) {}
 
 DesktopRenderer::~DesktopRenderer() {
     for (auto& [key, c] : cache_) SDL_DestroyTexture(c.texture);
@@ -74,52 +73,22 @@ void DesktopRenderer::evictDead() {
     }
 }
 
-void DesktopRenderer::fill(qel::Rect r, qel::Color c) {
-    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    const SDL_FRect f = toSdl(r);
-    SDL_RenderFillRectF(renderer_, &f);
+void DesktopRenderer::text(DrawList& out, std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment,
+                           qel::Color c) {
+    if (c.a <= 0 || s.empty()) return;
+    text(out, {qel::TextRun{std::string(s), fontSize, c}}, area, alignment);
 }
 
-void DesktopRenderer::blit(const std::shared_ptr<const qel::Texture>& tex, qel::Rect source, qel::Rect dest, qel::Color tint) {
-    if (dest.width <= 0 || dest.height <= 0 || source.width <= 0 || source.height <= 0) return;
-    SDL_Texture* t = upload(tex);
-    if (!t) return;
-    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
-    SDL_SetTextureAlphaMod(t, byte(tint.a));
-    const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), std::max(1, static_cast<int>(source.width)),
-                       std::max(1, static_cast<int>(source.height))};
-    const SDL_FRect dst = toSdl(dest);
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
-}
-
-void DesktopRenderer::text(std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c) {
-    if (c.a <= 0) return;
-    text({qel::TextRun{std::string(s), fontSize, c}}, area, alignment);
-}
-
-void DesktopRenderer::text(const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment) {
-    // One fill call per stretch of quads of one colour.
-    std::vector<SDL_Rect> rects;
-    qel::Color current;
-    auto flush = [&] {
-        if (rects.empty()) return;
-        SDL_SetRenderDrawColor(renderer_, byte(current.r), byte(current.g), byte(current.b), byte(current.a));
-        SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
-        rects.clear();
-    };
-    for (const qel::TextLayout::GlyphQuad& q : qel::TextLayout::layout(runs, area, alignment)) {
-        if (q.color.a <= 0) continue;
-        if (!rects.empty() && !(q.color == current)) flush();
-        current = q.color;
-        rects.push_back(snapped(q.rect));
+void DesktopRenderer::text(DrawList& out, const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment) {
+    if (font_) {
+        font_->layout(runs, area, alignment, out);
+        return;
     }
-    flush();
+    for (const qel::TextLayout::GlyphQuad& q : qel::TextLayout::layout(runs, area, alignment)) out.rect(snapped(q.rect), q.color);
 }
 
-void DesktopRenderer::drawWidgets() {
+void DesktopRenderer::drawWidgets(float scale) {
     const qel::Vec2 screen{static_cast<float>(qel::Screen::width()), static_cast<float>(qel::Screen::height())};
-    const float scale = qel::RectLayout::scaleFactor(screen);
     for (qel::GameObject* o : qel::Ui::drawOrder()) {
         const qel::RectLayout* layout = o->getComponent<qel::RectLayout>();
         if (!layout->enabled()) continue;
@@ -133,27 +102,33 @@ void DesktopRenderer::drawWidgets() {
             const qel::Color c = img->color * tint;
             if (img->sprite && img->sprite->texture()) {
                 const auto s = q.source;
-                blit(img->sprite->texture(), {s.x, s.y, s.width, s.height}, q.dest, c);
+                list_.copy(img->sprite->texture(),
+                           {static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)),
+                            std::max(1, static_cast<int>(s.height))},
+                           {q.dest.x, q.dest.y, q.dest.width, q.dest.height}, c);
             } else {
-                fill(q.dest, c);
+                list_.fill(q.dest, c);
             }
         }
         if (const auto* raw = o->getComponent<qel::RawImage>(); raw && raw->enabled() && raw->texture) {
             const float w = static_cast<float>(raw->texture->width()), h = static_cast<float>(raw->texture->height());
             const qel::Rect uv = raw->uvRect;
-            blit(raw->texture, {uv.x * w, uv.y * h, uv.width * w, uv.height * h}, r, raw->color * tint);
+            list_.copy(raw->texture,
+                       {static_cast<int>(uv.x * w), static_cast<int>(uv.y * h), std::max(1, static_cast<int>(uv.width * w)),
+                        std::max(1, static_cast<int>(uv.height * h))},
+                       {r.x, r.y, r.width, r.height}, raw->color * tint);
         }
         if (const auto* slider = o->getComponent<qel::Slider>(); slider && slider->enabled()) {
             const float t = slider->normalizedValue();
             const qel::Rect track{r.x, r.y + r.height * 0.3f, r.width, r.height * 0.4f};
-            fill(track, slider->fillColor.withAlpha(slider->fillColor.a * 0.3f) * tint);
-            fill({track.x, track.y, track.width * t, track.height}, slider->fillColor * tint);
+            list_.fill(track, slider->fillColor.withAlpha(slider->fillColor.a * 0.3f) * tint);
+            list_.fill({track.x, track.y, track.width * t, track.height}, slider->fillColor * tint);
             const float knob = r.height;
-            fill({r.x + r.width * t - knob * 0.25f, r.y, knob * 0.5f, knob}, slider->handleColor * tint);
+            list_.fill({r.x + r.width * t - knob * 0.25f, r.y, knob * 0.5f, knob}, slider->handleColor * tint);
         }
         if (const auto* toggle = o->getComponent<qel::Toggle>(); toggle && toggle->enabled() && toggle->isOn()) {
             const float inset = std::min(r.width, r.height) * 0.25f;
-            fill({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, toggle->checkColor * tint);
+            list_.fill({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, toggle->checkColor * tint);
         }
         if (const auto* txt = o->getComponent<qel::Text>(); txt && txt->enabled()) {
             // The widget's text may carry rich-text tags: sizes are reference units like its own.
@@ -162,7 +137,7 @@ void DesktopRenderer::drawWidgets() {
                 run.size *= scale;
                 run.color = run.color * tint;
             }
-            text(runs, r, txt->alignment);
+            text(list_, runs, r, txt->alignment);
         }
     }
 }
@@ -172,32 +147,91 @@ void DesktopRenderer::drawGui() {
         const float size = static_cast<float>(c.style.fontSize);
         switch (c.kind) {
             case qel::GuiCommand::Kind::Label:
-                text(c.text, size, c.rect, c.style.alignment, c.style.textColor * c.tint);
+                text(list_, c.text, size, c.rect, c.style.alignment, c.style.textColor * c.tint);
                 break;
             case qel::GuiCommand::Kind::Box:
-                fill(c.rect, c.style.background * c.tint);
-                text(c.text, size, c.rect, qel::TextAnchor::UpperCenter, c.style.textColor * c.tint);
+                list_.fill(c.rect, c.style.background * c.tint);
+                text(list_, c.text, size, c.rect, qel::TextAnchor::UpperCenter, c.style.textColor * c.tint);
                 break;
             case qel::GuiCommand::Kind::Button:
-                fill(c.rect, c.style.background * c.tint);
-                text(c.text, size, c.rect, qel::TextAnchor::MiddleCenter, c.style.textColor * c.tint);
+                list_.fill(c.rect, c.style.background * c.tint);
+                text(list_, c.text, size, c.rect, qel::TextAnchor::MiddleCenter, c.style.textColor * c.tint);
                 break;
             case qel::GuiCommand::Kind::Texture: {
-                const float w = static_cast<float>(c.texture->width()), h = static_cast<float>(c.texture->height());
-                blit(c.texture, {0, 0, w, h}, c.rect, c.tint);
+                list_.copy(c.texture, {0, 0, c.texture->width(), c.texture->height()}, {c.rect.x, c.rect.y, c.rect.width, c.rect.height},
+                           c.tint);
                 break;
             }
         }
     }
 }
 
-void DesktopRenderer::draw() {
+const DrawList& DesktopRenderer::build() {
+    list_.clear();
+    const float w = static_cast<float>(qel::Screen::width()), h = static_cast<float>(qel::Screen::height());
+    const float scale = qel::RectLayout::scaleFactor({w, h});
+    world_.paint(list_, w, h);
+    drawWidgets(scale);
+    drawGui();
+    auto painter = [this](DrawList& out, std::string_view s, float size, qel::Rect area, qel::TextAnchor a, qel::Color c) {
+        text(out, s, size, area, a, c);
+    };
+    ads_.paint(list_, w, h, painter);
+    inspector_.paint(list_, w, h, painter);
+    return list_;
+}
+
+void DesktopRenderer::submit() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
     SDL_RenderClear(renderer_);
-    drawWidgets();
-    drawGui();
+    for (const DrawBatch& b : list_.batches()) {
+        switch (b.kind) {
+            case DrawBatch::Kind::Triangles: {
+                SDL_Texture* t = b.texture ? upload(b.texture) : nullptr;
+                if (b.texture && !t) break;
+                if (t) {
+                    SDL_SetTextureColorMod(t, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(t, 255);
+                }
+                SDL_RenderGeometry(renderer_, t, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                                   static_cast<int>(b.indices.size()));
+                break;
+            }
+            case DrawBatch::Kind::Rects:
+                SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
+                SDL_RenderFillRects(renderer_, b.rects.data(), static_cast<int>(b.rects.size()));
+                break;
+            case DrawBatch::Kind::Copy: {
+                SDL_Texture* t = upload(b.texture);
+                if (!t) break;
+                SDL_SetTextureColorMod(t, b.color.r, b.color.g, b.color.b);
+                SDL_SetTextureAlphaMod(t, b.color.a);
+                SDL_RenderCopyF(renderer_, t, &b.source, &b.dest);
+                break;
+            }
+        }
+    }
     evictDead();
+}
+
+void DesktopRenderer::draw() {
+    build();
+    submit();
+    lastHash_ = list_.hash();
+    painted_ = true;
+}
+
+bool DesktopRenderer::drawIfChanged() {
+    build();
+    const std::uint64_t h = list_.hash();
+    if (painted_ && h == lastHash_ && lastWidth_ == qel::Screen::width() && lastHeight_ == qel::Screen::height()) return false;
+    submit();
+    lastHash_ = h;
+    lastWidth_ = qel::Screen::width();
+    lastHeight_ = qel::Screen::height();
+    painted_ = true;
+    return true;
 }
 
 qel::Texture DesktopRenderer::capture() const {

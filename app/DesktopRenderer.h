@@ -1,12 +1,15 @@
 #pragma once
-// Paints the loaded scenes' widgets (in hierarchy order, later on top) and then the frame's
-// immediate-mode commands into an SDL renderer, at qel::Screen's size in output pixels. Textures are
-// uploaded once and kept while their qel::Texture lives; a texture whose pixels change must be a new
-// Texture object to be uploaded again.
+// Paints one frame of the window: the world from the player's camera (WorldPainter), the loaded
+// scenes' widgets (in hierarchy order, later on top), the frame's immediate-mode commands, the ads the
+// sandbox has on screen (AdOverlay) and, when open, the inspector; at qel::Screen's size in output
+// pixels. The frame is built as a DrawList first and then submitted to the SDL renderer. Text is drawn
+// in the TrueType font when one was found, otherwise in the built-in bitmap font. Textures are uploaded
+// once and kept while their qel::Texture lives; a texture whose pixels change must be a new Texture
+// object to be uploaded again.
 //
-//   app::DesktopRenderer painter(sdlRenderer);
+//   app::DesktopRenderer painter(sdlRenderer);          // the installed TrueType font, if any
 //   engine.frame(dt);
-//   painter.draw();                       // clears, paints, does not present
+//   if (painter.drawIfChanged()) SDL_RenderPresent(sdlRenderer);
 //   qel::Texture shot = painter.capture();
 
 #include <memory>
@@ -14,6 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/AdOverlay.h"
+#include "app/DrawList.h"
+#include "app/Inspector.h"
+#include "app/TrueTypeFont.h"
+#include "app/WorldPainter.h"
 #include "platform/engine/Math.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Color.h"
@@ -28,13 +36,30 @@ namespace app {
 class DesktopRenderer {
 public:
     explicit DesktopRenderer(SDL_Renderer* renderer);
+    // With this font; null draws every text in the bitmap font.
+    DesktopRenderer(SDL_Renderer* renderer, std::unique_ptr<TrueTypeFont> font);
     ~DesktopRenderer();
     DesktopRenderer(const DesktopRenderer&) = delete;
     DesktopRenderer& operator=(const DesktopRenderer&) = delete;
 
+    // Builds the frame and paints it (clears first, does not present).
     void draw();
+    // Builds the frame and paints it only when it differs from the last one painted; true when painted.
+    bool drawIfChanged();
+    // The next drawIfChanged paints whatever it builds (the window's pixels were lost).
+    void invalidate() { painted_ = false; }
+    // Builds the frame's draw list without painting it.
+    const DrawList& build();
     // What the renderer holds now, as RGBA8 pixels (empty when it cannot be read).
     qel::Texture capture() const;
+
+    AdOverlay& ads() { return ads_; }
+    Inspector& inspector() { return inspector_; }
+    bool trueType() const { return font_ != nullptr; }
+
+    // Text as this renderer draws it, into `out` (the overlays' texts go through here too).
+    void text(DrawList& out, const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment);
+    void text(DrawList& out, std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c);
 
 private:
     struct Cached {
@@ -43,15 +68,20 @@ private:
     };
     SDL_Texture* upload(const std::shared_ptr<const qel::Texture>& texture);
     void evictDead();
-    void fill(qel::Rect r, qel::Color c);
-    void blit(const std::shared_ptr<const qel::Texture>& texture, qel::Rect source, qel::Rect dest, qel::Color tint);
-    void text(std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c);
-    void text(const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment);
-    void drawWidgets();
+    void submit();
+    void drawWidgets(float scale);
     void drawGui();
 
     SDL_Renderer* renderer_;
+    std::unique_ptr<TrueTypeFont> font_;
     std::unordered_map<const qel::Texture*, Cached> cache_;
+    DrawList list_;
+    WorldPainter world_;
+    AdOverlay ads_;
+    Inspector inspector_;
+    std::uint64_t lastHash_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    bool painted_ = false;
 };
 
 }  // namespace app

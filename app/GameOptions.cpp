@@ -44,6 +44,14 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
                    "the timeline keeps every line")
         ->check(CLI::IsMember({"debug", "warning", "error", "off"}));
 
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot-at", shots,
+                   "Write a PNG screenshot of the frame at SECONDS of the run to FILE (repeatable); headless runs "
+                   "paint the frame offscreen")
+        ->type_size(2)
+        ->type_name("SECONDS FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     ParseOutcome out;
     try {
@@ -60,6 +68,20 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     o.fpsGiven = fps->count() > 0;
     o.seedGiven = seed->count() > 0;
     o.logLevel = kLogLevels.at(logLevel);
+    for (std::size_t i = 0; i + 1 < shots.size(); i += 2) {
+        double at = 0;
+        if (!CLI::detail::lexical_cast(shots[i], at) || !std::isfinite(at) || at < 0) {
+            out.exitCode = kExitUsage;
+            out.message = "qel-game: --screenshot-at: '" + shots[i] + "' is no number of seconds from 0 (see --help)";
+            return out;
+        }
+        if (shots[i + 1].empty()) {
+            out.exitCode = kExitUsage;
+            out.message = "qel-game: --screenshot-at: empty file name (see --help)";
+            return out;
+        }
+        o.screenshots.emplace_back(at, shots[i + 1]);
+    }
     out.options = o;
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -25,6 +26,8 @@ struct GameOptions {
     std::string dataDir;       // stored settings and private storage; empty: a temporary directory
     // Log lines at this level or above go to stderr (empty: none); the timeline keeps every line anyway.
     std::optional<qel::Log::Level> logLevel = qel::Log::Level::Warning;
+    // PNG screenshots at seconds of the run's real clock (the window's, or the headless virtual one).
+    std::vector<std::pair<double, std::string>> screenshots;
 };
 
 // Exit statuses of qel-game besides 0.

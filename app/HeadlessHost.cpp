@@ -11,6 +11,7 @@
 #include "app/AppRun.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/Screenshots.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -59,6 +60,9 @@ int runHeadless(const GameOptions& options) {
     qel::Log::setEchoLevel(options.logLevel);
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(*scenario));
+    // Offscreen frames only when a screenshot asks for one: a plain run never loads SDL.
+    Screenshots shots(options.screenshots);
+    runner.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
     AppRun::start(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
 
     const double step = 1.0 / fps;
@@ -66,8 +70,10 @@ int runHeadless(const GameOptions& options) {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
         runner.beforeFrame();
         engine.frame(step);
+        shots.afterFrame(engine.realTime(), nullptr);
     }
     engine.quit();
+    const std::vector<std::string> shotProblems = shots.problems();
 
     const std::optional<std::string> written = writer->finish();
     if (options.summary) std::cout << writer->summary();
@@ -82,6 +88,8 @@ int runHeadless(const GameOptions& options) {
         std::cerr << "qel-game: " << *written << "\n";
         return kExitOutputFailed;
     }
+    for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
+    if (!shotProblems.empty()) return kExitOutputFailed;
     if (const std::size_t failed = runner.failedActions()) {
         std::cerr << "qel-game: " << failed << " of " << runner.scenario().actions.size()
                   << " scenario actions could not be carried out\n";

@@ -151,7 +151,7 @@ qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, boo
 }
 
 Scenario::Action parseAction(const json& v, const std::string& path) {
-    object(v, path, {"at", "clock", "tap", "touch", "key", "shoot"});
+    object(v, path, {"at", "clock", "tap", "touch", "key", "shoot", "screenshot"});
     Scenario::Action a;
     if (!v.contains("at")) throw ScenarioError(join(path, "at"), "missing");
     a.at = number(v["at"], join(path, "at"), 0, kMaxSeconds);
@@ -171,6 +171,11 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
         a.kind = Scenario::Action::Kind::Shoot;
         a.name = text(v["shoot"], join(path, "shoot"), false);
     }
+    if (v.contains("screenshot")) {
+        ++kinds;
+        a.kind = Scenario::Action::Kind::Screenshot;
+        a.name = text(v["screenshot"], join(path, "screenshot"), false);
+    }
     if (v.contains("key")) {
         ++kinds;
         a.kind = Scenario::Action::Kind::Key;
@@ -188,7 +193,7 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
         a.point.x = static_cast<float>(number(p[0], at(field, 0), 0, 1e6));
         a.point.y = static_cast<float>(number(p[1], at(field, 1), 0, 1e6));
     }
-    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, key, shoot");
+    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, key, shoot, screenshot");
     return a;
 }
 

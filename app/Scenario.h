@@ -58,11 +58,11 @@ struct Scenario {
         qel::AdPlan plan;
     };
     struct Action {
-        enum class Kind { Tap, Touch, Key, Shoot };
+        enum class Kind { Tap, Touch, Key, Shoot, Screenshot };
         Kind kind = Kind::Tap;
         double at = 0;
         bool realTime = false;  // "clock": "real"; game time otherwise
-        std::string name;       // tap, shoot: object name
+        std::string name;       // tap, shoot: object name; screenshot: PNG file (relative to the working folder)
         qel::Vec2 point;        // touch: screen pixels of the reference layout, y down
         qel::KeyCode key = qel::KeyCode::None;
         // Not from files: a tap left out without an error when its button is not there (the built-in

@@ -142,6 +142,11 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
         case Kind::Shoot:
             // An empty gun is play (the level is lost on it), not a scenario that misses the game.
             return qel::ShootAction::shoot(a.name).error;
+        case Kind::Screenshot: {
+            if (!screenshot) return "screenshot \"" + a.name + "\": this host takes no screenshots";
+            if (auto why = screenshot(a.name)) return "screenshot \"" + a.name + "\": " + *why;
+            break;
+        }
     }
     return {};
 }

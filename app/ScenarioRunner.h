@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // Actions that could not be carried out (a tap on no active button, a shoot that fired nothing); each
     // was also logged as an error naming the action.
     std::size_t failedActions() const { return failed_; }
+    // Takes the "screenshot" actions' pictures: the reason when one could not be written. The host sets it.
+    std::function<std::optional<std::string>(const std::string& file)> screenshot;
 
     // The built-in launch: network reachable, the account and global documents served at the locations
     // the local document names, the probe page and the cross-promotion icons answered. The build

@@ -78,3 +78,11 @@ QEL_SDL_FORWARD(int, SDL_RenderReadPixels,
 QEL_SDL_FORWARD(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 QEL_SDL_FORWARD(Uint64, SDL_GetPerformanceCounter, (void), (), 0)
 QEL_SDL_FORWARD(Uint64, SDL_GetPerformanceFrequency, (void), (), 1)
+QEL_SDL_FORWARD(int, SDL_RenderGeometry,
+                (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int num_vertices,
+                 const int* indices, int num_indices),
+                (renderer, texture, vertices, num_vertices, indices, num_indices), -1)
+QEL_SDL_FORWARD(SDL_Surface*, SDL_CreateRGBSurfaceWithFormat, (Uint32 flags, int w, int h, int depth, Uint32 format),
+                (flags, w, h, depth, format), nullptr)
+QEL_SDL_FORWARD(void, SDL_FreeSurface, (SDL_Surface * surface), (surface), )
+QEL_SDL_FORWARD(SDL_Renderer*, SDL_CreateSoftwareRenderer, (SDL_Surface * surface), (surface), nullptr)

@@ -6,6 +6,7 @@
 #include "game/LevelTable.h"
 #include "game/Objective_Handler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Prefab.h"
 #include "platform/kits/BreakableTarget.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,6 +22,24 @@ qel::Vec3 targetPosition(int i, int count) {
     return {x, 1.0f + static_cast<float>(i % 3) * 0.6f, 15.0f + static_cast<float>(i % 2) * 3.0f};
 }
 
+std::shared_ptr<const qel::Material> material(const char* name, float r, float g, float b) {
+    return std::make_shared<qel::Material>(qel::Material{name, r, g, b, 1});
+}
+
+void look(qel::GameObject& o, qel::MeshRenderer::Mesh mesh, std::shared_ptr<const qel::Material> m) {
+    auto& r = o.addComponent<qel::MeshRenderer>();
+    r.mesh = mesh;
+    r.material = std::move(m);
+}
+
+// Fruits take turns through these; bottles are green glass.
+const std::shared_ptr<const qel::Material>& fruitMaterial(int i) {
+    static const std::shared_ptr<const qel::Material> fruits[] = {
+        material("Apple", 0.85f, 0.1f, 0.12f), material("Orange", 1.0f, 0.55f, 0.05f),
+        material("Lemon", 0.98f, 0.88f, 0.15f), material("Plum", 0.5f, 0.15f, 0.55f)};
+    return fruits[i % 4];
+}
+
 std::vector<qel::GameObject*> buildTargets(int level, qel::GameObject& parent) {
     std::vector<qel::GameObject*> out;
     const int count = LevelTable::targetCount(level);
@@ -29,6 +48,8 @@ std::vector<qel::GameObject*> buildTargets(int level, qel::GameObject& parent) {
         t.setTag("Target");
         t.transform().setLocalPosition(targetPosition(i, count));
         t.addComponent<qel::SphereCollider>().radius = level >= 23 ? 0.25f : 0.35f;
+        if (level >= 23) look(t, qel::MeshRenderer::Mesh::Bottle, material("Bottle Glass", 0.15f, 0.55f, 0.25f));
+        else look(t, qel::MeshRenderer::Mesh::Sphere, fruitMaterial(i));
         t.addComponent<qel::BreakableTarget>().onBroken = [] {
             if (Objective_Handler::instance) Objective_Handler::instance->EnemyKilled();
         };
@@ -41,16 +62,22 @@ void buildScenery(int environment, qel::GameObject& root) {
     qel::GameObject& ground = qel::engine().create("Ground", &root.transform());
     ground.transform().setLocalPosition({0, -0.5f, 0});
     ground.addComponent<qel::BoxCollider>().size = {200, 1, 200};
+    // Each environment has a ground of its own: meadow, dry grass, sand, snow, dark soil.
+    static const float grounds[5][3] = {{0.3f, 0.55f, 0.2f}, {0.55f, 0.55f, 0.25f}, {0.8f, 0.7f, 0.45f}, {0.85f, 0.88f, 0.92f}, {0.3f, 0.25f, 0.2f}};
+    const float* g = grounds[environment % 5];
+    look(ground, qel::MeshRenderer::Mesh::Box, material("Ground", g[0], g[1], g[2]));
     // Props to the sides and behind the targets, never between them and the player.
     for (int i = 0; i < 2 + environment; ++i) {
         qel::GameObject& prop = qel::engine().create("Prop " + std::to_string(i + 1), &root.transform());
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         prop.transform().setLocalPosition({side * (20.0f + static_cast<float>(i) * 3.0f), 2, 10.0f + static_cast<float>(i) * 6.0f});
         prop.addComponent<qel::BoxCollider>().size = {3, 4, 3};
+        look(prop, qel::MeshRenderer::Mesh::Box, material("Crate", 0.55f, 0.38f, 0.2f));
     }
     qel::GameObject& back = qel::engine().create("Backdrop", &root.transform());
     back.transform().setLocalPosition({0, 5, 45});
     back.addComponent<qel::BoxCollider>().size = {120, 10, 1};
+    look(back, qel::MeshRenderer::Mesh::Box, material("Hills", 0.42f, 0.58f, 0.45f));
 }
 
 }  // namespace
@@ -67,8 +94,8 @@ LevelSlots LevelContent::build(qel::Transform* camera, std::vector<qel::GameObje
         slot.addComponent<qel::Prefab>().build = [e](qel::GameObject& root) { buildScenery(e, root); };
         s.environments.push_back(&slot);
     }
-    const char* skyNames[4] = {"Sky Day", "Sky Dusk", "Sky Night", "Sky Storm"};
-    for (const char* name : skyNames) s.skies.push_back(std::make_shared<qel::Material>(qel::Material{name}));
+    s.skies = {material("Sky Day", 0.45f, 0.7f, 0.95f), material("Sky Dusk", 0.85f, 0.5f, 0.35f),
+               material("Sky Night", 0.06f, 0.08f, 0.2f), material("Sky Storm", 0.4f, 0.42f, 0.48f)};
 
     for (int level = 1; level <= LevelTable::kLevels; ++level) {
         const LevelSpec spec = *LevelTable::find(level);

@@ -42,6 +42,19 @@ const char* BannerView::format() const {
 
 void BannerView::LoadAd(const AdRequest&) {
     std::weak_ptr<BannerView> weak = weak_from_this();
+    AdSandbox::trackBanner(this, [weak]() -> std::optional<AdSandbox::BannerOnScreen> {
+        auto self = weak.lock();
+        if (!self || !self->isVisible()) return std::nullopt;
+        using Place = AdSandbox::BannerOnScreen::Place;
+        Place place = Place::Bottom;
+        switch (self->position()) {
+            case AdPosition::Top: place = Place::Top; break;
+            case AdPosition::TopLeft: place = Place::TopLeft; break;
+            case AdPosition::TopRight: place = Place::TopRight; break;
+            case AdPosition::Bottom: break;
+        }
+        return AdSandbox::BannerOnScreen{kNetwork, self->format(), place};
+    });
     AdSandbox::load(kNetwork, format(), adUnitId_, aliveWhile(weak), [weak](bool filled, const std::string& error) {
         auto self = weak.lock();
         if (!self) return;

@@ -45,6 +45,7 @@ struct State {
     std::map<std::string, PlanState, std::less<>> unitPlans;
     std::vector<Delivery> queue;
     std::vector<Presentation> showing;
+    std::vector<std::pair<const void*, std::function<std::optional<AdSandbox::BannerOnScreen>()>>> banners;
     std::uint64_t seq = 0;
     int nextPresentation = 1;
     bool unitySupported = true;
@@ -224,9 +225,47 @@ bool AdSandbox::isShowing(std::string_view network, std::string_view format) {
 
 bool AdSandbox::anyShowing() { return !state().showing.empty(); }
 
-bool AdSandbox::closeShown(std::string_view network) {
+std::vector<AdSandbox::Shown> AdSandbox::shown() {
+    std::vector<Shown> out;
+    const double now = Engine::instance().realTime();
+    for (const Presentation& p : state().showing) {
+        if (p.closing) continue;
+        out.push_back({p.id, p.network, p.format, p.closesAt < 0 ? -1.0 : std::max(0.0, p.closesAt - now)});
+    }
+    return out;
+}
+
+void AdSandbox::trackBanner(const void* key, std::function<std::optional<BannerOnScreen>()> probe) {
+    auto& list = state().banners;
+    for (auto& [k, f] : list) {
+        if (k == key) {
+            f = std::move(probe);
+            return;
+        }
+    }
+    list.emplace_back(key, std::move(probe));
+}
+
+std::vector<AdSandbox::BannerOnScreen> AdSandbox::banners() {
+    std::vector<BannerOnScreen> out;
+    for (const auto& [key, probe] : state().banners) {
+        if (auto b = probe()) out.push_back(std::move(*b));
+    }
+    return out;
+}
+
+bool AdSandbox::closeShownId(int id) {
+    for (const Presentation& p : state().showing) {
+        if (p.id == id && !p.closing) return closeShown(p.network, id);
+    }
+    return false;
+}
+
+bool AdSandbox::closeShown(std::string_view network) { return closeShown(network, 0); }
+
+bool AdSandbox::closeShown(std::string_view network, int onlyId) {
     for (Presentation& p : state().showing) {
-        if (p.network != network || p.closing) continue;
+        if (p.network != network || p.closing || (onlyId != 0 && p.id != onlyId)) continue;
         p.closing = true;
         const int id = p.id;
         later(0, [id] {

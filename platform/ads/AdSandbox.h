@@ -69,6 +69,28 @@ public:
     // The host closes the network's oldest shown ad; its close is delivered in the next frame.
     static bool closeShown(std::string_view network);
 
+    // What the host draws: the full-screen ads up now, oldest first, and the banners on screen.
+    struct Shown {
+        int id;
+        std::string network;
+        std::string format;
+        double secondsLeft;  // until it closes by itself; negative: only the host closes it
+    };
+    static std::vector<Shown> shown();
+    // The host closes this shown ad (its close button); false when it is not up or already closing.
+    static bool closeShownId(int id);
+    struct BannerOnScreen {
+        enum class Place { Top, Bottom, TopLeft, TopRight, At };
+        std::string network;
+        std::string format;  // "banner", "smart_banner", "big_banner"
+        Place place = Place::Bottom;
+        double top = 0;  // Place::At: the top edge as a fraction of the screen height
+    };
+    // A banner object answers, whenever asked, where it is on screen (nothing while hidden); `key` is
+    // the object, and a key tracked again replaces its probe. Probes go with the app run.
+    static void trackBanner(const void* key, std::function<std::optional<BannerOnScreen>()> probe);
+    static std::vector<BannerOnScreen> banners();
+
     // Device facts the libraries report.
     static void setUnityAdsSupported(bool supported);
     static bool unityAdsSupported();
@@ -81,6 +103,9 @@ public:
     static constexpr int kPumpSlot = 3;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();
     static std::size_t pendingCount();
+
+private:
+    static bool closeShown(std::string_view network, int onlyId);
 };
 
 }  // namespace qel

@@ -44,6 +44,12 @@ void sendLater(std::string ev) {
 
 void loadBanner() {
     State& s = state();
+    AdSandbox::trackBanner(&s, []() -> std::optional<AdSandbox::BannerOnScreen> {
+        const State& st = state();
+        if (!st.bannerVisible) return std::nullopt;
+        using Place = AdSandbox::BannerOnScreen::Place;
+        return AdSandbox::BannerOnScreen{kNetwork, "banner", st.y == AppLovin::AD_POSITION_TOP ? Place::Top : Place::Bottom};
+    });
     if (s.bannerLoading) return;
     s.bannerLoading = true;
     AdSandbox::load(kNetwork, "banner", std::nullopt, {}, [](bool filled, const std::string&) {

@@ -1,5 +1,7 @@
 #include "platform/ads/AudienceNetwork.h"
 
+#include <algorithm>
+
 #include "platform/ads/AdSandbox.h"
 #include "platform/engine/GameObject.h"
 
@@ -125,6 +127,15 @@ bool RewardedVideoAd::Show() {
 // ---- AdView
 
 void AdView::LoadAd() {
+    std::weak_ptr<AdView> weak = weak_from_this();
+    AdSandbox::trackBanner(this, [weak]() -> std::optional<AdSandbox::BannerOnScreen> {
+        auto self = weak.lock();
+        if (!self || !self->isVisible()) return std::nullopt;
+        // The top edge is in layout units; the sandbox knows the screen's pixels per unit.
+        const double top = self->shownAt() * AdSandbox::pixelsPerUnit() / std::max(1, AdSandbox::screenHeightPixels());
+        const char* shape = self->size() == AdSize::RECTANGLE_HEIGHT_250 ? "big_banner" : "banner";
+        return AdSandbox::BannerOnScreen{kNetwork, shape, AdSandbox::BannerOnScreen::Place::At, top};
+    });
     startLoad(
         format(), [](AdObject& a) { call(static_cast<AdView&>(a).AdViewDidLoad); },
         [](AdObject& a, const std::string& e) {

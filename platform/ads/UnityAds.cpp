@@ -124,6 +124,10 @@ void PlacementContent::Show(std::function<void(ShowResult)> onFinish) {
 void Banner::Initialize(const std::string&) { state().bannerInitialized = true; }
 
 void Banner::Load(const std::string& placementId, LoadOptions options) {
+    AdSandbox::trackBanner(&state(), []() -> std::optional<AdSandbox::BannerOnScreen> {
+        if (!state().bannerVisible) return std::nullopt;
+        return AdSandbox::BannerOnScreen{kNetwork, "banner", AdSandbox::BannerOnScreen::Place::Bottom};
+    });
     AdSandbox::load(kNetwork, "banner", placementId, {},
                     [options = std::move(options)](bool filled, const std::string& error) {
                         state().bannerReady = filled;

@@ -24,7 +24,27 @@ std::vector<Pending>& pending() {
     return queue;
 }
 
-QEL_REGISTER_STATIC_RESET([] { pending().clear(); });
+struct Waiting {
+    int id;
+    DialogRequest request;
+    DialogPopup::AnswerCallback callback;
+};
+
+struct HostState {
+    bool keepOpen = false;
+    int nextId = 1;
+    std::vector<Waiting> waiting;
+};
+
+HostState& host() {
+    static HostState h;
+    return h;
+}
+
+QEL_REGISTER_STATIC_RESET([] {
+    pending().clear();
+    host().waiting.clear();
+});
 
 }  // namespace
 
@@ -38,6 +58,7 @@ void DialogPopup::show(DialogRequest request, AnswerCallback onAnswer) {
         pending().push_back({*answer, std::move(onAnswer)});
     } else {
         record("dialog", {{"title", request.title}, {"message", request.message}, {"answer", nullptr}});
+        if (host().keepOpen) host().waiting.push_back({host().nextId++, std::move(request), std::move(onAnswer)});
     }
 }
 
@@ -48,6 +69,29 @@ void DialogPopup::pump() {
     for (auto& p : due) {
         if (p.callback) p.callback(p.answer);
     }
+}
+
+void DialogPopup::setHostAnswers(bool keepOpen) {
+    host().keepOpen = keepOpen;
+    if (!keepOpen) host().waiting.clear();
+}
+
+std::vector<DialogPopup::Open> DialogPopup::open() {
+    std::vector<Open> out;
+    for (const Waiting& w : host().waiting) out.push_back({w.id, w.request});
+    return out;
+}
+
+bool DialogPopup::answer(int id, const std::string& answer) {
+    auto& waiting = host().waiting;
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+        if (it->id != id) continue;
+        record("dialog", {{"title", it->request.title}, {"message", it->request.message}, {"answer", answer}, {"by", "player"}});
+        pending().push_back({answer, std::move(it->callback)});
+        waiting.erase(it);
+        return true;
+    }
+    return false;
 }
 
 bool DialogPopup::hasPendingAnswers() { return !pending().empty(); }

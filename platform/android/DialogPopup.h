@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -33,6 +34,17 @@ public:
     static constexpr int kPumpSlot = 2;  // order among the frame pumps (platform/services/FramePumps.h)
     static void pump();
     static bool hasPendingAnswers();
+
+    // A host that shows the dialogs itself (the window) keeps the unanswered ones open until the
+    // player answers one with answer(): that answer is recorded as one more "dialog" event (with
+    // "by": "player") and reaches the callback on the next pump, as any other answer.
+    static void setHostAnswers(bool keepOpen);
+    struct Open {
+        int id;
+        DialogRequest request;
+    };
+    static std::vector<Open> open();
+    static bool answer(int id, const std::string& answer);
 };
 
 }  // namespace qel

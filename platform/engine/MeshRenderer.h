@@ -1,0 +1,19 @@
+#pragma once
+// How an object looks in the world view: a mesh kind and a material. The shape's size is its
+// collider's (a box's size, a sphere's radius), so what is drawn is what a shot can hit.
+
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+
+namespace qel {
+
+class MeshRenderer : public Component {
+public:
+    enum class Mesh { Box, Sphere, Bottle };
+    Mesh mesh = Mesh::Box;
+    std::shared_ptr<const Material> material;
+};
+
+}  // namespace qel
