@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/ui/Color.h"
@@ -35,6 +37,10 @@ public:
         qel::Rect rect;
     };
     const std::vector<Placed>& banners() const { return banners_; }
+    // The open dialog's positive and negative buttons.
+    std::optional<std::pair<qel::Rect, qel::Rect>> dialogButtons() const {
+        return dialogId_ ? std::optional(std::pair(positive_, negative_)) : std::nullopt;
+    }
 
     // The names players know the networks by, from the sandbox's tokens.
     static std::string networkName(std::string_view token);

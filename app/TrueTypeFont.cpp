@@ -253,7 +253,10 @@ void TrueTypeFont::layout(const std::vector<qel::TextRun>& runs, qel::Rect area,
                 float px = x, py = baseline;
                 stbtt_aligned_quad q;
                 stbtt_GetPackedQuad(a.chars, a.texture->width(), a.texture->height(), Face::slot(cp), &px, &py, &q, 1);
-                if (!p->space) out.quad(a.texture, {q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, {q.s0, q.t0, q.s1 - q.s0, q.t1 - q.t0}, p->color);
+                // Whole pixels of the atlas to whole pixels of the screen: the glyph exactly as rasterised.
+                const stbtt_packedchar& g = a.chars[Face::slot(cp)];
+                if (!p->space && g.x1 > g.x0)
+                    out.copy(a.texture, {g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, {q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, p->color);
                 x = px;
                 prev = cp;
             }

@@ -1,8 +1,16 @@
 #include "game/FinalShotCamera.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 
-void FinalShotCamera::onEnable() { startRoutine(shot()); }
+void FinalShotCamera::onEnable() {
+    if (startFrom) {
+        transform().setPosition(startFrom->position());
+        transform().setRotation(startFrom->rotation());
+    }
+    startRoutine(shot());
+}
 
 qel::Routine FinalShotCamera::shot() {
     co_await qel::WaitForSecondsRealtime{duration};

@@ -8,6 +8,8 @@
 class FinalShotCamera : public qel::Component {
 public:
     float duration = 1.5f;
+    // It takes over the view from this camera's pose (the player's), so the last target is seen breaking.
+    qel::Transform* startFrom = nullptr;
     void onEnable() override;
 
 private:

@@ -155,7 +155,8 @@ void buildPlayScreen() {
     gun.rig = &rig;
     Levels_Handler::WireEmptyWeapon(gun);
     qel::GameObject& animCam = qel::engine().create("AnimCam");
-    animCam.addComponent<FinalShotCamera>();
+    animCam.setTag("MainCamera");  // the view while it is active
+    animCam.addComponent<FinalShotCamera>().startFrom = &cam.transform();
     animCam.setActive(false);
 
     // Heads-up canvas. Its groups draw nothing of their own, so they cover neither the view nor each

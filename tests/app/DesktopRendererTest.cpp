@@ -1,4 +1,4 @@
-// What the desktop window paints for text widgets, read back from an offscreen software renderer.
+// What the desktop window paints for text widgets in its fallback bitmap font, read back from an offscreen software renderer.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ qel::Texture render(const std::string& text, int fontSize, qel::TextAnchor align
     }
     qel::Texture shot;
     {
-        app::DesktopRenderer painter(renderer);
+        app::DesktopRenderer painter(renderer, nullptr);  // the bitmap font
         painter.draw();
         shot = painter.capture();
     }

@@ -1,0 +1,429 @@
+// What a person sees in the window, read back from frames painted offscreen into SDL's software
+// renderer: the level's targets where the camera looks and gone once shot, the zoom and its scope,
+// text in the TrueType font as the font itself draws it, the ads the sandbox shows and closes, the
+// native dialog answered with the mouse, and frames that are not painted again when nothing changed.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <set>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DesktopInput.h"
+#include "app/DesktopRenderer.h"
+#include "app/TrueTypeFont.h"
+#include "game/GlobalScripts.h"
+#include "platform/ads/AdMob.h"
+#include "platform/ads/AdSandbox.h"
+#include "platform/ads/AudienceNetwork.h"
+#include "platform/android/DialogPopup.h"
+#include "platform/android/Platform.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Timeline.h"
+#include "platform/kits/FirstPersonRig.h"
+#include "platform/kits/SniperGun.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
+#include "scenes/BuildList.h"
+#include "tests/support/EngineHarness.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct RGB {
+    int r, g, b;
+    bool operator==(const RGB&) const = default;
+};
+
+RGB rgbOf(qel::Color c) { return {qel::Color::toByte(c.r), qel::Color::toByte(c.g), qel::Color::toByte(c.b)}; }
+
+class WindowPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qel::Settings::setStore(nullptr);
+        qel::Platform::setKind(qel::PlatformKind::Android);
+        qel::Screen::setSize(kWidth, kHeight);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        painter_ = std::make_unique<app::DesktopRenderer>(renderer_);
+        ASSERT_TRUE(painter_->trueType()) << "fonts-dejavu-core is installed by scripts/deps.sh";
+        input_.overlay = [this](qel::Vec2 p) { return painter_->ads().press(p); };
+    }
+    void TearDown() override {
+        qel::DialogPopup::setHostAnswers(false);
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    const qel::Texture& paint() {
+        painter_->draw();
+        shot_ = painter_->capture();
+        EXPECT_EQ(shot_.width(), kWidth);
+        return shot_;
+    }
+    RGB at(int x, int y) const {
+        const auto* p = &shot_.pixels()[(static_cast<std::size_t>(y) * shot_.width() + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int count(RGB c) const {
+        int n = 0;
+        for (int y = 0; y < shot_.height(); ++y)
+            for (int x = 0; x < shot_.width(); ++x) n += at(x, y) == c;
+        return n;
+    }
+    void click(qel::Vec2 p) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEBUTTONDOWN;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = static_cast<int>(p.x);
+        ev.button.y = static_cast<int>(p.y);
+        input_.feed(ev);
+        ev.type = SDL_MOUSEBUTTONUP;
+        input_.feed(ev);
+        harness.frame();
+    }
+    // A full-screen widget of one colour, so that whatever covers it shows.
+    void backdrop(qel::Color c) {
+        qel::GameObject& o = harness.engine().create("Backdrop");
+        o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {0, 0, kWidth, kHeight});
+        o.addComponent<qel::Image>().color = c;
+    }
+
+    qeltest::EngineHarness harness;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<app::DesktopRenderer> painter_;
+    app::DesktopInput input_;
+    qel::Texture shot_;
+};
+
+// ---- the world
+
+class WindowLevel : public WindowPixels {
+protected:
+    void SetUp() override {
+        WindowPixels::SetUp();
+        scenes::registerBuildList(harness.engine().scenes());
+        qel::Settings::SetInt("CurrentLevel", 1);
+        GlobalScripts::CurrLevelIndex = 0;
+        harness.engine().scenes().loadScene("Game_Scene");
+        harness.frame();
+        harness.runFor(0.6);
+        ASSERT_TRUE(qel::Ui::tap("PlayButton"));
+        harness.frame();
+        rig_ = harness.engine().findObjectOfType<qel::FirstPersonRig>();
+        gun_ = harness.engine().findObjectOfType<qel::SniperGun>();
+        ASSERT_TRUE(rig_ && gun_);
+    }
+    qel::GameObject& target(int i) {
+        qel::GameObject* t = harness.engine().find("Fruit " + std::to_string(i));
+        EXPECT_NE(t, nullptr);
+        return *t;
+    }
+    static RGB colourOf(const qel::GameObject& t) {
+        const auto& m = *t.getComponent<qel::MeshRenderer>()->material;
+        return rgbOf({m.r, m.g, m.b, 1});
+    }
+    void aimAt(const qel::GameObject& t) {
+        rig_->aimAt(t.getComponent<qel::SphereCollider>()->worldCenter());
+        harness.frame();
+    }
+    qel::FirstPersonRig* rig_ = nullptr;
+    qel::SniperGun* gun_ = nullptr;
+};
+
+TEST_F(WindowLevel, TargetsAppearWhereTheCameraLooksAndBreakWhenShot) {
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("Fruit " + std::to_string(i));
+        qel::GameObject& fruit = target(i);
+        const RGB colour = colourOf(fruit);
+        aimAt(fruit);
+        paint();
+        // Beside the crosshair, inside the fruit's disc.
+        EXPECT_EQ(at(kWidth / 2 + 7, kHeight / 2 + 7), colour);
+        const int seen = count(colour);
+        EXPECT_GT(seen, 200);
+
+        // Looking the other way, nothing of it is on screen.
+        rig_->look({180, 0});
+        harness.frame();
+        paint();
+        EXPECT_EQ(count(colour), 0);
+
+        aimAt(fruit);
+        ASSERT_TRUE(gun_->Fire());
+        harness.frame();
+        paint();
+        // It breaks visibly: its disc is gone, and pieces of its colour fly where it was.
+        EXPECT_NE(at(kWidth / 2 + 7, kHeight / 2 + 7), colour);
+        const int pieces = count(colour);
+        EXPECT_GT(pieces, 0);
+        EXPECT_LT(pieces, seen);
+        harness.runFor(1.0);
+        paint();
+        EXPECT_EQ(count(colour), 0) << "the pieces are gone after a moment";
+    }
+}
+
+TEST_F(WindowLevel, ZoomNarrowsTheViewByItsStepsBehindAScope) {
+    qel::GameObject& fruit = target(2);
+    const RGB colour = colourOf(fruit);
+    aimAt(fruit);
+    paint();
+    const int unzoomed = count(colour);
+    EXPECT_NE(at(5, kHeight / 2), (RGB{0, 0, 0})) << "no scope before zooming";
+    int previous = unzoomed;
+    for (std::size_t step = 1; step < gun_->zoomSteps.size(); ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(qel::Ui::tap("ZoomInBtn"));
+        harness.frame();
+        paint();
+        // The disc grows as the field of view narrows (area by the square of the focal length).
+        const int seen = count(colour);
+        EXPECT_GT(seen, previous * 3);
+        previous = seen;
+        // The scope blacks out what lies outside its circle.
+        EXPECT_EQ(at(5, kHeight / 2), (RGB{0, 0, 0}));
+        EXPECT_EQ(at(kWidth / 2 - kHeight / 2, kHeight / 2 - kHeight / 2 + 5), (RGB{0, 0, 0}));
+    }
+}
+
+// ---- text
+
+// Coverage (0 to 255) of each pixel of one character, keyed by position relative to the top-left
+// corner of its ink (pixels covered more than half).
+using Coverage = std::map<std::pair<int, int>, int>;
+
+Coverage fromInk(const std::vector<std::tuple<int, int, int>>& pixels) {
+    int minX = 1 << 20, minY = 1 << 20;
+    for (const auto& [x, y, c] : pixels)
+        if (c > 127) minX = std::min(minX, x), minY = std::min(minY, y);
+    Coverage out;
+    for (const auto& [x, y, c] : pixels)
+        if (c > 0) out[{x - minX, y - minY}] = c;
+    return out;
+}
+
+// The font's own rasterisation.
+Coverage fontCoverage(const stbtt_fontinfo& font, int codepoint, float size) {
+    int w = 0, h = 0, xo = 0, yo = 0;
+    unsigned char* bitmap = stbtt_GetCodepointBitmap(&font, 0, stbtt_ScaleForPixelHeight(&font, size), codepoint, &w, &h, &xo, &yo);
+    std::vector<std::tuple<int, int, int>> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.emplace_back(x, y, bitmap[y * w + x]);
+    stbtt_FreeBitmap(bitmap, nullptr);
+    return fromInk(pixels);
+}
+
+TEST_F(WindowPixels, EveryPrintableCharacterIsDrawnAsTheFontRasterisesIt) {
+    std::ifstream in(kFontFile, std::ios::binary);
+    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    stbtt_fontinfo font;
+    ASSERT_TRUE(stbtt_InitFont(&font, data.data(), 0));
+
+    qel::GameObject& o = harness.engine().create("Label");
+    // 720 high: one reference unit is one pixel, so the widget's size is the font's pixel size.
+    o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {100, 100, 600, 200});
+    auto& text = o.addComponent<qel::Text>("", 40);
+    text.color = qel::Color::white();
+    for (int c = 33; c < 127; ++c) {
+        const std::string s(1, static_cast<char>(c));
+        SCOPED_TRACE("'" + s + "'");
+        text.text = s;
+        harness.frame();
+        paint();
+        // White over the window's background (24, 28, 36): the red channel gives the coverage back.
+        std::vector<std::tuple<int, int, int>> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (const int r = at(x, y).r; r > 24) pixels.emplace_back(x, y, (r - 24) * 255 / 231);
+        const Coverage drawn = fromInk(pixels), expected = fontCoverage(font, c, 40);
+        ASSERT_FALSE(expected.empty());
+        // The same picture: the coverage differs by a tenth of the glyph's ink at most, at the best of
+        // the alignments a pixel apart (the corner of the ink may round either way).
+        long ink = 0;
+        for (const auto& [p, v] : expected) ink += v;
+        long best = std::numeric_limits<long>::max();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                long diff = 0;
+                for (const auto& [p, v] : drawn) {
+                    const auto it = expected.find({p.first + dx, p.second + dy});
+                    diff += std::abs(v - (it == expected.end() ? 0 : it->second));
+                }
+                for (const auto& [p, v] : expected)
+                    if (!drawn.count({p.first - dx, p.second - dy})) diff += v;
+                best = std::min(best, diff);
+            }
+        EXPECT_LE(best * 10, ink) << best << " of " << ink;
+    }
+}
+
+TEST_F(WindowPixels, RichTextTagsStyleTheTrueTypeTextAndTheBitmapFontIsOnlyTheFallback) {
+    qel::GameObject& o = harness.engine().create("Label");
+    o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {100, 100, 900, 200});
+    auto& text = o.addComponent<qel::Text>("Target", 40);
+    text.color = qel::Color::white();
+    harness.frame();
+    paint();
+    const int plain = count({255, 255, 255});
+    text.text = "<b>Target</b>";
+    harness.frame();
+    paint();
+    EXPECT_GT(count({255, 255, 255}), plain * 6 / 5) << "bold is the bold face";
+    text.text = "<color=#FF0000>Tar</color>get";
+    harness.frame();
+    paint();
+    EXPECT_GT(count({255, 0, 0}), 0);
+    EXPECT_GT(count({255, 255, 255}), 0);
+    EXPECT_LT(count({255, 255, 255}), plain);
+
+    // No font file: the bitmap font draws, and a font file that is no font is refused the same way.
+    EXPECT_EQ(app::TrueTypeFont::load("/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(app::TrueTypeFont::load("/etc/hostname"), nullptr);
+    ::setenv("QEL_FONT", "/nonexistent/font.ttf", 1);
+    const bool trueType = app::DesktopRenderer(renderer_).trueType();
+    ::unsetenv("QEL_FONT");
+    EXPECT_FALSE(trueType);
+}
+
+// ---- ads
+
+TEST_F(WindowPixels, BannersOccupyTheirRectangleAtTheirPlace) {
+    struct Case {
+        qel::admob::AdSize size;
+        qel::admob::AdPosition position;
+        qel::Rect rect;  // in the 1280 x 720 window
+    };
+    const Case cases[] = {
+        {qel::admob::AdSize::Banner, qel::admob::AdPosition::Bottom, {320, 620, 640, 100}},
+        {qel::admob::AdSize::SmartBanner, qel::admob::AdPosition::Top, {0, 0, 1280, 100}},
+        {qel::admob::AdSize::MediumRectangle, qel::admob::AdPosition::TopRight, {680, 0, 600, 500}},
+    };
+    const RGB under{255, 0, 255};
+    backdrop({1, 0, 1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.width);
+        auto banner = std::make_shared<qel::admob::BannerView>("ca-app-pub-1/2", c.size, c.position);
+        banner->LoadAd({});
+        harness.runFor(1.0);
+        ASSERT_TRUE(banner->isVisible());
+        paint();
+        // Inside: the banner (its face, never the game below); outside it the game shows.
+        const qel::Rect r = c.rect;
+        for (float fx : {0.1f, 0.5f, 0.9f})
+            for (float fy : {0.1f, 0.9f}) EXPECT_NE(at(static_cast<int>(r.x + r.width * fx), static_cast<int>(r.y + r.height * fy)), under);
+        EXPECT_EQ(count(under), kWidth * kHeight - static_cast<int>(r.width * r.height));
+        banner->Hide();
+        paint();
+        EXPECT_EQ(count(under), kWidth * kHeight) << "a hidden banner is not drawn";
+        banner->Destroy();
+    }
+}
+
+TEST_F(WindowPixels, AnInterstitialCoversTheScreenUntilItsCloseControlClosesIt) {
+    backdrop({1, 0, 1, 1});
+    bool pressed = false;
+    qel::GameObject& b = harness.engine().create("Under");
+    b.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {0, 0, kWidth, kHeight});
+    b.addComponent<qel::Image>().color = {1, 0, 1, 1};
+    b.addComponent<qel::Button>().onClick.add([&pressed] { pressed = true; });
+    qel::AdPlan stays;
+    stays.showSeconds = -1;
+    qel::AdSandbox::setPlan("admob", "interstitial", stays);
+    auto ad = std::make_shared<qel::admob::InterstitialAd>("ca-app-pub-1/3");
+    ad->LoadAd({});
+    harness.runFor(1.0);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    harness.frame();
+    paint();
+    EXPECT_EQ(count({255, 0, 255}), 0) << "nothing of the game shows";
+    const auto close = painter_->ads().closeControl();
+    ASSERT_TRUE(close);
+
+    // A click beside the close control reaches neither the ad's close nor the game below.
+    click({kWidth / 2.0f, kHeight / 2.0f});
+    harness.runFor(0.5);
+    EXPECT_FALSE(pressed);
+    EXPECT_TRUE(qel::AdSandbox::isShowing("admob"));
+
+    click({close->x + close->width / 2, close->y + close->height / 2});
+    harness.frame();
+    EXPECT_FALSE(qel::AdSandbox::isShowing("admob"));
+    EXPECT_EQ(qel::Timeline::global().count("ad", {{"network", "admob"}, {"format", "interstitial"}, {"op", "closed"}}), 1u);
+    EXPECT_FALSE(pressed);
+    paint();
+    EXPECT_EQ(count({255, 0, 255}), kWidth * kHeight);
+}
+
+TEST_F(WindowPixels, TheNativeDialogIsAModalThePlayerAnswersWithTheMouse) {
+    qel::DialogPopup::setHostAnswers(true);
+    backdrop({1, 0, 1, 1});
+    std::vector<std::string> answers;
+    for (const char* expected : {"0", "1"}) {
+        qel::DialogPopup::show({"Rate us", "Do you like the game?", "Yes", "No"}, [&answers](const std::string& a) { answers.push_back(a); });
+        harness.frame();
+        paint();
+        EXPECT_LT(count({255, 0, 255}), kWidth * kHeight / 10) << "the game is dimmed behind it";
+        const auto buttons = painter_->ads().dialogButtons();
+        ASSERT_TRUE(buttons);
+        const qel::Rect r = std::string(expected) == "0" ? buttons->first : buttons->second;
+        click({r.x + r.width / 2, r.y + r.height / 2});
+        harness.frame();
+        ASSERT_FALSE(answers.empty());
+        EXPECT_EQ(answers.back(), expected);
+        paint();
+        EXPECT_EQ(count({255, 0, 255}), kWidth * kHeight) << "answered, it is gone";
+    }
+    EXPECT_EQ(qel::Timeline::global().count("dialog", {{"by", "player"}}), 2u);
+}
+
+// ---- frames
+
+TEST_F(WindowPixels, AFrameThatShowsWhatTheLastShowedIsNotPaintedAgain) {
+    qel::GameObject& o = harness.engine().create("Label");
+    o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {100, 100, 600, 200});
+    auto& text = o.addComponent<qel::Text>("00:58", 40);
+    harness.frame();
+    EXPECT_TRUE(painter_->drawIfChanged());
+    harness.frame();
+    EXPECT_FALSE(painter_->drawIfChanged());
+    text.text = "00:57";
+    harness.frame();
+    EXPECT_TRUE(painter_->drawIfChanged());
+    // The window lost its pixels (exposed): painted again though nothing changed.
+    painter_->invalidate();
+    EXPECT_TRUE(painter_->drawIfChanged());
+    qel::Screen::setSize(640, 360);
+    EXPECT_TRUE(painter_->drawIfChanged()) << "a new size is a new frame";
+    qel::Screen::setSize(kWidth, kHeight);
+}
+
+}  // namespace
