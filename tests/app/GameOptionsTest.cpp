@@ -17,13 +17,22 @@ TEST(GameOptions, ParsesTheHeadlessFlags) {
 TEST(GameOptions, BadArgumentsGiveOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--fps", "0"}, {"--fps", "x"}, {"--seconds", "-1"}, {"--seconds", "nan"}, {"--seconds", "-nan"},
-        {"--seconds", "inf"}, {"--nope"}, {"stray"}, {"--timeline"}, {"--log-level", "loud"}, {"--log-level"}};
+        {"--seconds", "inf"}, {"--nope"}, {"stray"}, {"--timeline"}, {"--log-level", "loud"}, {"--log-level"},
+        {"--screenshot-at", "1"}, {"--screenshot-at", "x", "a.png"}, {"--screenshot-at", "-1", "a.png"},
+        {"--screenshot-at", "nan", "a.png"}, {"--screenshot-at", "1", ""}};
     for (const auto& args : bad) {
         auto out = parseGameOptions(args);
         EXPECT_FALSE(out.options) << args[0] << " " << args.back();
         EXPECT_EQ(out.exitCode, 2) << args[0] << " " << args.back();
         EXPECT_EQ(out.message.find('\n'), std::string::npos) << out.message;
     }
+}
+
+TEST(GameOptions, ScreenshotsAreRepeatablePairsOfSecondsAndFile) {
+    auto out = parseGameOptions({"--screenshot-at", "2.5", "b.png", "--headless", "--screenshot-at", "1", "a.png"});
+    ASSERT_TRUE(out.options) << out.message;
+    const std::vector<std::pair<double, std::string>> want{{2.5, "b.png"}, {1, "a.png"}};
+    EXPECT_EQ(out.options->screenshots, want);
 }
 
 TEST(GameOptions, HelpExitsCleanly) {

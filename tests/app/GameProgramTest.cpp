@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "platform/image/Texture.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -118,6 +122,30 @@ TEST_F(GameProgram, StderrGetsProblemsOnlyUnlessAskedWhileTheTimelineKeepsEveryL
 
 // The window's and the real network's libraries are opened only when a window or a real connection is:
 // the dynamic loader's own account of what it loaded shows neither in a headless run.
+TEST_F(GameProgram, HeadlessScreenshotsArePaintedOffscreenAndAShotThatCannotBeTakenFailsTheRun) {
+    const fs::path scenario = write("shots.json", R"({"seconds": 2, "actions": [{"at": 1, "screenshot": ")" +
+                                                      (dir_ / "action.png").string() + R"("}]})");
+    GameRun r = run("--headless --scenario '" + scenario.string() + "' --screenshot-at 0.5 '" + (dir_ / "early.png").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"early.png", "action.png"}) {
+        SCOPED_TRACE(name);
+        const std::string png = read(dir_ / name);
+        qel::Texture shot;
+        ASSERT_TRUE(shot.loadImage(std::string_view(png)));
+        EXPECT_EQ(shot.width(), qel::Screen::kDefaultWidth);
+        EXPECT_EQ(shot.height(), qel::Screen::kDefaultHeight);
+    }
+
+    const std::string missing = (dir_ / "no" / "shot.png").string();
+    r = run("--headless --seconds 1 --screenshot-at 0.5 '" + missing + "' --screenshot-at 5 late.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, AllOf(HasSubstr("screenshot " + missing + ": cannot write"), HasSubstr("screenshot late.png: the run ended before")));
+    const fs::path bad = write("bad.json", R"({"seconds": 2, "actions": [{"at": 1, "screenshot": ")" + missing + R"("}]})");
+    r = run("--headless --scenario '" + bad.string() + "'");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_THAT(r.err, HasSubstr("scenario: actions[0] at 1 s: screenshot \"" + missing + "\": cannot write"));
+}
+
 TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibrary) {
     const GameRun r = run("--headless --seconds 2", "", "LD_DEBUG=libs");
     ASSERT_EQ(r.status, 0) << r.err;

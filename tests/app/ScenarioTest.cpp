@@ -136,6 +136,8 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"actions": [{"at": 1, "touch": [1, "y"]}]})", "actions[0].touch[1]"},
         {R"({"actions": [{"at": 1, "clock": "wall", "tap": "A"}]})", "actions[0].clock"},
         {R"({"actions": [{"at": 1, "tap": ""}]})", "actions[0].tap"},
+        {R"({"actions": [{"at": 1, "screenshot": ""}]})", "actions[0].screenshot"},
+        {R"({"actions": [{"at": 1, "screenshot": "a.png", "tap": "A"}]})", "actions[0]"},
     };
     for (const auto& [document, field] : cases) {
         try {
