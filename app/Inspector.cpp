@@ -53,7 +53,7 @@ void Inspector::hear(const qel::TimelineEvent& e) {
             decisions_.push_back(std::move(d));
         }
     } else if (e.kind == "log") {
-        const std::string text = e.str("text").empty() ? e.str("message") : e.str("text");
+        const std::string text = e.str("text");
         if (text.find("fullscreen AD") != std::string::npos || text.find("inhouse") != std::string::npos)
             decisions_.push_back(clock(e.at.t) + "  fallback: " + text);
     } else if (e.kind == "http") {
@@ -70,13 +70,15 @@ void Inspector::hear(const qel::TimelineEvent& e) {
 std::vector<std::string> Inspector::lines() const {
     using QelAdSdk::HalvornAds;
     std::vector<std::string> out;
+    // The kind advances past the local and the account documents as each is parsed.
     const QelAdSdk::XML next = QelAdSdk::DocumentKind::xmltype;
-    // The kind advances past each document parsed: local, then account, then global.
-    const char* source = next == QelAdSdk::XML::Local ? "local" : next == QelAdSdk::XML::AGlobal ? "local" : "account";
-    if (HalvornAds::isadIDS_loadcounter == 2 && next == QelAdSdk::XML::Global) source = "account";
+    const auto global = documents_.find("global");
+    const char* source = next == QelAdSdk::XML::Local || next == QelAdSdk::XML::AGlobal ? "local"
+                         : global != documents_.end() && global->second == "fetched" ? "global"
+                                                                                      : "account";
     std::string docs;
-    for (const auto& [k, v] : documents_) docs += "  " + k + ": " + v;
-    out.push_back(std::string("Configuration: source ") + source + (HalvornAds::isDataRead ? ", read" : ", not read yet") + docs);
+    for (const auto& [k, v] : documents_) docs += "   " + k + " document " + v;
+    out.push_back(std::string("Configuration: source ") + source + docs);
     out.push_back("Round robin: interstitial " + onOff(HalvornAds::Ad_RoundRobin) + ", banner " + onOff(HalvornAds::BannerAd_RoundRobin) +
                   ", video " + onOff(HalvornAds::VideoAd_RoundRobin) + "   AdmobFill " + onOff(HalvornAds::AdmobFill) +
                   "   StartApp " + (HalvornAds::AD_DisableStartApp ? "disabled" : "enabled"));
@@ -100,9 +102,14 @@ std::vector<std::string> Inspector::lines() const {
         for (const auto& [pos, token] : list) line += " " + token;
         out.push_back(line);
     }
-    std::string ready = "Networks:";
-    for (const auto& [key, state] : readiness_) ready += "  " + key + " " + state + ";";
-    out.push_back(ready);
+    // One line per network: its formats and how each stands.
+    std::map<std::string, std::string> byNetwork;
+    for (const auto& [key, state] : readiness_) {
+        const std::size_t space = key.find(' ');
+        std::string& line = byNetwork[key.substr(0, space)];
+        line += (line.empty() ? "" : ", ") + key.substr(space + 1) + " " + state;
+    }
+    for (const auto& [network, line] : byNetwork) out.push_back(AdOverlay::networkName(network) + ": " + line);
     out.push_back("Last decisions:");
     for (const std::string& d : decisions_) out.push_back("  " + d);
     return out;
