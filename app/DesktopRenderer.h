@@ -53,6 +53,9 @@ public:
     // What the renderer holds now, as RGBA8 pixels (empty when it cannot be read).
     qel::Texture capture() const;
 
+    // What a frame that is not painted must still see (targets breaking); for painters that paint rarely.
+    void observe() { world_.trackBreaks(); }
+
     AdOverlay& ads() { return ads_; }
     Inspector& inspector() { return inspector_; }
     bool trueType() const { return font_ != nullptr; }

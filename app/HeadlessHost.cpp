@@ -1,5 +1,6 @@
 #include "app/HeadlessHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,9 @@ int runHeadless(const GameOptions& options) {
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(*scenario));
     // Offscreen frames only when a screenshot asks for one: a plain run never loads SDL.
-    Screenshots shots(options.screenshots);
+    const bool shotActions = std::any_of(runner.scenario().actions.begin(), runner.scenario().actions.end(),
+                                         [](const Scenario::Action& a) { return a.kind == Scenario::Action::Kind::Screenshot; });
+    Screenshots shots(options.screenshots, shotActions);
     runner.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
     AppRun::start(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
 

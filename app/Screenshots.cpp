@@ -10,7 +10,8 @@
 
 namespace app {
 
-Screenshots::Screenshots(std::vector<std::pair<double, std::string>> due) : due_(std::move(due)) {
+Screenshots::Screenshots(std::vector<std::pair<double, std::string>> due, bool offscreenFromStart)
+    : due_(std::move(due)), watch_(offscreenFromStart || !due_.empty()) {
     std::stable_sort(due_.begin(), due_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
@@ -56,6 +57,11 @@ std::optional<std::string> Screenshots::take(const std::string& file, DesktopRen
 
 bool Screenshots::afterFrame(double now, DesktopRenderer* painter) {
     bool taken = false;
+    if (!painter && watch_) {
+        std::string why;
+        if (DesktopRenderer* p = offscreen(why)) p->observe();
+        else watch_ = false;  // said when a shot is due
+    }
     while (next_ < due_.size() && due_[next_].first <= now + 1e-9) {
         const auto& [at, file] = due_[next_++];
         if (auto error = take(file, painter)) problems_.push_back("screenshot " + file + ": " + *error);

@@ -22,7 +22,9 @@ class DesktopRenderer;
 
 class Screenshots {
 public:
-    explicit Screenshots(std::vector<std::pair<double, std::string>> due = {});
+    // `offscreenFromStart`: the offscreen painter follows every frame from the first, so that a shot
+    // shows what began before it (a target breaking); a host that may take shots of its own sets it.
+    explicit Screenshots(std::vector<std::pair<double, std::string>> due = {}, bool offscreenFromStart = false);
     ~Screenshots();
     Screenshots(const Screenshots&) = delete;
     Screenshots& operator=(const Screenshots&) = delete;
@@ -39,6 +41,7 @@ private:
     DesktopRenderer* offscreen(std::string& why);
     std::vector<std::pair<double, std::string>> due_;
     std::size_t next_ = 0;
+    bool watch_ = false;
     std::vector<std::string> problems_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

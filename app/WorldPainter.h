@@ -36,13 +36,16 @@ public:
         qel::Vec2 project(qel::Vec3 camera) const;
     };
 
+    // Notes the targets that broke since the last call (paint does it too); a painter that does not
+    // paint every frame calls it every frame so that no break goes unseen.
+    void trackBreaks();
+
 private:
     struct Burst {
         qel::Vec3 at;
         qel::Color color;
         double start;
     };
-    void trackBreaks();
     std::map<const qel::BreakableTarget*, bool> seen_;  // broken when last seen
     std::vector<Burst> bursts_;
 };
