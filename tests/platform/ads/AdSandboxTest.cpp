@@ -166,6 +166,54 @@ TEST(AdSandboxTest, AdWithoutShowTimeStaysUntilTheHostClosesIt) {
     EXPECT_FALSE(AdSandbox::closeShown("admob"));
 }
 
+TEST(AdSandboxTest, TheHostSeesWhatIsOnScreenAndClosesTheOneItChose) {
+    qeltest::EngineHarness h;
+    AdSandbox::setPlan("admob", "interstitial", planOf(1.0, 0.1, -1));
+    AdSandbox::setPlan("admob", "rewarded", planOf(1.0, 0.1, 2.0));
+    const int first = AdSandbox::present("admob", "interstitial", {});
+    const int second = AdSandbox::present("admob", "rewarded", {});
+    auto shown = AdSandbox::shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].id, first);
+    EXPECT_LT(shown[0].secondsLeft, 0) << "stays until closed";
+    EXPECT_NEAR(shown[1].secondsLeft, 2.0, 1e-6);
+    // The newest is closed by its id, though the network's oldest is another.
+    EXPECT_TRUE(AdSandbox::closeShownId(second));
+    EXPECT_FALSE(AdSandbox::closeShownId(second)) << "already closing";
+    ASSERT_EQ(AdSandbox::shown().size(), 1u);
+    h.frame();
+    EXPECT_EQ(AdSandbox::shown().front().id, first);
+    EXPECT_EQ(Timeline::global().count("ad", {{"format", "rewarded"}, {"op", "closed"}}), 1u);
+    EXPECT_FALSE(AdSandbox::closeShownId(12345));
+}
+
+TEST(AdSandboxTest, BannersOnScreenAreThoseLoadedAndNotHidden) {
+    qeltest::EngineHarness h;
+    AdSandbox::setPlan("admob", "smart_banner", planOf(1.0, 0.1));
+    AdSandbox::setPlan("fb", "banner", planOf(1.0, 0.1));
+    auto admobBanner = std::make_shared<admob::BannerView>("unit", admob::AdSize::SmartBanner, admob::AdPosition::Top);
+    auto fbBanner = std::make_shared<audience::AdView>("placement", audience::AdSize::BANNER_HEIGHT_50);
+    GameObject& holder = h.engine().create("BannerHolder");
+    fbBanner->Register(holder);
+    admobBanner->LoadAd({});
+    fbBanner->LoadAd();
+    EXPECT_TRUE(AdSandbox::banners().empty()) << "nothing before the loads complete";
+    h.runFor(0.3);
+    ASSERT_EQ(AdSandbox::banners().size(), 1u) << "the AdMob view shows itself once loaded; the other waits for Show";
+    EXPECT_EQ(AdSandbox::banners()[0].format, "smart_banner");
+    EXPECT_EQ(AdSandbox::banners()[0].place, AdSandbox::BannerOnScreen::Place::Top);
+    AdSandbox::setScreen(1000, 2.0);
+    ASSERT_TRUE(fbBanner->Show(250));
+    auto banners = AdSandbox::banners();
+    ASSERT_EQ(banners.size(), 2u);
+    EXPECT_EQ(banners[1].place, AdSandbox::BannerOnScreen::Place::At);
+    EXPECT_DOUBLE_EQ(banners[1].top, 0.5) << "250 units of 2 pixels on a 1000-pixel screen";
+    admobBanner->Hide();
+    EXPECT_EQ(AdSandbox::banners().size(), 1u);
+    fbBanner.reset();
+    EXPECT_TRUE(AdSandbox::banners().empty()) << "a released banner is off screen";
+}
+
 TEST(AdSandboxTest, DestroyedAdKeepsItsScreenButHearsNothing) {
     qeltest::EngineHarness h;
     AdSandbox::setPlan("admob", "interstitial", planOf(1.0, 0.1, 0.5));

@@ -89,3 +89,31 @@ TEST_F(Dialogs, ANewAppRunDropsAnswersStillQueued) {
     DialogPopup::pump();
     EXPECT_FALSE(called);
 }
+
+TEST_F(Dialogs, AHostThatShowsDialogsKeepsTheUnansweredOnesOpenUntilThePlayerAnswers) {
+    DialogPopup::setHostAnswers(true);
+    std::vector<std::string> answers;
+    DialogPopup::show(request("first"), [&](const std::string& a) { answers.push_back("first " + a); });
+    DialogPopup::show(request("second"), [&](const std::string& a) { answers.push_back("second " + a); });
+    const auto open = DialogPopup::open();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].request.title, "first");
+
+    // The player answers the second: heard on the next pump, recorded as the player's; the first stays.
+    EXPECT_TRUE(DialogPopup::answer(open[1].id, "1"));
+    EXPECT_FALSE(DialogPopup::answer(open[1].id, "0")) << "an answered dialog takes no second answer";
+    EXPECT_FALSE(DialogPopup::answer(999, "0"));
+    EXPECT_TRUE(answers.empty());
+    DialogPopup::pump();
+    EXPECT_EQ(answers, std::vector<std::string>{"second 1"});
+    ASSERT_EQ(DialogPopup::open().size(), 1u);
+    EXPECT_EQ(qel::Timeline::global().count("dialog", {{"title", "second"}, {"answer", "1"}, {"by", "player"}}), 1u);
+
+    // A new app run closes what is open; a provider's answer never leaves a dialog open.
+    qel::StaticReset::resetAll();
+    EXPECT_TRUE(DialogPopup::open().empty());
+    DialogPopup::setAnswerProvider([](const DialogRequest&) -> std::optional<std::string> { return "0"; });
+    DialogPopup::show(request("answered"), [](const std::string&) {});
+    EXPECT_TRUE(DialogPopup::open().empty());
+    DialogPopup::setHostAnswers(false);
+}
