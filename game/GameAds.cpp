@@ -50,3 +50,18 @@ int GameAds::onCrossBtn(std::function<void()> handler, const void* owner) {
 }
 
 void GameAds::removeCrossBtn(const void* owner) { AdsMainManagerController::crossbtn.removeOwner(owner); }
+
+void GameAds::removeall_rewardevent() {
+    if (AdsMainManagerController::instance) AdsMainManagerController::instance->removeall_rewardevent();
+    else AdsMainManagerController::videocomplete.clear();
+}
+
+int GameAds::onVideoComplete(std::function<void()> handler, const void* owner) {
+    return AdsMainManagerController::videocomplete.add(std::move(handler), owner);
+}
+
+void GameAds::removeVideoComplete(const void* owner) { AdsMainManagerController::videocomplete.removeOwner(owner); }
+
+void GameAds::loadReward_VideoAd() {
+    if (AdsMainManagerController::instance) AdsMainManagerController::instance->loadReward_VideoAd();
+}

@@ -28,4 +28,9 @@ public:
     // The manager's `crossbtn` event; the returned id removes the handler.
     static int onCrossBtn(std::function<void()> handler, const void* owner);
     static void removeCrossBtn(const void* owner);
+    // Rewarded video: the manager's `videocomplete` event and the request through the configured networks.
+    static void removeall_rewardevent();
+    static int onVideoComplete(std::function<void()> handler, const void* owner);
+    static void removeVideoComplete(const void* owner);
+    static void loadReward_VideoAd();
 };

@@ -2,11 +2,19 @@
 
 #include <string>
 
+#include "game/CoinCounter.h"
+#include "game/DailyRewardScript.h"
 #include "game/LevelPlayerPrefab.h"
 #include "game/LevelSel_script.h"
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
 #include "game/MissionSelection.h"
+#include "game/RateMe.h"
+#include "game/WatchVideoCaller.h"
+#include "game/WelcomeReward.h"
+#include "gameplay/FPSReader.h"
+#include "gameplay/fpsDisplay.h"
+#include "platform/kits/DailyRewardPanel.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -47,6 +55,36 @@ const GifSlotRow kMenuGifSlot{"MenuGif", Anchor::Left, {40, 220, 300, 300},
 // Flush with the right edge: the next icon waits just off screen and slides in.
 const IconStripRow kMenuIconStrip{"MiniAdIcon", Anchor::Right, {1152, 296, 128, 128}};
 
+// The prompts over the menu: welcome, rate, the daily reward (its button and the kit's panel), and the
+// watch-video button with the coins it earns.
+const TextRow kCoinsText{"CoinsText", Anchor::TopRight, {900, 20, 360, 50}, "", 28};
+const ButtonRow<WatchVideoCaller> kWatchVideoButton[] = {
+    {"WatchVideoBtn", Anchor::BottomRight, {1040, 620, 220, 80}, "Watch Video", &WatchVideoCaller::showvideo},
+};
+const ButtonRow<DailyRewardScript> kDailyRewardButton[] = {
+    {"DailyRewardBtn", Anchor::BottomLeft, {240, 620, 220, 80}, "Daily Reward",
+     &DailyRewardScript::OnDailyRewardButtonClicked},
+};
+const PanelRow kWelcomePanel{"WelcomePanel", Color{0, 0.15f, 0.1f, 0.9f}, false,
+                             {"WelcomeTitle", Anchor::Center, {290, 220, 700, 80}, "Welcome to Sniper Range!", 40}};
+const ButtonRow<WelcomeReward> kWelcomeButtons[] = {
+    {"ClaimWelcomeBtn", Anchor::Center, {540, 380, 200, 80}, "Claim", [](WelcomeReward& w) { w.GetReward(100); }},
+};
+const PanelRow kRatePanel{"RatePanel", Color{0, 0, 0.2f, 0.9f}, false,
+                          {"RateTitle", Anchor::Center, {290, 220, 700, 80}, "Enjoying the game? Rate us!", 36}};
+const ButtonRow<RateMe> kRateButtons[] = {
+    {"RateMeNowBtn", Anchor::Center, {420, 380, 200, 80}, "Rate Now", &RateMe::RateNow},
+    {"RateMeLaterBtn", Anchor::Center, {660, 380, 200, 80}, "Later", &RateMe::RateLater},
+};
+const PanelRow kDailyRewardPanel{"DailyRewardPanel", Color{0.2f, 0.12f, 0, 0.9f}, false,
+                                 {"DailyRewardTitle", Anchor::Center, {390, 180, 500, 70}, "Daily Reward", 40}};
+const TextRow kDailyRewardStatus{"DailyRewardText", Anchor::Center, {340, 280, 600, 60}, "", 30};
+const ButtonRow<qel::DailyRewardPanel> kDailyRewardPanelButtons[] = {
+    {"ClaimDailyBtn", Anchor::Center, {420, 400, 200, 80}, "Claim",
+     [](qel::DailyRewardPanel& p) { p.Claim(); }},
+    {"CloseDailyBtn", Anchor::Center, {660, 400, 200, 80}, "Close", &qel::DailyRewardPanel::Close},
+};
+
 const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::clear()};
 const ButtonRow<LevelSel_script> kLevelBackButton[] = {
     {"BackBtn", Anchor::Stretch, {0, 0, 180, 80}, "Back", &LevelSel_script::OnBtnBack},
@@ -80,6 +118,49 @@ const NativePanelRow kMissionLoadingNative{"FBNativeMissionLoading", Anchor::Top
 
 // clang-format on
 
+// Answering a prompt closes it; what the answer leads to opens above the menu.
+void closesItsPanel(const Buttons& buttons, const char* name, qel::GameObject& panel) {
+    buttons[name].onClick.add([&panel] { panel.setActive(false); });
+}
+
+void buildMainMenuPrompts(qel::GameObject& canvas) {
+    // The monitor stays for the process from the first visit on; the readout belongs to this screen.
+    qel::engine().create("FPSReader").addComponent<FPSReader>();
+    qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
+
+    qel::GameObject& prompts = qel::engine().create("Prompts");
+    auto& welcome = prompts.addComponent<WelcomeReward>();
+    auto& rate = prompts.addComponent<RateMe>();
+    auto& daily = prompts.addComponent<DailyRewardScript>();
+    auto& video = prompts.addComponent<WatchVideoCaller>();
+    auto& coins = prompts.addComponent<CoinCounter>();
+    coins.text = &makeText(canvas, kCoinsText);
+    video.cointext = coins.text;
+    welcome.cointext = coins.text;
+    makeButtons<WatchVideoCaller>(canvas, video, kWatchVideoButton);
+    qel::GameObject& dailyButton =
+        makeButtons<DailyRewardScript>(canvas, daily, kDailyRewardButton)["DailyRewardBtn"].gameObject();
+    dailyButton.setActive(false);
+
+    qel::GameObject& welcomePanel = makePanel(canvas, kWelcomePanel);
+    closesItsPanel(makeButtons<WelcomeReward>(welcomePanel, welcome, kWelcomeButtons), "ClaimWelcomeBtn", welcomePanel);
+    qel::GameObject& ratePanel = makePanel(canvas, kRatePanel);
+    const Buttons rateButtons = makeButtons<RateMe>(ratePanel, rate, kRateButtons);
+    closesItsPanel(rateButtons, "RateMeNowBtn", ratePanel);
+    closesItsPanel(rateButtons, "RateMeLaterBtn", ratePanel);
+    qel::GameObject& dailyPanel = makePanel(canvas, kDailyRewardPanel);
+    auto& kit = dailyPanel.addComponent<qel::DailyRewardPanel>();
+    kit.status = &makeText(dailyPanel, kDailyRewardStatus);
+    kit.onGranted = [](int amount) { CoinCounter::AddDailyBonus(amount); };
+    makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons);
+
+    welcome.Welcome = &welcomePanel;
+    welcome.Rate = &ratePanel;
+    welcome.DailyRewardButton = &dailyButton;
+    welcome.DailyRewardPanel = &dailyPanel;
+    daily.DailyReward = &kit;
+}
+
 }  // namespace
 
 void buildMainMenu() {
@@ -105,6 +186,7 @@ void buildMainMenu() {
     main.exitbt = &buttons["ExitBtn"].gameObject();
     makeGifSlot(canvas, kMenuGifSlot);
     makeIconStrip(canvas, kMenuIconStrip);
+    buildMainMenuPrompts(canvas);
 }
 
 void buildLevelSelection() {

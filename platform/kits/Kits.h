@@ -7,6 +7,7 @@
 #include "platform/kits/BreakableTarget.h"
 #include "platform/kits/BulletCamera.h"
 #include "platform/kits/BulletHitHandler.h"
+#include "platform/kits/DailyRewardPanel.h"
 #include "platform/kits/Damageable.h"
 #include "platform/kits/DeathMessage.h"
 #include "platform/kits/FirstPersonRig.h"

@@ -1,0 +1,17 @@
+#include "game/CoinCounter.h"
+
+#include "platform/settings/Settings.h"
+#include "platform/ui/Text.h"
+
+std::string CoinCounter::describe(int videoCoins, int dailyBonus) {
+    return "Coins " + std::to_string(videoCoins) + "  Bonus " + std::to_string(dailyBonus);
+}
+
+void CoinCounter::update() {
+    if (!text) return;
+    text->text = describe(qel::Settings::GetInt("TotalEarning"), qel::Settings::GetInt(kDailyBonusKey));
+}
+
+void CoinCounter::AddDailyBonus(int amount) {
+    qel::Settings::SetInt(kDailyBonusKey, qel::Settings::GetInt(kDailyBonusKey) + amount);
+}

@@ -1,0 +1,18 @@
+#include "game/WatchVideoCaller.h"
+
+#include "game/GameAds.h"
+#include "platform/settings/Settings.h"
+
+void WatchVideoCaller::showvideo() {
+    GameAds::removeall_rewardevent();
+    GameAds::onVideoComplete([this] { increasetext(); }, this);
+    GameAds::loadReward_VideoAd();
+}
+
+void WatchVideoCaller::increasetext() {
+    rewardamount += 100;
+    qel::Settings::SetInt("TotalEarning", rewardamount);
+}
+
+// The event outlives the screen; a video completed after the menu closed must not reach this one.
+void WatchVideoCaller::onDestroy() { GameAds::removeVideoComplete(this); }

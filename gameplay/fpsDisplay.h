@@ -1,0 +1,16 @@
+#pragma once
+// Frame time and frame rate in the screen's top-left corner, for testing on a device.
+
+#include <string>
+
+#include "platform/engine/Component.h"
+
+class fpsDisplay : public qel::Component {
+public:
+    float deltaTime = 0;
+
+    void update() override;
+    void onGUI() override;
+    // "16.7 ms (60 fps)"
+    static std::string format(float deltaTime);
+};
