@@ -53,7 +53,7 @@ qel::Routine FPSReader::sampling() {
     for (;;) {
         if (SecCount > 10) {
             for (float s : FPSec) TotFps += s;
-            AvgFPS = static_cast<int>(roundHalfEven(TotFps / 10));
+            AvgFPS = averageOf(FPSec);
             SecCount = 1;
             GetRange(static_cast<float>(AvgFPS));
             TotFps = 0;
@@ -62,6 +62,12 @@ qel::Routine FPSReader::sampling() {
         FPSec[static_cast<std::size_t>(SecCount - 1)] = roundHalfEven(fps);
         ++SecCount;
     }
+}
+
+int FPSReader::averageOf(const std::array<float, 10>& samples) {
+    float total = 0;
+    for (float s : samples) total += s;
+    return static_cast<int>(roundHalfEven(total / 10));
 }
 
 std::string FPSReader::bandOf(float a) {

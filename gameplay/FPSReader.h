@@ -28,6 +28,8 @@ public:
     void GetRange(float fps);
     // The event name of a value's band; "" below 1.
     static std::string bandOf(float fps);
+    // The rounded mean of a window's samples (halves to the even neighbour).
+    static int averageOf(const std::array<float, 10>& samples);
 
     static void resetStatics();
 

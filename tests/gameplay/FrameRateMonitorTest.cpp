@@ -1,0 +1,120 @@
+// The frame-rate monitor: bands, rounding of the window's average, the event cadence on game time, one
+// monitor per process; and the corner readout.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/FPSReader.h"
+#include "gameplay/fpsDisplay.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Timeline.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Gui.h"
+#include "scenes/BuildList.h"
+#include "tests/support/EngineHarness.h"
+
+namespace {
+
+// (game time, name) of the band events sent to Flurry.
+std::vector<std::pair<double, std::string>> bandEvents() {
+    std::vector<std::pair<double, std::string>> out;
+    for (const auto& e : qel::Timeline::global().events()) {
+        if (e.kind == "analytics" && e.str("service") == "flurry" && e.str("name").rfind("FPS (", 0) == 0)
+            out.emplace_back(e.at.t, e.str("name"));
+    }
+    return out;
+}
+
+void monitor(const char* name = "FPSReader") { qel::engine().create(name).addComponent<FPSReader>(); }
+
+TEST(FrameRateMonitor, BandsOnAndBetweenTheirEdges) {
+    struct Case {
+        float value;
+        const char* band;
+    };
+    for (Case c : {Case{0, ""}, Case{0.99f, ""}, Case{-3, ""}, Case{1, "FPS (1-5)"}, Case{5, "FPS (1-5)"},
+                   Case{5.5f, "FPS (6-10)"}, Case{6, "FPS (6-10)"}, Case{55, "FPS (51-55)"}, Case{56, "FPS (56-60)"},
+                   Case{100, "FPS (96-100)"}, Case{100.5f, "FPS (100>>)"}, Case{101, "FPS (100>>)"}}) {
+        EXPECT_EQ(FPSReader::bandOf(c.value), c.band) << c.value;
+    }
+}
+
+TEST(FrameRateMonitor, WindowAverageRoundsHalvesToEven) {
+    struct Case {
+        float low, high;  // five samples each
+        int average;
+    };
+    for (Case c : {Case{100, 101, 100}, Case{101, 102, 102}, Case{0, 1, 0}, Case{52, 54, 53}}) {
+        std::array<float, 10> s{};
+        for (std::size_t i = 0; i < 10; ++i) s[i] = i < 5 ? c.low : c.high;
+        EXPECT_EQ(FPSReader::averageOf(s), c.average) << c.low << "/" << c.high;
+    }
+}
+
+TEST(FrameRateMonitor, AverageBelowOneLogsGarbageAndSendsNothing) {
+    qeltest::EngineHarness h;
+    monitor();
+    h.frame();
+    FPSReader::_Instance->GetRange(0);
+    EXPECT_TRUE(bandEvents().empty());
+    bool logged = false;
+    for (const auto& e : qel::Timeline::global().events()) logged = logged || (e.kind == "log" && e.str("text") == "Garbage Values");
+    EXPECT_TRUE(logged);
+}
+
+TEST(FrameRateMonitor, OneEventPerTenSecondsOfGameTimeNamingTheSteadyRatesBand) {
+    for (auto [fps, band] : {std::pair{60, "FPS (56-60)"}, {53, "FPS (51-55)"}, {30, "FPS (26-30)"}}) {
+        qeltest::EngineHarness h(fps);
+        monitor();
+        h.runFor(35);
+        const auto events = bandEvents();
+        ASSERT_EQ(events.size(), 3u) << fps;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].second, band);
+            EXPECT_NEAR(events[i].first, 10.0 * static_cast<double>(i + 1), 0.05);
+        }
+    }
+}
+
+TEST(FrameRateMonitor, FrozenGameTimePausesSampling) {
+    qeltest::EngineHarness h;
+    monitor();
+    h.runFor(5);
+    qel::Time::setTimeScale(0);
+    h.runFor(20);
+    EXPECT_TRUE(bandEvents().empty());
+    qel::Time::setTimeScale(1);
+    h.runFor(5.1);
+    EXPECT_EQ(bandEvents().size(), 1u);
+}
+
+TEST(FrameRateMonitor, ASecondMonitorInALaterSceneDestroysItselfAndOneStreamRemains) {
+    qeltest::EngineHarness h;
+    qel::Settings::setStore(nullptr);
+    scenes::registerBuildList(h.engine().scenes());
+    h.engine().scenes().loadScene("Main_Scene");
+    h.runFor(4);
+    FPSReader* first = FPSReader::_Instance;
+    h.engine().scenes().loadScene("Main_Scene");
+    h.runFor(4);
+    h.engine().scenes().loadScene("LevelSelection");
+    h.runFor(13);
+    EXPECT_EQ(FPSReader::_Instance, first);
+    EXPECT_EQ(h.engine().findObjectsOfType<FPSReader>().size(), 1u);
+    EXPECT_EQ(bandEvents().size(), 2u);
+}
+
+TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
+    EXPECT_EQ(fpsDisplay::format(1.0f / 60), "16.7 ms (60 fps)");
+    qeltest::EngineHarness h;
+    qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
+    h.runFor(3);
+    const auto& commands = qel::Gui::commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text, "16.7 ms (60 fps)");
+    EXPECT_EQ(commands[0].rect.width, 1280);
+    EXPECT_EQ(commands[0].rect.height, 14);
+    EXPECT_EQ(commands[0].style.fontSize, 72);
+}
+
+}  // namespace
