@@ -8,6 +8,7 @@
 #include "game/Levels_Handler.h"
 #include "game/Objective_Handler.h"
 #include "game/TimeController.h"
+#include "gameplay/CamLook.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -22,6 +23,7 @@
 #include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/TouchControls.h"
 
 namespace scenes {
 
@@ -52,11 +54,13 @@ const TextRow kHudTexts[] = {
     {"TimerText", Anchor::TopLeft, {20, 20, 200, 50}, "", 32},
 };
 const ButtonRow<qel::SniperGun> kGunButtons[] = {
-    {"FireBtn", Anchor::BottomRight, {1080, 500, 160, 160}, "Fire", [](qel::SniperGun& gun) { gun.Fire(); }},
+    // The virtual joystick's "Fire1" (the touch controls bind it): one shot while bullets are left.
+    {"FireBtn", Anchor::BottomRight, {1080, 500, 160, 160}, "Fire", nullptr},
     {"ZoomInBtn", Anchor::Right, {1160, 260, 100, 80}, "+", &qel::SniperGun::ZoomIn},
     {"ZoomOutBtn", Anchor::Right, {1160, 360, 100, 80}, "-", &qel::SniperGun::ZoomOut},
 };
-const BoxRow kLookArea{"LookArea", Anchor::Left, {0, 120, 640, 600}, Color::clear()};
+// The look pad: dragging here turns the view.
+const BoxRow kLookArea{"LookArea", Anchor::Right, {300, 100, 980, 620}, Color::clear()};
 
 // Notices over the view, hidden until the level shows them.
 const BannerRow kObjectiveBanner{"ObjectiveBanner", Anchor::Top, {340, 120, 600, 80}, Color{0, 0, 0, 0},
@@ -147,6 +151,7 @@ void buildPlayScreen() {
     cam.setTag("MainCamera");
     cam.transform().setLocalPosition({0, 1.6f, 0});
     rig.cameraTransform = &cam.transform();
+    cam.addComponent<CamLook>();
     auto& music = cam.addComponent<qel::AudioSource>();
     music.clip = clip("LevelMusic");
     music.Play();
@@ -165,9 +170,11 @@ void buildPlayScreen() {
     qel::GameObject& hud = SceneWidgets::group("RccCanvas", canvas, true);
     const Texts hudTexts = makeTexts(hud, kHudTexts);
     qel::GameObject& controls = SceneWidgets::group("GameControls", hud, true);
-    makeButtons<qel::SniperGun>(controls, gun, kGunButtons);
+    const Buttons gunButtons = makeButtons<qel::SniperGun>(controls, gun, kGunButtons);
     qel::GameObject& mobile = SceneWidgets::group("MobileControls", hud, true);
-    makeBox(mobile, kLookArea);
+    // Drawn clear and passing clicks through to the buttons over it.
+    makeBox(mobile, kLookArea).getComponent<qel::Image>()->raycastTarget = false;
+    buildTouchControls(mobile, rig, gun, gunButtons["FireBtn"]);
     auto& hudKit = hud.addComponent<qel::HeadsUpDisplay>();
 
     qel::GameObject& banner = makeBanner(canvas, kObjectiveBanner);

@@ -72,7 +72,42 @@ struct Quat {
         return v + t * w + u.cross(t);
     }
     Quat inverse() const { return {-x, -y, -z, w}; }
+    // The angles euler() was given (pitch in -90..90, yaw and roll in -180..180).
+    Vec3 eulerAngles() const {
+        constexpr float deg = 180.0f / 3.14159265358979f;
+        const Vec3 f = rotate(Vec3::forward()), r = rotate(Vec3::right()), u = rotate(Vec3::up());
+        const float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, -f.y)));
+        if (std::fabs(f.y) > 0.9999f) {
+            // Looking straight up or down: yaw and roll turn about the same axis; all of it is yaw.
+            return {pitch * deg, std::atan2(-r.z, r.x) * deg, 0};
+        }
+        return {pitch * deg, std::atan2(f.x, f.z) * deg, std::atan2(r.y, u.y) * deg};
+    }
+    // The shortest-arc interpolation from a to b, t clamped to 0..1.
+    static Quat slerp(Quat a, Quat b, float t) {
+        t = std::fmax(0.0f, std::fmin(1.0f, t));
+        float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        if (d < 0) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+            d = -d;
+        }
+        float wa = 1 - t, wb = t;
+        if (d < 0.9995f) {
+            const float theta = std::acos(d), s = std::sin(theta);
+            wa = std::sin((1 - t) * theta) / s;
+            wb = std::sin(t * theta) / s;
+        }
+        Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+        const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        return {q.x / n, q.y / n, q.z / n, q.w / n};
+    }
 };
+
+// The point at fraction t (clamped to 0..1) from a to b.
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    t = std::fmax(0.0f, std::fmin(1.0f, t));
+    return a + (b - a) * t;
+}
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -16,6 +16,27 @@ void FirstPersonRig::awake() {
     // Start from the pose the scene gave the body.
     const Vec3 f = transform().forward();
     yaw_ = std::atan2(f.x, f.z) * kDeg;
+    groundY_ = transform().position().y;
+}
+
+void FirstPersonRig::jump(bool held) {
+    if (!held || airborne_) return;
+    airborne_ = true;
+    verticalSpeed_ = jumpSpeed;
+}
+
+void FirstPersonRig::update() {
+    if (!airborne_) return;
+    const float dt = Time::deltaTime();
+    Vec3 p = transform().position();
+    p.y += verticalSpeed_ * dt;
+    verticalSpeed_ -= gravity * dt;
+    if (p.y <= groundY_) {
+        p.y = groundY_;
+        airborne_ = false;
+        verticalSpeed_ = 0;
+    }
+    transform().setPosition(p);
 }
 
 Transform& FirstPersonRig::eye() const { return cameraTransform ? *cameraTransform : transform(); }

@@ -17,11 +17,21 @@ public:
     float minPitch = -80.0f, maxPitch = 80.0f;
     float fieldOfView = 60.0f;     // the gun's zoom narrows it
 
+    float jumpSpeed = 5.0f;        // metres per second upwards when a jump starts
+    float gravity = 20.0f;         // metres per second squared while in the air
+
     void awake() override;
+    // Rises and falls back to the height the body stood at when it woke.
+    void update() override;
     // Turns by look input (x right, y up), pitch clamped.
     void look(Vec2 input);
     // Walks this frame by move input (x strafe, y forward), relative to where the body faces.
     void move(Vec2 input);
+    // The motor's form of move: a direction in the body's frame (x strafe, z forward; y is ignored).
+    void move(Vec3 direction) { move(Vec2{direction.x, direction.z}); }
+    // While held on the ground, starts a jump.
+    void jump(bool held);
+    bool grounded() const { return !airborne_; }
     // Turns body and camera so that the line of sight passes through `worldPoint`.
     void aimAt(Vec3 worldPoint);
     Ray lineOfSight() const;
@@ -33,6 +43,8 @@ private:
     void apply();
     Transform& eye() const;
     float yaw_ = 0, pitch_ = 0;
+    float groundY_ = 0, verticalSpeed_ = 0;
+    bool airborne_ = false;
 };
 
 }  // namespace qel

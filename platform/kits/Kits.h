@@ -16,3 +16,4 @@
 #include "platform/kits/ShootAction.h"
 #include "platform/kits/ShotInfo.h"
 #include "platform/kits/SniperGun.h"
+#include "platform/kits/VirtualJoystick.h"

@@ -25,6 +25,7 @@ bool SniperGun::Fire(GameObject** hitObject) {
     if (hitObject) *hitObject = nullptr;
     if (bulletsLoaded <= 0) return false;
     --bulletsLoaded;
+    if (onFired) onFired();
     if (!rig) return true;
     RaycastHit hit;
     if (!Physics::Raycast(rig->lineOfSight(), hit, range)) return true;
@@ -46,6 +47,15 @@ void SniperGun::SetZoomStep(int step) {
     if (zoomSteps.empty()) return;
     zoomStep_ = std::clamp(step, 0, static_cast<int>(zoomSteps.size()) - 1);
     if (rig) rig->fieldOfView = zoomSteps[static_cast<std::size_t>(zoomStep_)];
+}
+
+void SniperGun::ToggleZoom() {
+    if (zoomStep_ > 0) {
+        scopeStep_ = zoomStep_;
+        SetZoomStep(0);
+    } else {
+        SetZoomStep(std::max(scopeStep_, 1));
+    }
 }
 
 void SniperGun::ZoomIn() { SetZoomStep(zoomStep_ + 1); }

@@ -28,6 +28,8 @@ public:
     // Called `emptyDelay` seconds of game time after the check first finds the gun empty with targets left.
     std::function<void()> onEmpty;
     float emptyDelay = 0.1f;
+    // Called for every bullet that leaves the gun.
+    std::function<void()> onFired;
 
     void start() override;
     void update() override;
@@ -37,10 +39,14 @@ public:
     void ZoomIn();
     void ZoomOut();
     void SetZoomStep(int step);
+    // The scope on (back to the zoom step it was left at, at least the first) or off (step 0).
+    void ToggleZoom();
+    bool zoomed() const { return zoomStep_ > 0; }
     int zoomStep() const { return zoomStep_; }
 
 private:
     int zoomStep_ = 0;
+    int scopeStep_ = 1;
 };
 
 }  // namespace qel

@@ -1,0 +1,123 @@
+#include "gameplay/TouchScreenVal1.h"
+
+#include <cmath>
+
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Screen.h"
+
+using qel::TouchPhase;
+using qel::Vec2;
+
+TouchScreenVal1::TouchScreenVal1() { Initial(); }
+
+TouchScreenVal1::TouchScreenVal1(TouchArea buttonArea, TouchPosition position) : Position(position), ButtonArea(buttonArea) {
+    Initial();
+}
+
+void TouchScreenVal1::Initial() {
+    const int W = qel::Screen::width(), H = qel::Screen::height();
+    const float w2 = static_cast<float>(W / 2), h2 = static_cast<float>(H / 2);
+    const float fw = static_cast<float>(W), fh = static_cast<float>(H);
+    const auto [x, y, w, h] = ButtonArea;
+    float left = 0, top = 0;
+    switch (Position) {
+        case TouchPosition::Top: left = x + w2 - w * 0.5f; top = y; break;
+        case TouchPosition::Middle: left = x + w2 - w * 0.5f; top = y + h2 - h * 0.5f; break;
+        case TouchPosition::Bottom: left = x + w2 - w * 0.5f; top = y + fh - h; break;
+        case TouchPosition::TopLeft: left = x; top = y; break;
+        case TouchPosition::TopRight: left = x + fw - w; top = y; break;
+        case TouchPosition::MiddleLeft: left = x; top = y + h2 - h * 0.5f; break;
+        case TouchPosition::MiddleRight: left = x + fw - w; top = y + h2 - h * 0.5f; break;
+        case TouchPosition::BottomLeft: left = x; top = y + fh - h; break;
+        case TouchPosition::BottomRight: left = x + fw - w; top = y + fh - h; break;
+        default: buttonPositionInitial = AreaTouch.center(); return;
+    }
+    AreaTouch = {left, top, w, h};
+    buttonPositionInitial = AreaTouch.center();
+}
+
+Vec2 TouchScreenVal1::toRegion(Vec2 p) { return {p.x, static_cast<float>(qel::Screen::height()) - p.y}; }
+
+bool TouchScreenVal1::inside(Vec2 p) const {
+    return AreaTouch.xMin() <= p.x && p.x <= AreaTouch.xMax() && AreaTouch.yMin() <= p.y && p.y <= AreaTouch.yMax();
+}
+
+bool TouchScreenVal1::OnTouchPress() {
+    buttonPosition = buttonPositionInitial;
+    bool result = false;
+    for (const qel::Touch& t : qel::Input::touches()) {
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Stationary) {
+            if (inside(toRegion(t.position))) {
+                IsPressed = true;
+                result = true;
+            }
+        } else {
+            IsPressed = false;
+        }
+    }
+    return result;
+}
+
+bool TouchScreenVal1::OnTouchRelease() {
+    buttonPosition = buttonPositionInitial;
+    bool result = false;
+    for (const qel::Touch& t : qel::Input::touches()) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            if (inside(toRegion(t.position))) {
+                IsPressed = true;
+                result = true;
+            }
+        } else {
+            IsPressed = false;
+        }
+    }
+    return result;
+}
+
+void TouchScreenVal1::track(bool fixdrag, Vec2& direction, Vec2& lastDelta) {
+    buttonPosition = buttonPositionInitial;
+    for (const qel::Touch& t : qel::Input::touches()) {
+        const Vec2 p = toRegion(t.position);
+        if (!inside(p)) continue;
+        if (t.phase == TouchPhase::Began) {
+            controllerPositionNext = controllerPositionTemp = p;
+        } else {
+            controllerPositionNext = p;
+            const Vec2 d = p - controllerPositionTemp;
+            direction.x += d.x;
+            direction.y -= d.y;
+            lastDelta = d;
+            if (fixdrag) controllerPositionTemp = controllerPositionTemp + (controllerPositionNext - controllerPositionTemp) * 0.5f;
+        }
+        buttonPosition = controllerPositionNext;
+        IsPressed = true;
+    }
+}
+
+Vec2 TouchScreenVal1::OnTouchDirection(bool fixdrag) {
+    Vec2 direction, delta;
+    track(fixdrag, direction, delta);
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    return length > 0 ? direction * (1.0f / length) : Vec2{};
+}
+
+Vec2 TouchScreenVal1::OnDragDirection(bool fixdrag) {
+    Vec2 direction, delta;
+    track(fixdrag, direction, delta);
+    return delta;
+}
+
+void TouchScreenVal1::Draw() {
+    for (const qel::Touch& t : qel::Input::touches()) {
+        if (t.phase == TouchPhase::Canceled || t.phase == TouchPhase::Ended) IsPressed = false;
+    }
+    Initial();
+    buttonPositionInitial = buttonPositionInitial + (AreaTouch.center() - buttonPositionInitial) * (3 * qel::Time::deltaTime());
+    if (ImgBG) qel::Gui::drawTexture({AreaTouch.x, AreaTouch.y, AreaTouch.width, AreaTouch.height}, ImgBG);
+    if (ImgButton) {
+        const float side = AreaTouch.width * 0.5f * (IsPressed ? 1.5f : 1.0f);
+        qel::Gui::drawTexture({buttonPosition.x - side * 0.5f, buttonPosition.y - side * 0.5f, side, side}, ImgButton);
+    }
+}

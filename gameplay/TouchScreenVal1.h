@@ -1,0 +1,55 @@
+#pragma once
+// A touch region of the screen: a rectangle (screen pixels, y down) anchored to one of nine screen
+// positions, which reports press, release, a joystick direction and a drag delta from the current
+// touches, and draws its background and knob. Touch points (y up) are flipped to y' = height - y; both
+// bounds of the rectangle belong to it.
+//
+//   TouchScreenVal1 fire({-40, -60, 160, 160}, TouchPosition::BottomRight);
+//   if (fire.OnTouchPress()) gun.Fire();
+
+#include <memory>
+
+#include "gameplay/TouchPosition.h"
+#include "platform/engine/Math.h"
+#include "platform/image/Texture.h"
+
+struct TouchArea {
+    float x = 0, y = 0, width = 0, height = 0;
+    float xMin() const { return x; }
+    float xMax() const { return x + width; }
+    float yMin() const { return y; }
+    float yMax() const { return y + height; }
+    qel::Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool operator==(const TouchArea&) const = default;
+};
+
+class TouchScreenVal1 {
+public:
+    TouchPosition Position = TouchPosition::Middle;
+    TouchArea ButtonArea;
+    TouchArea AreaTouch;
+    qel::Vec2 controllerPositionTemp;
+    qel::Vec2 controllerPositionNext;
+    std::shared_ptr<const qel::Texture> ImgBG, ImgButton;
+    bool IsPressed = false;
+    qel::Vec2 buttonPosition;
+    qel::Vec2 buttonPositionInitial;
+
+    TouchScreenVal1();
+    TouchScreenVal1(TouchArea buttonArea, TouchPosition position);
+
+    void Initial();
+    bool OnTouchPress();
+    bool OnTouchRelease();
+    qel::Vec2 OnTouchDirection(bool fixdrag);
+    qel::Vec2 OnDragDirection(bool fixdrag);
+    void Draw();
+
+    // A touch point (y up) in region coordinates (y down).
+    static qel::Vec2 toRegion(qel::Vec2 touchPoint);
+    bool inside(qel::Vec2 regionPoint) const;
+
+private:
+    // Shared by the two direction queries: the summed direction and the last inside touch's delta.
+    void track(bool fixdrag, qel::Vec2& direction, qel::Vec2& lastDelta);
+};
