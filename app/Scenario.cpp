@@ -151,7 +151,7 @@ qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, boo
 }
 
 Scenario::Action parseAction(const json& v, const std::string& path) {
-    object(v, path, {"at", "clock", "tap", "touch", "key", "shoot", "screenshot"});
+    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot"});
     Scenario::Action a;
     if (!v.contains("at")) throw ScenarioError(join(path, "at"), "missing");
     a.at = number(v["at"], join(path, "at"), 0, kMaxSeconds);
@@ -193,7 +193,25 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
         a.point.x = static_cast<float>(number(p[0], at(field, 0), 0, 1e6));
         a.point.y = static_cast<float>(number(p[1], at(field, 1), 0, 1e6));
     }
-    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, key, shoot, screenshot");
+    if (v.contains("drag")) {
+        ++kinds;
+        a.kind = Scenario::Action::Kind::Drag;
+        const std::string field = join(path, "drag");
+        const json& p = v["drag"];
+        auto point = [&](std::size_t i) {
+            const std::string f = at(field, static_cast<int>(i));
+            const json& q = p[i];
+            if (!q.is_array() || q.size() != 2) throw ScenarioError(f, "expected [x, y]");
+            return qel::Vec2{static_cast<float>(number(q[0], at(f, 0), 0, 1e6)), static_cast<float>(number(q[1], at(f, 1), 0, 1e6))};
+        };
+        if (!p.is_array() || p.size() != 2) throw ScenarioError(field, "expected [[x, y], [x, y]]");
+        a.point = point(0);
+        a.to = point(1);
+        if (v.contains("seconds")) a.seconds = number(v["seconds"], join(path, "seconds"), 0.01, 60);
+    } else if (v.contains("seconds")) {
+        throw ScenarioError(join(path, "seconds"), "only a drag takes seconds");
+    }
+    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot");
     return a;
 }
 

@@ -58,12 +58,14 @@ struct Scenario {
         qel::AdPlan plan;
     };
     struct Action {
-        enum class Kind { Tap, Touch, Key, Shoot, Screenshot };
+        enum class Kind { Tap, Touch, Drag, Key, Shoot, Screenshot };
         Kind kind = Kind::Tap;
         double at = 0;
         bool realTime = false;  // "clock": "real"; game time otherwise
         std::string name;       // tap, shoot: object name; screenshot: PNG file (relative to the working folder)
-        qel::Vec2 point;        // touch: screen pixels of the reference layout, y down
+        qel::Vec2 point;        // touch, drag start: screen pixels of the reference layout, y down
+        qel::Vec2 to;           // drag end
+        double seconds = 0.25;  // drag: how long the finger takes from point to `to`, in real time
         qel::KeyCode key = qel::KeyCode::None;
         // Not from files: a tap left out without an error when its button is not there (the built-in
         // launch's taps through a consent dialog that a recorded consent skips).

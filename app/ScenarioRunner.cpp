@@ -98,6 +98,15 @@ void ScenarioRunner::beforeFrame() {
     for (auto& release : releases_) release();
     releases_.clear();
     qel::Engine& engine = qel::engine();
+    std::erase_if(drags_, [&engine](const Drag& d) {
+        const double f = std::min(1.0, (engine.realTime() - d.start) / d.seconds);
+        qel::Input::moveTouch(d.finger, d.from + (d.to - d.from) * static_cast<float>(f));
+        if (f < 1) return false;
+        // Lifted in the frame after the one that reached the end.
+        const int finger = d.finger;
+        qel::Input::endTouch(finger);
+        return true;
+    });
     // What both clocks have made due, performed in file order.
     due_.clear();
     for (bool real : {false, true}) {
@@ -131,6 +140,14 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
             const qel::Vec2 touch{a.point.x, static_cast<float>(qel::Screen::height()) - a.point.y};
             qel::Input::beginTouch(0, touch);
             releases_.push_back([] { qel::Input::endTouch(0); });
+            break;
+        }
+        case Kind::Drag: {
+            // Touches count y upwards from the bottom edge.
+            const float h = static_cast<float>(qel::Screen::height());
+            Drag d{nextDragFinger_++, {a.point.x, h - a.point.y}, {a.to.x, h - a.to.y}, qel::engine().realTime(), a.seconds};
+            qel::Input::beginTouch(d.finger, d.from);
+            drags_.push_back(d);
             break;
         }
         case Kind::Key: {

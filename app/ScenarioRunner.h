@@ -59,6 +59,14 @@ private:
     Queue queues_[2];  // [0] game clock, [1] real clock
     std::vector<std::size_t> due_;
     std::vector<std::function<void()>> releases_;
+    // Fingers on their way from a drag's start to its end; each moves every frame on real time.
+    struct Drag {
+        int finger;
+        qel::Vec2 from, to;  // touch coordinates, y up
+        double start, seconds;
+    };
+    std::vector<Drag> drags_;
+    int nextDragFinger_ = 1;
     std::size_t failed_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/DailyRewardScript.h"
 
+#include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/kits/DailyRewardPanel.h"
@@ -16,5 +17,5 @@ void DailyRewardScript::onDestroy() {
 }
 
 void DailyRewardScript::OnDailyRewardButtonClicked() {
-    if (DailyReward) DailyReward->gameObject().setActive(true);
+    if (DailyReward) PanelEvents::show(&DailyReward->gameObject(), true);
 }

@@ -1,5 +1,6 @@
 #include "game/WelcomeReward.h"
 
+#include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
@@ -14,9 +15,7 @@ void WelcomeReward::resetStatics() { Welcome_ins = nullptr; }
 QEL_REGISTER_STATIC_RESET(WelcomeReward::resetStatics);
 
 namespace {
-void show(qel::GameObject* o) {
-    if (o) o->setActive(true);
-}
+void show(qel::GameObject* o) { PanelEvents::show(o, true); }
 }  // namespace
 
 void WelcomeReward::start() {

@@ -45,7 +45,7 @@ void FPSReader::start() {
 }
 
 void FPSReader::update() {
-    deltaTime += (qel::Time::deltaTime() - deltaTime) * 0.1f;
+    deltaTime += (qel::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
     fps = 1.0f / deltaTime;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/Screen.h"
 
-void fpsDisplay::update() { deltaTime += (qel::Time::deltaTime() - deltaTime) * 0.1f; }
+void fpsDisplay::update() { deltaTime += (qel::Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
 std::string fpsDisplay::format(float dt) {
     char line[64];

@@ -9,6 +9,7 @@
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
 #include "game/MissionSelection.h"
+#include "game/PanelEvents.h"
 #include "game/RateMe.h"
 #include "game/WatchVideoCaller.h"
 #include "game/WelcomeReward.h"
@@ -69,12 +70,15 @@ const PanelRow kWelcomePanel{"WelcomePanel", Color{0, 0.15f, 0.1f, 0.9f}, false,
                              {"WelcomeTitle", Anchor::Center, {290, 220, 700, 80}, "Welcome to Sniper Range!", 40}};
 const ButtonRow<WelcomeReward> kWelcomeButtons[] = {
     {"ClaimWelcomeBtn", Anchor::Center, {540, 380, 200, 80}, "Claim", [](WelcomeReward& w) { w.GetReward(100); }},
+    // Dismissed unanswered: the prompt counts as seen all the same, and nothing follows it.
+    {"CloseWelcomeBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", nullptr},
 };
 const PanelRow kRatePanel{"RatePanel", Color{0, 0, 0.2f, 0.9f}, false,
                           {"RateTitle", Anchor::Center, {290, 220, 700, 80}, "Enjoying the game? Rate us!", 36}};
 const ButtonRow<RateMe> kRateButtons[] = {
     {"RateMeNowBtn", Anchor::Center, {420, 380, 200, 80}, "Rate Now", &RateMe::RateNow},
     {"RateMeLaterBtn", Anchor::Center, {660, 380, 200, 80}, "Later", &RateMe::RateLater},
+    {"CloseRateBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", nullptr},
 };
 const PanelRow kDailyRewardPanel{"DailyRewardPanel", Color{0.2f, 0.12f, 0, 0.9f}, false,
                                  {"DailyRewardTitle", Anchor::Center, {390, 180, 500, 70}, "Daily Reward", 40}};
@@ -82,7 +86,8 @@ const TextRow kDailyRewardStatus{"DailyRewardText", Anchor::Center, {340, 280, 6
 const ButtonRow<qel::DailyRewardPanel> kDailyRewardPanelButtons[] = {
     {"ClaimDailyBtn", Anchor::Center, {420, 400, 200, 80}, "Claim",
      [](qel::DailyRewardPanel& p) { p.Claim(); }},
-    {"CloseDailyBtn", Anchor::Center, {660, 400, 200, 80}, "Close", &qel::DailyRewardPanel::Close},
+    {"CloseDailyBtn", Anchor::Center, {660, 400, 200, 80}, "Close",
+     [](qel::DailyRewardPanel& p) { PanelEvents::show(&p.gameObject(), false); }},
 };
 
 const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::clear()};
@@ -120,7 +125,7 @@ const NativePanelRow kMissionLoadingNative{"FBNativeMissionLoading", Anchor::Top
 
 // Answering a prompt closes it; what the answer leads to opens above the menu.
 void closesItsPanel(const Buttons& buttons, const char* name, qel::GameObject& panel) {
-    buttons[name].onClick.add([&panel] { panel.setActive(false); });
+    buttons[name].onClick.add([&panel] { PanelEvents::show(&panel, false); });
 }
 
 void buildMainMenuPrompts(qel::GameObject& canvas) {
@@ -143,11 +148,14 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
     dailyButton.setActive(false);
 
     qel::GameObject& welcomePanel = makePanel(canvas, kWelcomePanel);
-    closesItsPanel(makeButtons<WelcomeReward>(welcomePanel, welcome, kWelcomeButtons), "ClaimWelcomeBtn", welcomePanel);
+    const Buttons welcomeButtons = makeButtons<WelcomeReward>(welcomePanel, welcome, kWelcomeButtons);
+    closesItsPanel(welcomeButtons, "ClaimWelcomeBtn", welcomePanel);
+    closesItsPanel(welcomeButtons, "CloseWelcomeBtn", welcomePanel);
     qel::GameObject& ratePanel = makePanel(canvas, kRatePanel);
     const Buttons rateButtons = makeButtons<RateMe>(ratePanel, rate, kRateButtons);
     closesItsPanel(rateButtons, "RateMeNowBtn", ratePanel);
     closesItsPanel(rateButtons, "RateMeLaterBtn", ratePanel);
+    closesItsPanel(rateButtons, "CloseRateBtn", ratePanel);
     qel::GameObject& dailyPanel = makePanel(canvas, kDailyRewardPanel);
     auto& kit = dailyPanel.addComponent<qel::DailyRewardPanel>();
     kit.status = &makeText(dailyPanel, kDailyRewardStatus);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -146,6 +147,58 @@ TEST_F(HeadlessRun, ThePauseScenarioShowsThePausePanelsNativeAdAndItsButtonBlock
     EXPECT_TRUE(first({{"kind", "ad"}, {"format", "native"}, {"op", "failed"}, {"unit", "100000000000001_200000000000008"}}));
     EXPECT_TRUE(first({{"kind", "ad"}, {"format", "native"}, {"op", "loaded"}, {"unit", "100000000000001_200000000000008"}}));
     EXPECT_TRUE(first({{"kind", "panel"}, {"name", "FBNativePause"}, {"op", "hide"}})) << "Resume closes it";
+}
+
+// The repository's scenarios of the menu prompts and of a level played on the touch controls alone.
+TEST_F(HeadlessRun, RepositoryScenariosOfThePromptsTheVideoAndATouchWonLevel) {
+    auto runScenario = [&](const char* name) {
+        EXPECT_EQ(run({"--headless", "--scenario", std::string(QEL_SOURCE_DIR) + "/assets/scenarios/" + name, "--timeline",
+                       path("timeline.jsonl")}),
+                  0)
+            << name << ": " << errors_;
+        return timeline();
+    };
+    // (kind, key field) pairs in timeline order, filtered to what the scenario is about.
+    auto sequence = [](const std::vector<nlohmann::json>& rows, const std::function<std::string(const nlohmann::json&)>& pick) {
+        std::vector<std::string> out;
+        for (const auto& r : rows)
+            if (std::string p = pick(r); !p.empty()) out.push_back(p);
+        return out;
+    };
+    auto prompts = [](const nlohmann::json& r) -> std::string {
+        if (r["kind"] == "scene" && r["op"] == "load" && r["name"] == "Main_Scene") return "menu";
+        if (r["kind"] == "panel") return r["name"].get<std::string>() + "=" + r["op"].get<std::string>();
+        if (r["kind"] == "settings" && r["key"] != "CurrentLevel" && r["key"] != "LevelOpen" && r["key"] != "ConsentAd" &&
+            r["key"] != "GameId" && r["key"] != "StartAppID" && r["key"] != "DailyRewardLastDay")
+            return r["key"].get<std::string>() + "=" + r["value"].dump();
+        return "";
+    };
+
+    EXPECT_EQ(sequence(runScenario("menu_prompts_three_visits.json"), prompts),
+              (std::vector<std::string>{"menu", "WellcomeReward=1", "WelcomePanel=show", "WelcomePanel=hide", "menu",
+                                        "RatePanal=1", "RatePanel=show", "RatePanel=hide", "menu", "DailyRewardBtn=show",
+                                        "DailyRewardPanel=show", "DailyRewardStreak=1", "DailyBonus=50",
+                                        "DailyRewardPanel=hide"}));
+
+    const auto video = runScenario("menu_watch_video.json");
+    EXPECT_EQ(sequence(video, [](const nlohmann::json& r) -> std::string {
+                  if (r["kind"] == "ad" && r["format"] == "rewarded" && (r["op"] == "show" || r["op"] == "reward"))
+                      return r["network"].get<std::string>() + "/" + r["op"].get<std::string>();
+                  if (r["kind"] == "settings" && r["key"] == "TotalEarning") return "TotalEarning=" + r["value"].dump();
+                  return "";
+              }),
+              (std::vector<std::string>{"admob/show", "admob/reward", "TotalEarning=100"}));
+
+    const auto level = runScenario("level_won_by_touch.json");
+    EXPECT_EQ(sequence(level, [](const nlohmann::json& r) -> std::string {
+                  if (r["kind"] == "log" && r["text"].get<std::string>().rfind("scenario:", 0) == 0) return r["text"];
+                  if (r["kind"] == "panel" && r["op"] == "show") return r["name"];
+                  if (r["kind"] == "analytics" && r["service"] == "flurry" && r["name"].get<std::string>().rfind("Level-", 0) == 0)
+                      return r["name"];
+                  return "";
+              }),
+              (std::vector<std::string>{"DailyRewardBtn", "DailyRewardPanel", "Loading", "RateusPanel", "Level-0-Sucess",
+                                        "SuccessPanel"}));
 }
 
 TEST_F(HeadlessRun, AScenarioSetsTheDeviceAndItsSettingsLiveInTheDataFolder) {
