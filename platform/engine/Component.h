@@ -15,6 +15,7 @@
 
 namespace qel {
 
+class Collider;
 class GameObject;
 class Transform;
 namespace detail {
@@ -39,6 +40,10 @@ public:
     virtual void onGUI() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // A collider began or ceased to overlap a trigger collider of this object (or this object's collider a
+    // trigger), checked after every physics step.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 

@@ -345,6 +345,10 @@ void Engine::addFramePump(int slot, void (*pump)()) {
     pumps_.insert(at, {slot, pump});
 }
 
+void Engine::addPhysicsStepPump(void (*pump)()) {
+    if (std::find(physicsPumps_.begin(), physicsPumps_.end(), pump) == physicsPumps_.end()) physicsPumps_.push_back(pump);
+}
+
 int Engine::addFrameHook(std::function<void()> hook) {
     hooks_.emplace_back(nextHook_, std::move(hook));
     return nextHook_++;
@@ -389,6 +393,7 @@ void Engine::frame(double realDelta) {
         tickAll(fixedUpdates_, [](Component* c) {
             if (ticking(c)) c->fixedUpdate();
         });
+        for (std::size_t i = 0; i < physicsPumps_.size(); ++i) physicsPumps_[i]();
     }
 
     startPending();

@@ -101,6 +101,8 @@ public:
     // so a service used before a host hooked it can hook itself. They stay across app runs.
     void addFramePump(int slot, void (*pump)());
 
+    // Called after every physics step's fixedUpdate calls (trigger contacts); added once, kept across runs.
+    void addPhysicsStepPump(void (*pump)());
     // Called at the start of every frame, in the order added.
     int addFrameHook(std::function<void()> hook);
     void removeFrameHook(int id);
@@ -170,6 +172,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
     std::vector<std::pair<int, void (*)()>> pumps_;
+    std::vector<void (*)()> physicsPumps_;
     std::vector<std::pair<int, std::function<void()>>> hooks_;
     SceneManager scenes_;
     Scene* building_ = nullptr;

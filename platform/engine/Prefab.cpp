@@ -10,6 +10,9 @@ GameObject& Prefab::instantiate(Vec3 position, Quat rotation) {
         root = &engine().create(gameObject().name() + "(Clone)");
         root->transform().setPosition(position);
         root->transform().setRotation(rotation);
+        // A copy is tagged and sized as its template.
+        root->setTag(gameObject().tag());
+        root->transform().setLocalScale(transform().localScale());
         if (build) build(*root);
     });
     return *root;

@@ -17,7 +17,8 @@ public:
     // Builds the copy's children under `root` (already named and placed).
     std::function<void(GameObject& root)> build;
 
-    // A new root named after this object + "(Clone)", at `position` and `rotation`, with no parent.
+    // A new root named after this object + "(Clone)", at `position` and `rotation`, with no parent, and
+    // with this object's tag and local scale.
     GameObject& instantiate(Vec3 position = {}, Quat rotation = {});
 };
 

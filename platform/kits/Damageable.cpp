@@ -1,5 +1,8 @@
 #include "platform/kits/Damageable.h"
 
+#include "platform/engine/GameObject.h"
+#include "platform/kits/DeathHandler.h"
+
 namespace qel {
 
 void Damageable::ApplyDamage(float amount, GameObject* killer) {
@@ -7,6 +10,7 @@ void Damageable::ApplyDamage(float amount, GameObject* killer) {
     health -= amount;
     if (health > 0) return;
     dead_ = true;
+    for (DeathHandler* h : gameObject().getComponents<DeathHandler>()) h->OnDead(killer);
     if (onDeath) onDeath(DeathMessage{&gameObject(), killer});
 }
 

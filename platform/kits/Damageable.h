@@ -1,6 +1,6 @@
 #pragma once
 // Health that bullets and other damage take away; at zero the object dies once and sends its death
-// message, carrying the killer, to whoever listens.
+// message, carrying the killer, to whoever listens: the object's death handlers first, then onDeath.
 
 #include <functional>
 

@@ -28,7 +28,8 @@ bool SniperGun::Fire(GameObject** hitObject) {
     if (onFired) onFired();
     if (!rig) return true;
     RaycastHit hit;
-    if (!Physics::Raycast(rig->lineOfSight(), hit, range)) return true;
+    // The shooter's own body is behind the muzzle, not in the line of fire.
+    if (!Physics::Raycast(rig->lineOfSight(), hit, range, &rig->gameObject())) return true;
     GameObject& struck = hit.gameObject();
     if (hitObject) *hitObject = &struck;
     const ShotInfo shot{hit.point, hit.normal, damage, &gameObject()};

@@ -6,7 +6,9 @@
 namespace qel {
 
 // Slab test; a ray starting inside reports where it leaves.
-std::optional<RayIntersection> BoxCollider::intersectLocal(Vec3 o, Vec3 d) const {
+std::optional<RayIntersection> BoxCollider::intersectLocal(Vec3 o, Vec3 d) const { return slab(size, o, d); }
+
+std::optional<RayIntersection> BoxCollider::slab(Vec3 size, Vec3 o, Vec3 d) {
     const float half[3] = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
     const float org[3] = {o.x, o.y, o.z};
     const float dir[3] = {d.x, d.y, d.z};

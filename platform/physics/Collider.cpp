@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/engine/Transform.h"
 
 namespace qel {
@@ -25,6 +27,21 @@ Vec3 Collider::worldCenter() const {
     const Transform& t = gameObject().transform();
     return t.position() + t.rotation().rotate(center.scaled(worldScale(t)));
 }
+
+Bounds Collider::worldBounds() const {
+    const Transform& t = gameObject().transform();
+    const Vec3 scale = worldScale(t), h = localHalfExtents();
+    Bounds b{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)};
+        const Vec3 w = t.position() + t.rotation().rotate(corner.scaled(scale));
+        b.min = {std::fmin(b.min.x, w.x), std::fmin(b.min.y, w.y), std::fmin(b.min.z, w.z)};
+        b.max = {std::fmax(b.max.x, w.x), std::fmax(b.max.y, w.y), std::fmax(b.max.z, w.z)};
+    }
+    return b;
+}
+
+void Collider::awake() { engine().addPhysicsStepPump(&Physics::stepTriggers); }
 
 std::optional<RayIntersection> Collider::intersect(const Ray& worldRay) const {
     const Transform& t = gameObject().transform();

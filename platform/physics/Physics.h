@@ -8,6 +8,8 @@
 
 namespace qel {
 
+class GameObject;
+
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -16,6 +18,14 @@ public:
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity) {
         return Raycast(Ray{origin, direction}, hit, maxDistance);
     }
+    // The same, passing through the colliders of `ignored` and its children (a body's own shape).
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const GameObject* ignored);
+
+    // Compares every trigger collider's box with every other collider's after a physics step and sends
+    // onTriggerEnter / onTriggerExit to the components of both objects. An object that is deactivated or
+    // destroyed while inside leaves without an exit call.
+    static void stepTriggers();
+    static void resetStatics();
 };
 
 }  // namespace qel

@@ -1,0 +1,9 @@
+#include "platform/physics/Terrain.h"
+
+#include "platform/engine/Engine.h"
+
+namespace qel {
+
+Terrain* Terrain::activeTerrain() { return engine().findObjectOfType<Terrain>(); }
+
+}  // namespace qel
