@@ -14,11 +14,14 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/kits/FirstPersonRig.h"
 #include "platform/kits/HeadsUpDisplay.h"
+#include "platform/kits/PlayerManager.h"
 #include "platform/kits/SniperGun.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/LevelContent.h"
+#include "scenes/MissionContent.h"
 #include "scenes/NativePanels.h"
 #include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
@@ -146,6 +149,12 @@ void buildPlayScreen() {
 
     // The player: body turns, camera pitches and carries the level music and the gun.
     qel::GameObject& player = qel::engine().create("Player");
+    // What the trigger zones and the enemies' deaths know the player by.
+    player.setTag("Player");
+    player.addComponent<qel::PlayerManager>();
+    auto& body = player.addComponent<qel::BoxCollider>();
+    body.size = {0.8f, 2, 0.8f};
+    body.center = {0, 1, 0};
     auto& rig = player.addComponent<qel::FirstPersonRig>();
     qel::GameObject& cam = qel::engine().create("Main Camera", &player.transform());
     cam.setTag("MainCamera");
@@ -271,10 +280,15 @@ void buildPlayScreen() {
     script.ContinueBtn = &next.gameObject();
 }
 
+void buildMissionScreen() {
+    buildPlayScreen();
+    buildMissionContent();
+}
+
 void registerPlayScreens(qel::SceneManager& manager) {
     manager.registerScene(kGameScene, "Game_Scene", buildPlayScreen);
-    manager.registerScene(kGamePlayScene, "GamePlay", buildPlayScreen);
-    manager.registerScene(kGame_PlayScene, "Game_Play", buildPlayScreen);
+    manager.registerScene(kGamePlayScene, "GamePlay", buildMissionScreen);
+    manager.registerScene(kGame_PlayScene, "Game_Play", buildMissionScreen);
 }
 
 }  // namespace scenes

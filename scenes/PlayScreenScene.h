@@ -14,6 +14,8 @@ inline constexpr int kGamePlayScene = 8;
 inline constexpr int kGame_PlayScene = 9;
 
 void buildPlayScreen();
+// The play screen of the missions: a level with enemies, spawners, trigger zones and props around it.
+void buildMissionScreen();
 void registerPlayScreens(qel::SceneManager& manager);
 
 }  // namespace scenes
