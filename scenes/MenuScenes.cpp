@@ -14,6 +14,8 @@
 #include "game/WatchVideoCaller.h"
 #include "game/WelcomeReward.h"
 #include "gameplay/FPSReader.h"
+#include "gameplay/Rotators.h"
+#include "gameplay/weapontoggler.h"
 #include "gameplay/fpsDisplay.h"
 #include "platform/kits/DailyRewardPanel.h"
 #include "platform/engine/AudioSource.h"
@@ -89,6 +91,38 @@ const ButtonRow<qel::DailyRewardPanel> kDailyRewardPanelButtons[] = {
     {"CloseDailyBtn", Anchor::Center, {660, 400, 200, 80}, "Close",
      [](qel::DailyRewardPanel& p) { PanelEvents::show(&p.gameObject(), false); }},
 };
+
+// The menu's emblem turning slowly behind the title, and a planet turning the other way.
+const BoxRow kEmblem{"Emblem", Anchor::Top, {595, 160, 90, 90}, Color{0.9f, 0.7f, 0.2f, 0.8f}};
+const BoxRow kPlanet{"Planet", Anchor::TopLeft, {60, 140, 120, 120}, Color{0.2f, 0.5f, 0.9f, 0.8f}};
+
+// The weapon and scope choices of the mission screen: one icon shows, the arrows step through them.
+const BoxRow kWeaponIcons[] = {
+    {"Weapon1", Anchor::TopLeft, {110, 30, 160, 90}, Color{0.6f, 0.6f, 0.6f, 1}},
+    {"Weapon2", Anchor::TopLeft, {110, 30, 160, 90}, Color{0.5f, 0.4f, 0.3f, 1}},
+    {"Weapon3", Anchor::TopLeft, {110, 30, 160, 90}, Color{0.3f, 0.4f, 0.5f, 1}},
+};
+const ButtonRow<weapontoggler> kWeaponArrows[] = {
+    {"WeaponPrevBtn", Anchor::TopLeft, {30, 45, 70, 60}, "<", &weapontoggler::arrowbackward},
+    {"WeaponNextBtn", Anchor::TopLeft, {280, 45, 70, 60}, ">", &weapontoggler::arrowforward},
+};
+const BoxRow kScopeIcons[] = {
+    {"Scope1", Anchor::TopRight, {1010, 30, 160, 90}, Color{0.2f, 0.6f, 0.3f, 1}},
+    {"Scope2", Anchor::TopRight, {1010, 30, 160, 90}, Color{0.6f, 0.2f, 0.3f, 1}},
+    {"Scope3", Anchor::TopRight, {1010, 30, 160, 90}, Color{0.2f, 0.3f, 0.6f, 1}},
+    {"Scope4", Anchor::TopRight, {1010, 30, 160, 90}, Color{0.6f, 0.6f, 0.2f, 1}},
+};
+const ButtonRow<weapontoggler1> kScopeArrows[] = {
+    {"ScopePrevBtn", Anchor::TopRight, {930, 45, 70, 60}, "<", &weapontoggler1::arrowbackward},
+    {"ScopeNextBtn", Anchor::TopRight, {1180, 45, 70, 60}, ">", &weapontoggler1::arrowforward},
+};
+
+template <class Carousel, std::size_t N, std::size_t A>
+void buildCarousel(qel::GameObject& canvas, const char* name, const BoxRow (&icons)[N], const ButtonRow<Carousel> (&arrows)[A]) {
+    auto& carousel = qel::engine().create(name).addComponent<Carousel>();
+    for (std::size_t k = 0; k < N; ++k) carousel.icons[k] = &makeBox(canvas, icons[k]);
+    makeButtons<Carousel>(canvas, carousel, arrows);
+}
 
 const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::clear()};
 const ButtonRow<LevelSel_script> kLevelBackButton[] = {
@@ -194,6 +228,9 @@ void buildMainMenu() {
     main.exitbt = &buttons["ExitBtn"].gameObject();
     makeGifSlot(canvas, kMenuGifSlot);
     makeIconStrip(canvas, kMenuIconStrip);
+    for (const BoxRow* row : {&kEmblem, &kPlanet}) makeBox(canvas, *row).getComponent<qel::Image>()->raycastTarget = false;
+    qel::engine().find("Emblem")->addComponent<imagerotate>().speed = 30;
+    qel::engine().find("Planet")->addComponent<planetrotate>().speed = -12;
     buildMainMenuPrompts(canvas);
 }
 
@@ -284,6 +321,8 @@ void buildMissionSelection() {
                              [&ms, w] { ms.SelectWeather(w); });
     }
     makeButtons<MissionSelection>(canvas, ms, kMissionBackButton);
+    buildCarousel<weapontoggler>(canvas, "WeaponChoice", kWeaponIcons, kWeaponArrows);
+    buildCarousel<weapontoggler1>(canvas, "ScopeChoice", kScopeIcons, kScopeArrows);
     qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
     SceneWidgets::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
     makeNativePanel(loading, kMissionLoadingNative);
