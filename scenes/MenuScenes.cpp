@@ -228,9 +228,11 @@ void buildMainMenu() {
     main.exitbt = &buttons["ExitBtn"].gameObject();
     makeGifSlot(canvas, kMenuGifSlot);
     makeIconStrip(canvas, kMenuIconStrip);
-    for (const BoxRow* row : {&kEmblem, &kPlanet}) makeBox(canvas, *row).getComponent<qel::Image>()->raycastTarget = false;
-    qel::engine().find("Emblem")->addComponent<imagerotate>().speed = 30;
-    qel::engine().find("Planet")->addComponent<planetrotate>().speed = -12;
+    qel::GameObject& emblem = makeBox(canvas, kEmblem);
+    qel::GameObject& planet = makeBox(canvas, kPlanet);
+    for (qel::GameObject* o : {&emblem, &planet}) o->getComponent<qel::Image>()->raycastTarget = false;
+    emblem.addComponent<imagerotate>().speed = 30;
+    planet.addComponent<planetrotate>().speed = -12;
     buildMainMenuPrompts(canvas);
 }
 
