@@ -33,7 +33,8 @@ TEST(Scenario, ReadsEveryField) {
                                         "rewarded": "skip", "rewarded_outcomes": ["fail"], "show_seconds": -1}}},
         "dialog": "1",
         "actions": [{"at": 2, "tap": "PlayBtn"}, {"at": 3, "clock": "real", "touch": [640, 360]},
-                    {"at": 4, "key": "Escape"}, {"at": 5, "shoot": "Bottle1"}]
+                    {"at": 4, "key": "Escape"}, {"at": 5, "shoot": "Bottle1"},
+                    {"at": 6, "drag": [[800, 300], [740, 320]], "seconds": 0.5}]
     })");
     EXPECT_EQ(s.platform, qel::PlatformKind::Desktop);
     EXPECT_EQ(s.seconds, 12.5);
@@ -56,8 +57,11 @@ TEST(Scenario, ReadsEveryField) {
     EXPECT_EQ(s.ads[0].plan.rewarded, qel::RewardOutcome::Skip);
     EXPECT_LT(s.ads[0].plan.showSeconds, 0);
     EXPECT_EQ(s.dialog, "1");
-    ASSERT_EQ(s.actions.size(), 4u);
+    ASSERT_EQ(s.actions.size(), 5u);
     EXPECT_EQ(s.actions[1].kind, Scenario::Action::Kind::Touch);
+    EXPECT_EQ(s.actions[4].kind, Scenario::Action::Kind::Drag);
+    EXPECT_EQ(s.actions[4].to, (qel::Vec2{740, 320}));
+    EXPECT_EQ(s.actions[4].seconds, 0.5);
     EXPECT_TRUE(s.actions[1].realTime);
     EXPECT_EQ(s.actions[2].key, qel::KeyCode::Escape);
     EXPECT_EQ(s.actions[3].name, "Bottle1");
@@ -135,6 +139,11 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"actions": [{"at": 1, "touch": [1]}]})", "actions[0].touch"},
         {R"({"actions": [{"at": 1, "touch": [1, "y"]}]})", "actions[0].touch[1]"},
         {R"({"actions": [{"at": 1, "clock": "wall", "tap": "A"}]})", "actions[0].clock"},
+        {R"({"actions": [{"at": 1, "drag": [1, 2]}]})", "actions[0].drag[0]"},
+        {R"({"actions": [{"at": 1, "drag": [[1, 2]]}]})", "actions[0].drag"},
+        {R"({"actions": [{"at": 1, "drag": [[1, 2], [3, -4]]}]})", "actions[0].drag[1][1]"},
+        {R"({"actions": [{"at": 1, "drag": [[1, 2], [3, 4]], "seconds": 0}]})", "actions[0].seconds"},
+        {R"({"actions": [{"at": 1, "tap": "A", "seconds": 1}]})", "actions[0].seconds"},
         {R"({"actions": [{"at": 1, "tap": ""}]})", "actions[0].tap"},
         {R"({"actions": [{"at": 1, "screenshot": ""}]})", "actions[0].screenshot"},
         {R"({"actions": [{"at": 1, "screenshot": "a.png", "tap": "A"}]})", "actions[0]"},

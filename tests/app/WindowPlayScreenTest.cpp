@@ -21,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Timeline.h"
 #include "platform/image/Texture.h"
+#include "platform/kits/BreakableTarget.h"
 #include "platform/kits/SniperGun.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
@@ -330,6 +331,44 @@ TEST_F(WindowPlayScreen, FireAndZoomWorkAfterPauseAndResumeAndThePKeyPausesAgain
     const std::size_t from = mark();
     click(fireAt);
     EXPECT_TRUE(presses(from).empty()) << "the pause panel covers the controls";
+}
+
+}  // namespace
+
+namespace {
+
+// Level 1 played with the mouse alone: drags on the look pad turn the view to each fruit in turn and a
+// click on Fire shoots it; a click on the shoot region fires too.
+TEST_F(WindowPlayScreen, ALevelIsWonWithTheMouseAloneByDraggingToAimAndClickingFire) {
+    qel::Settings::SetInt("CurrentLevel", 1);
+    GlobalScripts::CurrLevelIndex = 0;
+    harness.engine().scenes().loadScene("Game_Scene");
+    harness.frame();
+    harness.runFor(0.6);
+    tap("PlayButton");
+    auto* gun = qel::engine().find("SniperGun")->getComponent<qel::SniperGun>();
+    const int loaded = gun->bulletsLoaded;
+    const qel::Vec2 fire = insideCorner(*qel::engine().find("FireBtn"));
+    auto broken = [](const char* name) {
+        // The copy's targets are in play; a broken one is gone or says so.
+        qel::GameObject* o = qel::engine().find(name);
+        return !o || o->getComponent<qel::BreakableTarget>()->broken();
+    };
+
+    click(fire);  // Fruit 2 stands straight ahead
+    EXPECT_TRUE(broken("Fruit 2"));
+    drag({800, 300}, {739, 323});  // about 6 degrees left, 2.3 down
+    click(fire);
+    EXPECT_TRUE(broken("Fruit 1"));
+    EXPECT_FALSE(broken("Fruit 3"));
+    drag({800, 300}, {922, 254});
+    click({375, 615});  // the shoot region: one shot for a click
+    EXPECT_TRUE(broken("Fruit 3"));
+    EXPECT_EQ(gun->bulletsLoaded, loaded - 3);
+    harness.runFor(8);
+    bool won = false;
+    for (const auto& e : qel::Timeline::global().events()) won = won || (e.kind == "analytics" && e.str("name") == "Level-0-Sucess");
+    EXPECT_TRUE(won);
 }
 
 }  // namespace
