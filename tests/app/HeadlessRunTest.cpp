@@ -167,7 +167,8 @@ TEST_F(HeadlessRun, RepositoryScenariosOfThePromptsTheVideoAndATouchWonLevel) {
     };
     auto prompts = [](const nlohmann::json& r) -> std::string {
         if (r["kind"] == "scene" && r["op"] == "load" && r["name"] == "Main_Scene") return "menu";
-        if (r["kind"] == "panel") return r["name"].get<std::string>() + "=" + r["op"].get<std::string>();
+        // The menu's privacy picture and the native ad panels come and go on their own.
+        if (r["kind"] == "panel" && r["name"] != "PrivacyPanel") return r["name"].get<std::string>() + "=" + r["op"].get<std::string>();
         if (r["kind"] == "settings" && r["key"] != "CurrentLevel" && r["key"] != "LevelOpen" && r["key"] != "ConsentAd" &&
             r["key"] != "GameId" && r["key"] != "StartAppID" && r["key"] != "DailyRewardLastDay")
             return r["key"].get<std::string>() + "=" + r["value"].dump();
@@ -192,7 +193,9 @@ TEST_F(HeadlessRun, RepositoryScenariosOfThePromptsTheVideoAndATouchWonLevel) {
     const auto level = runScenario("level_won_by_touch.json");
     EXPECT_EQ(sequence(level, [](const nlohmann::json& r) -> std::string {
                   if (r["kind"] == "log" && r["text"].get<std::string>().rfind("scenario:", 0) == 0) return r["text"];
-                  if (r["kind"] == "panel" && r["op"] == "show") return r["name"];
+                  if (r["kind"] == "panel" && r["op"] == "show" && r["name"] != "PrivacyPanel" &&
+                      r["name"].get<std::string>().rfind("FBNative", 0) != 0)
+                      return r["name"];
                   if (r["kind"] == "analytics" && r["service"] == "flurry" && r["name"].get<std::string>().rfind("Level-", 0) == 0)
                       return r["name"];
                   return "";
