@@ -23,7 +23,11 @@ void FPSInputControllerMobile::awake() {
     if (!gunHanddle) gunHanddle = gameObject().getComponent<qel::SniperGun>();
     if (!joystick) joystick = gameObject().getComponent<qel::VirtualJoystick>();
     if (gunHanddle) {
-        gunHanddle->onFired = [] { --bulletCount; };
+        // Every shot shows on the counter, also those of the shoot region, so it never reads stale.
+        gunHanddle->onFired = [this] {
+            --bulletCount;
+            showCount();
+        };
         // The counter starts from the bullets the level loads into the gun.
         gunHanddle->beforeStart = [load = gunHanddle->beforeStart, this](qel::SniperGun& gun) {
             if (load) load(gun);

@@ -201,6 +201,7 @@ TEST_F(Controller, AFingerOnTheShootRegionFiresInEveryFrameItRestsButNotWhileItM
     h.frame();
     EXPECT_EQ(gun->bulletsLoaded, 3);
     EXPECT_EQ(FPSInputControllerMobile::bulletCount, 3) << "the gun lowers the count for every shot";
+    EXPECT_EQ(text->text, "3");
 }
 
 TEST_F(Controller, ALiftFromTheZoomRegionTogglesTheScopeAndTheSliderFollows) {
