@@ -372,3 +372,19 @@ TEST_F(WindowPlayScreen, ALevelIsWonWithTheMouseAloneByDraggingToAimAndClickingF
 }
 
 }  // namespace
+
+namespace {
+
+// The touch regions are drawn where they take touches: the shoot region's disc lightens the view at its
+// centre, and beside it the view shows through unchanged.
+TEST_F(WindowPlayScreen, TheShootAndZoomRegionsAreDrawnWhereTheyAre) {
+    enter(State::Playing);
+    auto brightness = [this](int x, int y) {
+        const RGBA c = pixel(x, y);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(brightness(375, 615), brightness(470, 615) + 30) << "shoot region at (300, 540, 150, 150)";
+    EXPECT_GT(brightness(1100, 360), brightness(1000, 360) + 20) << "zoom region at (1050, 310, 100, 100)";
+}
+
+}  // namespace
