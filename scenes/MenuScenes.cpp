@@ -60,7 +60,8 @@ const IconStripRow kMenuIconStrip{"MiniAdIcon", Anchor::Right, {1152, 296, 128, 
 
 // The prompts over the menu: welcome, rate, the daily reward (its button and the kit's panel), and the
 // watch-video button with the coins it earns.
-const TextRow kCoinsText{"CoinsText", Anchor::TopRight, {900, 20, 360, 50}, "", 28};
+// Under the exit button, clear of the consent and privacy buttons at the top right.
+const TextRow kCoinsText{"CoinsText", Anchor::Bottom, {440, 578, 400, 36}, "", 28};
 const ButtonRow<WatchVideoCaller> kWatchVideoButton[] = {
     {"WatchVideoBtn", Anchor::BottomRight, {1040, 620, 220, 80}, "Watch Video", &WatchVideoCaller::showvideo},
 };
@@ -94,7 +95,7 @@ const ButtonRow<qel::DailyRewardPanel> kDailyRewardPanelButtons[] = {
 
 // The menu's emblem turning slowly behind the title, and a planet turning the other way.
 const BoxRow kEmblem{"Emblem", Anchor::Top, {595, 160, 90, 90}, Color{0.9f, 0.7f, 0.2f, 0.8f}};
-const BoxRow kPlanet{"Planet", Anchor::TopLeft, {60, 140, 120, 120}, Color{0.2f, 0.5f, 0.9f, 0.8f}};
+const BoxRow kPlanet{"Planet", Anchor::TopLeft, {210, 60, 90, 90}, Color{0.2f, 0.5f, 0.9f, 0.8f}};
 
 // The weapon and scope choices of the mission screen: one icon shows, the arrows step through them.
 const BoxRow kWeaponIcons[] = {
@@ -174,6 +175,7 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
     auto& video = prompts.addComponent<WatchVideoCaller>();
     auto& coins = prompts.addComponent<CoinCounter>();
     coins.text = &makeText(canvas, kCoinsText);
+    coins.text->raycastTarget = false;
     video.cointext = coins.text;
     welcome.cointext = coins.text;
     makeButtons<WatchVideoCaller>(canvas, video, kWatchVideoButton);
