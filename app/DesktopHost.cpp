@@ -14,10 +14,13 @@
 #include "app/DesktopRenderer.h"
 #include "app/Screenshots.h"
 #include "app/AppRun.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
+#include "platform/settings/Settings.h"
 #include "platform/android/DialogPopup.h"
 
 namespace app {
@@ -31,6 +34,16 @@ constexpr double kMaxFrameSeconds = 0.1;
 }  // namespace
 
 std::optional<int> runDesktop(const GameOptions& options) {
+    // A scenario in the window: its device, servers, ad plans and timed acts, on the wall clock.
+    std::unique_ptr<ScenarioRunner> runner;
+    if (!options.scenarioPath.empty()) {
+        try {
+            runner = std::make_unique<ScenarioRunner>(loadScenario(options.scenarioPath));
+        } catch (const ScenarioError& e) {
+            std::cerr << "qel-game: scenario " << options.scenarioPath << ": " << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
         return std::nullopt;
@@ -57,10 +70,12 @@ std::optional<int> runDesktop(const GameOptions& options) {
         SDL_Quit();
         return 2;
     }
-    // The player's progress and the caches stay between runs.
+    // The player's progress and the caches stay between runs; a scenario's stored settings never reach
+    // them (a given folder, else a temporary one, as headless).
     std::unique_ptr<DataDir> data;
     try {
-        data = std::make_unique<DataDir>(options.dataDir, DataDir::userDataFolder());
+        data = std::make_unique<DataDir>(options.dataDir,
+                                         runner ? std::nullopt : std::optional(DataDir::userDataFolder()));
     } catch (const std::exception& e) {
         std::cerr << "qel-game: " << e.what() << "\n";
         SDL_DestroyRenderer(renderer);
@@ -71,8 +86,15 @@ std::optional<int> runDesktop(const GameOptions& options) {
     qel::Timeline::global().setRetain(false);
     const auto echo = qel::Log::echoLevel();
     qel::Log::setEchoLevel(options.logLevel);
-    AppRun::start(options.seed, [&data] { data->install(); });
     qel::Engine& engine = qel::Engine::instance();
+    const std::uint64_t seed =
+        runner && !options.seedGiven ? runner->scenario().seed.value_or(options.seed) : options.seed;
+    AppRun::start(seed, [&data, &runner, &engine] {
+        if (runner)
+            runner->install(*data, [&engine] { return engine.realTime(); });
+        else
+            data->install();
+    });
     input.updateMapping(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);
     if (!painter->trueType()) qel::Log::warning("no TrueType font found (fonts-dejavu-core); texts use the bitmap font");
@@ -86,7 +108,10 @@ std::optional<int> runDesktop(const GameOptions& options) {
     bool running = true;
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now();
-    while (running && !engine.quitRequested()) {
+    // A run length given on the command line ends the window too (scripts, tests); otherwise the player does.
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(options.seconds));
+    while (running && !engine.quitRequested() && (!options.secondsGiven || Clock::now() < end)) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) running = false;
@@ -104,6 +129,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / frequency);
         last = now;
+        if (runner) runner->beforeFrame();
         engine.frame(dt);
 
         // A frame that shows what the last one showed is neither painted nor presented.
@@ -124,7 +150,9 @@ std::optional<int> runDesktop(const GameOptions& options) {
     const std::optional<std::string> written = writer->finish();
     if (options.summary) std::cout << writer->summary();
     writer.reset();
-    engine.newRun(options.seed);
+    engine.newRun(seed);
+    // Close the database before a temporary folder goes.
+    qel::Settings::setStore(nullptr);
     input.overlay = nullptr;
     shots.reset();
     painter.reset();  // its textures belong to the renderer
@@ -138,7 +166,13 @@ std::optional<int> runDesktop(const GameOptions& options) {
         std::cerr << "qel-game: " << *written << "\n";
         return kExitOutputFailed;
     }
-    return shotProblems.empty() ? 0 : kExitOutputFailed;
+    if (!shotProblems.empty()) return kExitOutputFailed;
+    if (runner && runner->failedActions()) {
+        std::cerr << "qel-game: " << runner->failedActions() << " of " << runner->scenario().actions.size()
+                  << " scenario actions could not be carried out\n";
+        return kExitActionsFailed;
+    }
+    return 0;
 }
 
 }  // namespace app

@@ -35,7 +35,8 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     cli.add_option("--timeline", o.timelinePath, "Write the timeline to FILE as JSON Lines");
     cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source");
-    cli.add_option("--scenario", o.scenarioPath, "Run the headless session from a scenario file (JSON)");
+    cli.add_option("--scenario", o.scenarioPath,
+                   "Run the session from a scenario file (JSON): headless, or in the window on the wall clock");
     cli.add_option("--data-dir", o.dataDir,
                    "Folder of the stored settings and private storage (headless: a temporary folder when "
                    "absent; window: the user data folder, ~/.local/share/qel-game)");

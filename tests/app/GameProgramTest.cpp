@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/image/Texture.h"
 #include "platform/ui/Screen.h"
 
@@ -151,6 +153,28 @@ TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibrary) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("libcrypto")) << "the loader's account is on stderr";
     EXPECT_THAT(r.err, AllOf(Not(HasSubstr("libSDL2")), Not(HasSubstr("libcurl"))));
+}
+
+TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterTheGivenSeconds) {
+    const std::string account = "https://ads.qelgames.example/account/QTS1/AccountDetails.txt";
+    const fs::path scenario = write("window.json", R"({"settings": {"ConsentAd": 1}, "http": [{"url": ")" + account +
+                                                       R"(", "body": "served by the scenario"}],
+        "actions": [{"at": 0.5, "clock": "real", "tap": "NoSuchBtn"}]})");
+    const fs::path timeline = dir_ / "t.jsonl";
+    const GameRun r = run("--scenario '" + scenario.string() + "' --seconds 3 --timeline '" + timeline.string() + "'",
+                          "", "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("1 of 1 scenario actions could not be carried out"));
+    EXPECT_THAT(r.err, Not(HasSubstr("running headless")));
+    bool served = false, consented = false;
+    std::ifstream lines(timeline);
+    for (std::string line; std::getline(lines, line);) {
+        const auto e = nlohmann::json::parse(line);
+        if (e["kind"] == "http" && e["url"] == account && e["op"] == "done") served = e.value("error", "").empty();
+        if (e["kind"] == "scene" && e["op"] == "load" && e["index"] == 1) consented = true;
+    }
+    EXPECT_TRUE(consented) << "the scenario's stored consent skips the dialog";
+    EXPECT_TRUE(served) << "the scenario's route answers, not the network";
 }
 
 }  // namespace
