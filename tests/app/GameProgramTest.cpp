@@ -162,7 +162,10 @@ TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterT
         "actions": [{"at": 0.5, "clock": "real", "tap": "NoSuchBtn"}]})");
     const fs::path timeline = dir_ / "t.jsonl";
     const GameRun r = run("--scenario '" + scenario.string() + "' --seconds 3 --timeline '" + timeline.string() + "'",
-                          "", "SDL_VIDEODRIVER=offscreen");
+                          "",
+                          // SDL's video driver, opened at run time, keeps allocations to the process's end that the
+                          // leak checker of a sanitizer build cannot attribute once the library is closed.
+                          "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_THAT(r.err, HasSubstr("1 of 1 scenario actions could not be carried out"));
     EXPECT_THAT(r.err, Not(HasSubstr("running headless")));
