@@ -126,6 +126,8 @@ std::vector<std::uint8_t> Texture::encodeToPNG() const {
         auto* p = static_cast<const std::uint8_t*>(data);
         v->insert(v->end(), p, p + size);
     };
+    // The files are caches and screenshots read back by us: a fast deflate over a small one is the better trade.
+    stbi_write_png_compression_level = 1;
     if (!stbi_write_png_to_func(append, &out, width_, height_, 4, pixels_.data(), width_ * 4)) out.clear();
     return out;
 }
