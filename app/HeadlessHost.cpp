@@ -9,7 +9,8 @@
 #include <stdexcept>
 
 #include "app/DataDir.h"
-#include "app/AppRun.h"
+#include "app/HeadlessSession.h"
+#include "app/SessionTally.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/Screenshots.h"
@@ -59,29 +60,22 @@ int runHeadless(const GameOptions& options) {
     qel::Timeline::global().setRetain(false);
     const auto echo = qel::Log::echoLevel();
     qel::Log::setEchoLevel(options.logLevel);
-    qel::Engine& engine = qel::Engine::instance();
-    ScenarioRunner runner(std::move(*scenario));
     // Offscreen frames only when a screenshot asks for one: a plain run never loads SDL.
-    const bool shotActions = std::any_of(runner.scenario().actions.begin(), runner.scenario().actions.end(),
+    const bool shotActions = std::any_of(scenario->actions.begin(), scenario->actions.end(),
                                          [](const Scenario::Action& a) { return a.kind == Scenario::Action::Kind::Screenshot; });
     Screenshots shots(options.screenshots, shotActions);
-    runner.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
-    AppRun::start(seed, [&engine, &runner, &data] { runner.install(*data, [&engine] { return engine.realTime(); }); });
-
-    const double step = 1.0 / fps;
-    const auto frames = static_cast<long long>(std::llround(seconds * fps));
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
-        runner.beforeFrame();
-        engine.frame(step);
-        shots.afterFrame(engine.realTime(), nullptr);
-    }
-    engine.quit();
+    SessionHooks hooks;
+    hooks.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
+    hooks.afterFrame = [&shots] { shots.afterFrame(qel::Engine::instance().realTime(), nullptr); };
+    SessionTally tally;
+    const SessionOutcome outcome = HeadlessSession::run(std::move(*scenario), seed, {seconds, fps}, *data, hooks);
+    const RunTally digest = tally.finish(qel::Engine::instance().realTime());
     const std::vector<std::string> shotProblems = shots.problems();
 
     const std::optional<std::string> written = writer->finish();
-    if (options.summary) std::cout << writer->summary();
+    if (options.summary) std::cout << digest.text() << writer->summary();
     writer.reset();
-    engine.newRun(seed);
+    qel::Engine::instance().newRun(seed);
     // Close the database before its folder may go.
     qel::Settings::setStore(nullptr);
     qel::Timeline::global().setRetain(true);
@@ -93,8 +87,8 @@ int runHeadless(const GameOptions& options) {
     }
     for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
     if (!shotProblems.empty()) return kExitOutputFailed;
-    if (const std::size_t failed = runner.failedActions()) {
-        std::cerr << "qel-game: " << failed << " of " << runner.scenario().actions.size()
+    if (const std::size_t failed = outcome.failedActions) {
+        std::cerr << "qel-game: " << failed << " of " << outcome.actions
                   << " scenario actions could not be carried out\n";
         return kExitActionsFailed;
     }

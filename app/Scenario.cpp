@@ -151,7 +151,7 @@ qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, boo
 }
 
 Scenario::Action parseAction(const json& v, const std::string& path) {
-    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot"});
+    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot", "ad_close", "ad_click"});
     Scenario::Action a;
     if (!v.contains("at")) throw ScenarioError(join(path, "at"), "missing");
     a.at = number(v["at"], join(path, "at"), 0, kMaxSeconds);
@@ -211,7 +211,16 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
     } else if (v.contains("seconds")) {
         throw ScenarioError(join(path, "seconds"), "only a drag takes seconds");
     }
-    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot");
+    for (const char* field : {"ad_close", "ad_click"}) {
+        if (!v.contains(field)) continue;
+        ++kinds;
+        a.kind = std::string_view(field) == "ad_close" ? Scenario::Action::Kind::AdClose : Scenario::Action::Kind::AdClick;
+        const std::string network = text(v[field], join(path, field), false);
+        if (network != "any" && !oneOf(kNetworks, network))
+            throw ScenarioError(join(path, field), "expected a network token or \"any\"");
+        a.name = network == "any" ? "" : network;
+    }
+    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot, ad_close, ad_click");
     return a;
 }
 
@@ -225,8 +234,8 @@ Scenario parseScenario(std::string_view document) {
         // Syntax errors, and numbers too large for a double.
         throw ScenarioError("", std::string("not a JSON document: ") + e.what());
     }
-    object(root, "", {"platform", "seconds", "fps", "seed", "reachable", "installed_packages", "settings",
-                      "private_files", "http", "ads", "dialog", "actions"});
+    object(root, "", {"platform", "seconds", "fps", "seed", "reachable", "unity_supported", "screen", "installed_packages",
+                      "settings", "private_files", "http", "ads", "dialog", "actions"});
     Scenario s;
     if (root.contains("platform")) {
         const std::string name = text(root["platform"], "platform");
@@ -238,6 +247,13 @@ Scenario parseScenario(std::string_view document) {
     if (root.contains("seed"))
         s.seed = static_cast<std::uint64_t>(integer(root["seed"], "seed", 0, std::numeric_limits<std::int64_t>::max()));
     if (root.contains("reachable")) s.reachable = flag(root["reachable"], "reachable");
+    if (root.contains("unity_supported")) s.unitySupported = flag(root["unity_supported"], "unity_supported");
+    if (root.contains("screen")) {
+        const json& screen = object(root["screen"], "screen", {"height", "pixels_per_unit"});
+        if (screen.contains("height")) s.screenHeight = static_cast<int>(integer(screen["height"], "screen.height", 1, 100000));
+        if (screen.contains("pixels_per_unit"))
+            s.pixelsPerUnit = number(screen["pixels_per_unit"], "screen.pixels_per_unit", 0.01, 100);
+    }
     if (root.contains("installed_packages")) {
         const json& items = list(root["installed_packages"], "installed_packages");
         for (std::size_t i = 0; i < items.size(); ++i)

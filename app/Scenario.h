@@ -58,11 +58,13 @@ struct Scenario {
         qel::AdPlan plan;
     };
     struct Action {
-        enum class Kind { Tap, Touch, Drag, Key, Shoot, Screenshot };
+        enum class Kind { Tap, Touch, Drag, Key, Shoot, Screenshot, AdClose, AdClick };
         Kind kind = Kind::Tap;
         double at = 0;
         bool realTime = false;  // "clock": "real"; game time otherwise
-        std::string name;       // tap, shoot: object name; screenshot: PNG file (relative to the working folder)
+        // tap, shoot: object name; screenshot: PNG file (relative to the working folder); ad_close,
+        // ad_click: network token, "" for any
+        std::string name;
         qel::Vec2 point;        // touch, drag start: screen pixels of the reference layout, y down
         qel::Vec2 to;           // drag end
         double seconds = 0.25;  // drag: how long the finger takes from point to `to`, in real time
@@ -77,6 +79,10 @@ struct Scenario {
     std::optional<int> fps;
     std::optional<std::uint64_t> seed;
     bool reachable = true;
+    // Device facts the ad libraries report.
+    std::optional<bool> unitySupported;
+    std::optional<int> screenHeight;  // pixels
+    std::optional<double> pixelsPerUnit;
     std::vector<std::string> installedPackages;
     std::vector<Setting> settings;
     std::vector<PrivateFile> privateFiles;

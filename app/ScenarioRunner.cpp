@@ -72,6 +72,10 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
         if (a.unit.empty()) qel::AdSandbox::setPlan(a.network, a.format, a.plan);
         else qel::AdSandbox::setUnitPlan(a.network, a.format, a.unit, a.plan);
     }
+    if (scenario_.unitySupported) qel::AdSandbox::setUnityAdsSupported(*scenario_.unitySupported);
+    if (scenario_.screenHeight || scenario_.pixelsPerUnit)
+        qel::AdSandbox::setScreen(scenario_.screenHeight.value_or(qel::AdSandbox::screenHeightPixels()),
+                                  scenario_.pixelsPerUnit.value_or(qel::AdSandbox::pixelsPerUnit()));
 
     if (scenario_.dialog) {
         qel::DialogPopup::setAnswerProvider(
@@ -154,6 +158,15 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
             const qel::KeyCode key = a.key;
             qel::Input::setKey(key, true);
             releases_.push_back([key] { qel::Input::setKey(key, false); });
+            break;
+        }
+        case Kind::AdClose:
+        case Kind::AdClick: {
+            const bool close = a.kind == Kind::AdClose;
+            const bool done = close ? qel::AdSandbox::closeShown(a.name) : qel::AdSandbox::clickShown(a.name);
+            if (!done)
+                return std::string(close ? "ad_close" : "ad_click") + " \"" + (a.name.empty() ? "any" : a.name) +
+                       "\": no full-screen ad of that network on screen";
             break;
         }
         case Kind::Shoot:

@@ -11,6 +11,7 @@
 #include "mediation/AdsMainManagerController.h"
 #include "mediation/AdsManagerMainMenu.h"
 #include "mediation/ApplovinMainMenu.h"
+#include "mediation/PlacementTrace.h"
 #include "platform/ads/AppLovin.h"
 #include "platform/ads/IronSource.h"
 #include "platform/ads/StartApp.h"
@@ -195,6 +196,13 @@ const Rows& rows(AdKind kind) {
 
 void logLine(std::string_view line) { if (!line.empty()) qel::Log::write(line); }
 
+AdNetwork networkOf(const AdNetworkCalls* row) {
+    if (row == &kStartAppInterstitial) return AdNetwork::StartApp;
+    for (const Rows* table : {&kInterstitials, &kRewardedVideos, &kBanners})
+        if (row >= table->data() && row < table->data() + kNetworks) return static_cast<AdNetwork>(row - table->data());
+    return AdNetwork::StartApp;
+}
+
 }  // namespace
 
 bool AdNetworkCalls::offer(const AdsMainManagerController& manager, std::string_view event) const {
@@ -208,6 +216,7 @@ bool AdNetworkCalls::showFromOrder(const AdsMainManagerController& manager) cons
 
 bool AdNetworkCalls::serve(const AdsMainManagerController& manager, std::string_view event,
                            bool debugLines) const {
+    PlacementTrace::offered();
     if (!ready(manager)) {
         if (debugLines) logLine(notReadyLog);
         if (load) load();
@@ -216,6 +225,7 @@ bool AdNetworkCalls::serve(const AdsMainManagerController& manager, std::string_
     if (debugLines) logLine(readyLog);
     if (!event.empty()) QelAdSdk::HalvornAds::SendAnalyticsEvent(event);
     show();
+    PlacementTrace::served(networkOf(this));
     return true;
 }
 

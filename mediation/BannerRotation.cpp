@@ -4,6 +4,7 @@
 #include "mediation/AdsManagerMainMenu.h"
 #include "mediation/ApplovinMainMenu.h"
 #include "mediation/NetworkOrder.h"
+#include "mediation/PlacementTrace.h"
 #include "platform/engine/Log.h"
 #include "sdk/HalvornAds.h"
 
@@ -26,6 +27,7 @@ bool BannerRotation::onScreen() const {
 void BannerRotation::request() {
     // A banner already on screen: asking again must not stack another.
     if (onScreen()) return;
+    PlacementTrace::requested(Placement::Banner);
     qel::Log::write("No Banner Showing Calling Banner");
     HalvornAds::SendAnalyticsEvent("First Banner");
     if (HalvornAds::BannerAd_RoundRobin)
@@ -81,6 +83,7 @@ void BannerRotation::roundRobin() {
 }
 
 void BannerRotation::builtin() {
+    PlacementTrace::fellBack(FallbackStage::BuiltinBanner);
     if (HalvornAds::AD_DisableStartApp) return;
     HalvornAds::SendAnalyticsEvent("NotATALL Banner");
 }

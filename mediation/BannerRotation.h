@@ -10,6 +10,8 @@ public:
     explicit BannerRotation(AdsMainManagerController& manager) : manager_(manager) {}
 
     void request();
+    // The networks the rotation visits in turn.
+    static constexpr AdNetwork kRotation[] = {AdNetwork::Admob, AdNetwork::Facebook, AdNetwork::AppLovin};
     // The in-house banner fallback: only an analytics event, no banner.
     void builtin();
     void hide();

@@ -3,6 +3,7 @@
 #include "inhouse/FuLLInster_ImageSaver.h"
 #include "inhouse/InhouseScenes.h"
 #include "mediation/AdNetworkTable.h"
+#include "mediation/PlacementTrace.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "promo/MyGifHandler.h"
@@ -14,6 +15,7 @@ bool InhouseFallback::stageSpent() {
     // At or past the budget: a budget lowered below the count must still end the call.
     if (manager_.countlastattempt < manager_.lasttotalattempt) return false;
     manager_.countlastattempt = 0;
+    PlacementTrace::fellBack(FallbackStage::Nothing);
     return true;
 }
 
@@ -31,10 +33,14 @@ void InhouseFallback::run() {
         if (stage == 0) {
             stage = 1;
             ++manager_.countlastattempt;
-            if (HalvornAds::AD_DisableStartApp) return;
+            if (HalvornAds::AD_DisableStartApp) {
+                PlacementTrace::fellBack(FallbackStage::Nothing);
+                return;
+            }
             const AdNetworkCalls& startApp = AdNetworkTable::startAppInterstitial();
             if (startApp.offer(manager_, startApp.orderEvent)) {
                 manager_.countlastattempt = 0;
+                PlacementTrace::fellBack(FallbackStage::StartApp);
                 return;
             }
             if (stageSpent()) return;
@@ -45,6 +51,7 @@ void InhouseFallback::run() {
             if (!HalvornAds::arlistgif.empty() && MyGifHandler::loadedCount() > 0) {
                 HalvornAds::SendAnalyticsEvent("ADShow Gif");
                 openScene(inhouse::kGifScene);
+                PlacementTrace::fellBack(FallbackStage::Gif);
                 return;
             }
             if (stageSpent()) return;
@@ -55,6 +62,7 @@ void InhouseFallback::run() {
             if (!HalvornAds::arlistfullinster.empty() && FuLLInster_ImageSaver::firstAvailable()) {
                 HalvornAds::SendAnalyticsEvent("ADShow fullscreen");
                 openScene(inhouse::kFullScreenScene);
+                PlacementTrace::fellBack(FallbackStage::FullScreen);
                 return;
             }
             if (stageSpent()) return;

@@ -4,6 +4,7 @@
 
 #include "mediation/AdNetworkTable.h"
 #include "mediation/NetworkOrder.h"
+#include "mediation/PlacementTrace.h"
 #include "sdk/HalvornAds.h"
 
 using AdType = AdsMainManagerController::AdType;
@@ -23,7 +24,14 @@ constexpr Slot kExitCycle[kSlots] = {AdNetwork::Facebook,   std::nullopt,       
 
 }  // namespace
 
+std::span<const std::optional<AdNetwork>> InterstitialWalk::cycle(AdType type) {
+    return type == AdType::EXIT ? std::span<const Slot>(kExitCycle) : std::span<const Slot>(kCycle);
+}
+
 void InterstitialWalk::request(AdType type) {
+    PlacementTrace::requested(type == AdType::SELECTION ? Placement::Selection
+                              : type == AdType::GP      ? Placement::Gameplay
+                                                        : Placement::Exit);
     while (true) {
         if (!QelAdSdk::HalvornAds::Ad_RoundRobin) {
             orderWalk(static_cast<int>(type), true);
@@ -33,7 +41,10 @@ void InterstitialWalk::request(AdType type) {
     }
 }
 
-void InterstitialWalk::splash() { orderWalk(kSplashPlacement, false); }
+void InterstitialWalk::splash() {
+    PlacementTrace::requested(Placement::Splash);
+    orderWalk(kSplashPlacement, false);
+}
 
 void InterstitialWalk::orderWalk(int mpId, bool fallback) {
     // An empty order walks nothing, so its three passes call no network.

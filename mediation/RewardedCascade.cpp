@@ -5,6 +5,7 @@
 
 #include "mediation/AdNetworkTable.h"
 #include "mediation/NetworkOrder.h"
+#include "mediation/PlacementTrace.h"
 #include "platform/engine/Log.h"
 #include "sdk/HalvornAds.h"
 
@@ -31,7 +32,10 @@ void cascade(const AdsMainManagerController& manager, std::span<const AdNetwork>
 
 }  // namespace
 
+std::span<const AdNetwork> RewardedCascade::cascadeOrder() { return kCascade; }
+
 void RewardedCascade::request() {
+    PlacementTrace::requested(Placement::RewardedVideo);
     HalvornAds::SendAnalyticsEvent("First RewardVideo Call");
     if (HalvornAds::VideoAd_RoundRobin) {
         cascade(manager_, kCascade);
@@ -45,11 +49,13 @@ void RewardedCascade::request() {
 
 void RewardedCascade::olderCascade() {
     manager_.removeall_rewardevent();
+    PlacementTrace::requested(Placement::RewardedVideo);
     HalvornAds::SendAnalyticsEvent("First RewardVideo Call");
     cascade(manager_, kOlderCascade);
 }
 
 void RewardedCascade::builtin() {
+    PlacementTrace::fellBack(FallbackStage::BuiltinVideo);
     if (HalvornAds::AD_DisableStartApp) return;
     HalvornAds::SendAnalyticsEvent("RewardVideo StartApp");
     video(AdNetwork::StartApp).load();

@@ -2,6 +2,9 @@
 // Rewarded video requests of the mediation manager: the fixed cascades over every network or the walk
 // of the configured order, the reward delivery to the game, and the pre-loading after each reward.
 
+#include <span>
+
+#include "mediation/AdNetworkTable.h"
 #include "mediation/AdsMainManagerController.h"
 
 class RewardedCascade {
@@ -16,6 +19,9 @@ public:
     void builtin();
     void giveReward();
     void preload();
+
+    // The networks the round-robin request offers, in order.
+    static std::span<const AdNetwork> cascadeOrder();
 
 private:
     AdsMainManagerController& manager_;

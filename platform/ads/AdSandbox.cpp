@@ -265,7 +265,7 @@ bool AdSandbox::closeShown(std::string_view network) { return closeShown(network
 
 bool AdSandbox::closeShown(std::string_view network, int onlyId) {
     for (Presentation& p : state().showing) {
-        if (p.network != network || p.closing || (onlyId != 0 && p.id != onlyId)) continue;
+        if ((!network.empty() && p.network != network) || p.closing || (onlyId != 0 && p.id != onlyId)) continue;
         p.closing = true;
         const int id = p.id;
         later(0, [id] {
@@ -276,6 +276,15 @@ bool AdSandbox::closeShown(std::string_view network, int onlyId) {
             showing.erase(it);
             finish(done);
         });
+        return true;
+    }
+    return false;
+}
+
+bool AdSandbox::clickShown(std::string_view network) {
+    for (const Presentation& p : state().showing) {
+        if ((!network.empty() && p.network != network) || p.closing) continue;
+        record(p.network, p.format, "clicked");
         return true;
     }
     return false;

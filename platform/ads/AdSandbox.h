@@ -66,8 +66,11 @@ public:
                            std::function<void()> then = {});
     static bool isShowing(std::string_view network, std::string_view format = {});
     static bool anyShowing();
-    // The host closes the network's oldest shown ad; its close is delivered in the next frame.
+    // The host closes the network's oldest shown ad (any network's when empty); its close is delivered
+    // in the next frame. False when none is on screen.
     static bool closeShown(std::string_view network);
+    // The player taps the network's oldest shown ad (any network's when empty): "clicked" is recorded.
+    static bool clickShown(std::string_view network);
 
     // What the host draws: the full-screen ads up now, oldest first, and the banners on screen.
     struct Shown {

@@ -1,0 +1,30 @@
+#include "app/HeadlessSession.h"
+
+#include <cmath>
+
+#include "app/AppRun.h"
+#include "app/DataDir.h"
+#include "app/ScenarioRunner.h"
+#include "platform/engine/Engine.h"
+
+namespace app {
+
+SessionOutcome HeadlessSession::run(Scenario scenario, std::uint64_t seed, SessionLength length, const DataDir& data,
+                                    const SessionHooks& hooks) {
+    qel::Engine& engine = qel::Engine::instance();
+    ScenarioRunner runner(std::move(scenario));
+    runner.screenshot = hooks.screenshot;
+    AppRun::start(seed, [&engine, &runner, &data] { runner.install(data, [&engine] { return engine.realTime(); }); });
+
+    const double step = 1.0 / length.fps;
+    const auto frames = static_cast<long long>(std::llround(length.seconds * length.fps));
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+        runner.beforeFrame();
+        engine.frame(step);
+        if (hooks.afterFrame) hooks.afterFrame();
+    }
+    engine.quit();
+    return {runner.scenario().actions.size(), runner.failedActions()};
+}
+
+}  // namespace app

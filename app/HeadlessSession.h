@@ -1,0 +1,42 @@
+#pragma once
+// One headless app run of a scenario on the virtual clock: the run set up by the scenario, its frames
+// stepped at a fixed rate with the scenario's actions between them, and the run ended. The game's
+// headless host and the ad-operations simulator both run sessions through it, so a seed replays the
+// same timeline in either.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/Scenario.h"
+
+namespace app {
+
+class DataDir;
+
+struct SessionLength {
+    double seconds = 40;
+    int fps = 60;
+};
+
+// What a host adds to a session: the pictures of "screenshot" actions, and a step after every frame.
+struct SessionHooks {
+    std::function<std::optional<std::string>(const std::string& file)> screenshot;
+    std::function<void()> afterFrame;
+};
+
+struct SessionOutcome {
+    std::size_t actions = 0;
+    std::size_t failedActions = 0;
+};
+
+class HeadlessSession {
+public:
+    // Runs to the end (or until the game quits) and leaves the engine as the run ended it; the caller
+    // reads what it needs before starting the next run.
+    static SessionOutcome run(Scenario scenario, std::uint64_t seed, SessionLength length, const DataDir& data,
+                              const SessionHooks& hooks = {});
+};
+
+}  // namespace app
