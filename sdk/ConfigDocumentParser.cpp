@@ -32,13 +32,8 @@ const char* kindName(XML k) {
     return "unknown";
 }
 
-struct OrderAttribute {
-    const char* name;
-    const char* defaultOrder;
-};
-
 // In placement-id order, 0 to 8.
-constexpr OrderAttribute kOrders[] = {
+constexpr ConfigDocumentParser::OrderAttribute kOrders[] = {
     {"SelectionAdOrder", "fb,admob,unityad,chartboost,ironsource,applovin"},
     {"GpAdOrder", "fb,admob,unityad,chartboost,ironsource,applovin"},
     {"ExitAdOrder", "fb,unityad,chartboost,ironsource,applovin"},
@@ -74,6 +69,8 @@ bool promotesMissingApp(const std::string& location) {
 }
 
 }  // namespace
+
+std::span<const ConfigDocumentParser::OrderAttribute> ConfigDocumentParser::orderAttributes() { return kOrders; }
 
 void ConfigDocumentParser::parse(pugi::xml_node root) {
     qel::Log::write(std::string("- - - - - Parsing ") + kindName(kind()) + " configuration - - - - -");

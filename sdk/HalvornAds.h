@@ -24,7 +24,13 @@ class NetworkHandler;
 // count. Thrown by ParseJson/getIDs; the caller's error path writes what() to the log.
 class ConfigError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ConfigError(const std::string& what, std::string attribute = {})
+        : std::runtime_error(what), attribute_(std::move(attribute)) {}
+    // The attribute at which the document was rejected; empty when the text itself was.
+    const std::string& attribute() const { return attribute_; }
+
+private:
+    std::string attribute_;
 };
 
 using PackageArray = std::array<Text, 10>;

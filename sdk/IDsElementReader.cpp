@@ -6,46 +6,63 @@
 
 namespace QelAdSdk {
 
-Text IDsElementReader::text(const char* name) const {
+Text IDsElementReader::raw(const char* name) const {
     pugi::xml_attribute attr = element_.attribute(name);
     if (!attr) return std::nullopt;
     return std::string(attr.value());
 }
 
+Text IDsElementReader::text(const char* name) const {
+    report(name, Rule::Raw);
+    return raw(name);
+}
+
 std::string IDsElementReader::required(const char* name) const {
-    Text value = text(name);
-    if (!value) throw ConfigError(std::string("configuration: required attribute ") + name + " is missing");
+    report(name, Rule::Required);
+    Text value = raw(name);
+    if (!value) throw ConfigError(std::string("configuration: required attribute ") + name + " is missing", name);
     return *value;
 }
 
 std::string IDsElementReader::textElse(const char* name, std::string_view fallback) const {
-    Text value = text(name);
+    report(name, Rule::Text);
+    Text value = raw(name);
     return value ? *value : std::string(fallback);
 }
 
 void IDsElementReader::textElseKeep(const char* name, Text& field) const {
-    if (Text value = text(name)) field = std::move(value);
+    report(name, Rule::Text);
+    if (Text value = raw(name)) field = std::move(value);
 }
 
 std::string IDsElementReader::textElseAttribute(const char* name, const char* other) const {
-    Text value = text(name);
+    report(name, Rule::TextElseAttribute);
+    Text value = raw(name);
     return value ? *value : required(other);
 }
 
 bool IDsElementReader::flag(const char* name) const {
-    Text value = text(name);
+    report(name, Rule::Flag);
+    Text value = raw(name);
     return value && containsAny(*value, 't', 'T');
 }
 
 bool IDsElementReader::flagAbsentTrue(const char* name) const {
-    Text value = text(name);
+    report(name, Rule::FlagAbsentTrue);
+    Text value = raw(name);
     return !value || containsAny(*value, 't', 'T');
 }
 
-bool IDsElementReader::requiredFlag(const char* name) const { return containsAny(required(name), 't', 'T'); }
+bool IDsElementReader::requiredFlag(const char* name) const {
+    report(name, Rule::RequiredFlag);
+    Text value = raw(name);
+    if (!value) throw ConfigError(std::string("configuration: required attribute ") + name + " is missing", name);
+    return containsAny(*value, 't', 'T');
+}
 
 int IDsElementReader::count(const char* name) const {
-    Text value = text(name);
+    report(name, Rule::Count);
+    Text value = raw(name);
     if (!value) return 0;
     // Integer parsing as the platform does it: surrounding white space and a leading "+" are allowed.
     std::string_view s = *value;
@@ -56,9 +73,10 @@ int IDsElementReader::count(const char* name) const {
     int n = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || n < 0)
-        throw ConfigError(std::string("configuration: attribute ") + name + " is not a count of 0 or more");
+        throw ConfigError(std::string("configuration: attribute ") + name + " is not a count of 0 or more", name);
     if (n > kMaxCount)
-        throw ConfigError(std::string("configuration: attribute ") + name + " is above " + std::to_string(kMaxCount));
+        throw ConfigError(std::string("configuration: attribute ") + name + " is above " + std::to_string(kMaxCount),
+                          name);
     return n;
 }
 

@@ -2,6 +2,7 @@
 // Reads the attributes of one configuration `IDs` element by the document's value rules (required
 // text, text with a fallback, flags, counts). A rule that cannot be met throws ConfigError.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ namespace QelAdSdk {
 
 class IDsElementReader {
 public:
+    // The value rule an attribute was read by, as a document checker needs it.
+    enum class Rule { Raw, Required, Text, TextElseAttribute, Flag, FlagAbsentTrue, RequiredFlag, Count };
+    // Told of every attribute read, in reading order, before the rule is applied (a rule that fails
+    // throws after the report). Unset in a game; the configuration checker sets it.
+    static inline std::function<void(const char* name, Rule rule)> onRead;
+
     explicit IDsElementReader(pugi::xml_node element) : element_(element) {}
 
     // The attribute's text, or none when absent.
@@ -38,6 +45,11 @@ public:
     }
 
 private:
+    Text raw(const char* name) const;
+    static void report(const char* name, Rule rule) {
+        if (onRead) onRead(name, rule);
+    }
+
     pugi::xml_node element_;
 };
 
