@@ -121,7 +121,7 @@ add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
   QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
 target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
-foreach(consumer qel-game qel_test_support bench_launch)
+foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})
     add_dependencies(${consumer} qel_assets)
   endif()

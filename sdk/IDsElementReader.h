@@ -16,9 +16,10 @@ class IDsElementReader {
 public:
     // The value rule an attribute was read by, as a document checker needs it.
     enum class Rule { Raw, Required, Text, TextElseAttribute, Flag, FlagAbsentTrue, RequiredFlag, Count };
-    // Told of every attribute read, in reading order, before the rule is applied (a rule that fails
-    // throws after the report). Unset in a game; the configuration checker sets it.
-    static inline std::function<void(const char* name, Rule rule)> onRead;
+    // Told of every attribute read, in reading order, with the byte offset of its element in the
+    // document text, before the rule is applied (a rule that fails throws after the report). Unset in
+    // a game; the configuration checker sets it.
+    static inline std::function<void(const char* name, Rule rule, std::ptrdiff_t elementOffset)> onRead;
 
     explicit IDsElementReader(pugi::xml_node element) : element_(element) {}
 
@@ -46,8 +47,8 @@ public:
 
 private:
     Text raw(const char* name) const;
-    static void report(const char* name, Rule rule) {
-        if (onRead) onRead(name, rule);
+    void report(const char* name, Rule rule) const {
+        if (onRead) onRead(name, rule, element_.offset_debug());
     }
 
     pugi::xml_node element_;

@@ -1,6 +1,8 @@
 #include "sdk/StringCipher.h"
 
+#include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/crypto/Base64.h"
@@ -16,7 +18,32 @@ namespace {
 
 constexpr std::size_t kBytes = StringCipher::Keysize / 8;
 
+// Shared key schedules by pass phrase and salt; see shareDerivations. Bounded: a long-running process
+// that meets ever new salts (its own encryptions) starts over rather than growing.
+struct SharedDerivations {
+    bool on = false;
+    std::map<std::string, qel::Rijndael256, std::less<>> schedules;
+    static constexpr std::size_t kMaxEntries = 64;
+};
+SharedDerivations& shared() {
+    static SharedDerivations s;
+    return s;
+}
+
+qel::Rijndael256 derive(std::string_view passPhrase, std::span<const std::uint8_t> salt);
+
 qel::Rijndael256 cipherFor(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
+    SharedDerivations& s = shared();
+    if (!s.on) return derive(passPhrase, salt);
+    std::string key(passPhrase);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(salt.data()), salt.size());
+    if (auto it = s.schedules.find(key); it != s.schedules.end()) return it->second;
+    if (s.schedules.size() >= SharedDerivations::kMaxEntries) s.schedules.clear();
+    return s.schedules.emplace(std::move(key), derive(passPhrase, salt)).first->second;
+}
+
+qel::Rijndael256 derive(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
     std::vector<std::uint8_t> key = qel::Pbkdf2::hmacSha1(passPhrase, salt, StringCipher::DerivationIterations, kBytes);
     qel::Rijndael256 cipher(std::span<const std::uint8_t, kBytes>(key.data(), kBytes));
     qel::wipe(key.data(), key.size());  // the cipher keeps its own schedule; the raw key goes now
@@ -93,11 +120,16 @@ std::array<std::uint8_t, StringCipher::Keysize / 8> StringCipher::Generate256Bit
     return bytes;
 }
 
+void StringCipher::shareDerivations(bool on) {
+    shared().on = on;
+    if (!on) shared().schedules.clear();
+}
+
 std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase) {
     const auto salt = Generate256BitsOfRandomEntropy();
     const auto iv = Generate256BitsOfRandomEntropy();
     std::vector<std::uint8_t> cipherText =
-        qel::Cbc256::encryptPadded(cipherFor(passPhrase, salt), iv, qel::asBytes(plainText));
+        qel::Cbc256::encryptPadded(derive(passPhrase, salt), iv, qel::asBytes(plainText));
     std::vector<std::uint8_t> whole(salt.begin(), salt.end());
     whole.insert(whole.end(), iv.begin(), iv.end());
     whole.insert(whole.end(), cipherText.begin(), cipherText.end());

@@ -29,6 +29,11 @@ public:
     // by chance (1 in 256).
     static std::optional<std::string> TryDecryptWellFormed(std::string_view cipherText, std::string_view passPhrase);
     static std::array<std::uint8_t, Keysize / 8> Generate256BitsOfRandomEntropy();
+
+    // A process that decrypts the same texts over and over (the ad-operations simulator runs thousands
+    // of app runs) may keep one key schedule per pass phrase and salt, since the same two always derive
+    // the same key. Off by default: a game derives each key once and keeps nothing. Main thread only.
+    static void shareDerivations(bool on);
 };
 
 }  // namespace EncryptStringSample

@@ -1,0 +1,28 @@
+#pragma once
+// The report's charts, drawn with cairo into PNG images: grouped bars (one group per category, one
+// bar per series) and a histogram. Each returns the PNG file's bytes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace adstool {
+
+struct BarSeries {
+    std::string name;
+    std::vector<double> values;  // one per category
+};
+
+class Charts {
+public:
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 380;
+
+    static std::vector<std::uint8_t> groupedBars(const std::string& title, const std::vector<std::string>& categories,
+                                                 const std::vector<BarSeries>& series);
+    // Bins of `binWidth` from 0; the last bin holds everything later.
+    static std::vector<std::uint8_t> histogram(const std::string& title, const std::string& unit,
+                                               const std::vector<long>& bins, double binWidth);
+};
+
+}  // namespace adstool
