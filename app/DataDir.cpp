@@ -23,6 +23,15 @@ DataDir::DataDir(const std::string& given, std::optional<std::filesystem::path> 
     if (ec) throw std::runtime_error("cannot create the data folder " + path_ + ": " + ec.message());
 }
 
+std::unique_ptr<DataDir> DataDir::temporaryIn(const std::filesystem::path& parent) {
+    std::unique_ptr<DataDir> d(new DataDir());
+    std::string pattern = (parent / "qel-run-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder in " + parent.string());
+    d->path_ = pattern;
+    d->temporary_ = true;
+    return d;
+}
+
 DataDir::~DataDir() {
     if (!temporary_) return;
     std::error_code ec;
@@ -33,7 +42,10 @@ void DataDir::install() const {
     qel::Files::setPrivateRoot(path_);
     // What is removed at the end of the run need not survive a crash: no waiting for the disk.
     qel::Files::setSyncWrites(!temporary_);
-    qel::Settings::openDatabase((std::filesystem::path(path_) / "settings.db").string());
+    if (memorySettings_)
+        qel::Settings::setStore(nullptr);
+    else
+        qel::Settings::openDatabase((std::filesystem::path(path_) / "settings.db").string());
 }
 
 std::filesystem::path DataDir::userDataFolder() {

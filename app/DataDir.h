@@ -4,6 +4,7 @@
 // end of the run (headless).
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,11 +14,16 @@ class DataDir {
 public:
     // Throws std::runtime_error when the folder cannot be created.
     DataDir(const std::string& given, std::optional<std::filesystem::path> fallback);
+    // A fresh temporary folder under `parent`, removed at the end.
+    static std::unique_ptr<DataDir> temporaryIn(const std::filesystem::path& parent);
     ~DataDir();
     DataDir(const DataDir&) = delete;
     DataDir& operator=(const DataDir&) = delete;
 
     const std::string& path() const { return path_; }
+    // Keep the stored settings in memory instead of a database in the folder: for many short runs in
+    // one process (the ad-operations simulator), where nothing outlives the run anyway.
+    void keepSettingsInMemory() { memorySettings_ = true; }
     // Points the private storage and the settings database of the run at this folder.
     void install() const;
 
@@ -25,8 +31,11 @@ public:
     static std::filesystem::path userDataFolder();
 
 private:
+    DataDir() = default;
+
     std::string path_;
     bool temporary_ = false;
+    bool memorySettings_ = false;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/ads/Simulator.h"
 
 #include <charconv>
+#include <malloc.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
+#include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
@@ -58,6 +61,15 @@ app::Scenario Simulator::prepare(const std::string& scenarioPath) {
 
 namespace {
 
+// The runs' private storage lives only as long as a run: in memory where the system offers a RAM
+// file system, else in the temporary folder.
+std::filesystem::path runsFolder() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
+}
+
 void writeTimeline(const std::string& dir, std::uint64_t seed) {
     std::filesystem::create_directories(dir);
     const auto path = std::filesystem::path(dir) / ("seed-" + std::to_string(seed) + ".jsonl");
@@ -70,6 +82,10 @@ void writeTimeline(const std::string& dir, std::uint64_t seed) {
 
 void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
                     const std::function<void(const RunResult&)>& done) {
+    // Each run allocates and frees the same large pictures; kept on the heap they are not faulted in
+    // from fresh pages every run.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     qel::Engine& engine = qel::Engine::instance();
     qel::Timeline& timeline = qel::Timeline::global();
     const auto echo = qel::Log::echoLevel();
@@ -79,6 +95,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     timeline.setRetain(keepTimelines);
     // Every run decrypts the same documents: one key derivation per document for the whole study.
     EncryptStringSample::StringCipher::shareDerivations(true);
+    qel::Texture::shareDecodes(true);
 
     for (int k = 0; k < plan.runs; ++k) {
         if (!plan.shard.holds(k)) continue;
@@ -86,9 +103,10 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
         result.seed = plan.seedOf(k);
         timeline.clear();
         {
-            app::DataDir data("", std::nullopt);
+            const auto data = app::DataDir::temporaryIn(runsFolder());
+            data->keepSettingsInMemory();
             app::SessionTally tally;
-            app::HeadlessSession::run(scenario, result.seed, plan.length, data);
+            app::HeadlessSession::run(scenario, result.seed, plan.length, *data);
             result.tally = tally.finish(engine.realTime());
             // What qel-game would have written: the run's events, before the teardown's.
             if (keepTimelines && !result.tally.fallbacks.empty()) writeTimeline(plan.timelineDir, result.seed);
@@ -100,6 +118,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     timeline.clear();
     timeline.setRetain(true);
     EncryptStringSample::StringCipher::shareDerivations(false);
+    qel::Texture::shareDecodes(false);
     qel::Log::setEchoLevel(echo);
 }
 

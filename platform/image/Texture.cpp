@@ -77,7 +77,54 @@ bool Texture::loadImage(std::string_view bytes, std::string* error) {
     return loadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
 }
 
+namespace {
+
+struct DecodedImage {
+    std::vector<std::uint8_t> bytes;
+    int width;
+    int height;
+    std::vector<std::uint8_t> pixels;
+};
+
+struct SharedDecodes {
+    bool on = false;
+    std::vector<DecodedImage> images;
+    static constexpr std::size_t kMaxImages = 64;
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+};
+
+SharedDecodes& sharedDecodes() {
+    static SharedDecodes s;
+    return s;
+}
+
+}  // namespace
+
+void Texture::shareDecodes(bool on) {
+    sharedDecodes().on = on;
+    if (!on) sharedDecodes().images.clear();
+}
+
 bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    SharedDecodes& shared = sharedDecodes();
+    if (shared.on) {
+        for (const DecodedImage& d : shared.images) {
+            if (d.bytes.size() != bytes.size() || !std::equal(d.bytes.begin(), d.bytes.end(), bytes.begin())) continue;
+            pixels_ = d.pixels;
+            width_ = d.width;
+            height_ = d.height;
+            return true;
+        }
+    }
+    if (!decode(bytes, error)) return false;
+    if (shared.on && bytes.size() <= SharedDecodes::kMaxFileBytes) {
+        if (shared.images.size() >= SharedDecodes::kMaxImages) shared.images.clear();
+        shared.images.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width_, height_, pixels_});
+    }
+    return true;
+}
+
+bool Texture::decode(std::span<const std::uint8_t> bytes, std::string* error) {
     if (!hasKnownSignature(bytes)) {
         setError(error, "not a PNG, JPEG or GIF image");
         return false;

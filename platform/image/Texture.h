@@ -47,6 +47,10 @@ public:
     // error is given, say why.
     bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     bool loadImage(std::string_view bytes, std::string* error = nullptr);
+    // A process that decodes the same few files over and over (the ad-operations simulator runs
+    // thousands of app runs) may keep the pixels of each file it decoded: the same bytes always give
+    // the same image. Off by default. Main thread only.
+    static void shareDecodes(bool on);
 
     // The PNG file of the pixels; empty for an empty texture (PNG has no 0-pixel images).
     std::vector<std::uint8_t> encodeToPNG() const;
@@ -55,6 +59,8 @@ public:
     WrapMode wrapMode = WrapMode::Repeat;
 
 private:
+    bool decode(std::span<const std::uint8_t> bytes, std::string* error);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
