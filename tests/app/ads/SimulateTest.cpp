@@ -1,0 +1,141 @@
+// qel-ads simulate and merge: a study's summary and report, the replay of a run from its seed, shards
+// that add up to the whole study, and worker processes that count what one process counts.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameOptions.h"
+#include "app/HeadlessHost.h"
+#include "app/ads/AdsTool.h"
+#include "platform/files/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Level 1 won and level 2 lost, with no interstitial fill from any network but Unity (one in two): the
+// gameplay placement reaches the in-house fallback in some runs and not in others.
+constexpr const char* kStudy = R"({
+  "seconds": 125, "seed": 3, "settings": {"ConsentAd": 1},
+  "ads": {
+    "admob": {"interstitial": {"fill": 0}, "smart_banner": {"fill": 0.5}, "banner": {"fill": 0.5}},
+    "fb": {"interstitial": {"fill": 0}}, "chartboost": {"interstitial": {"fill": 0}},
+    "ironsource": {"interstitial": {"fill": 0}}, "applovin": {"interstitial": {"fill": 0}},
+    "unityad": {"interstitial": {"fill": 0.5}}, "startapp": {"interstitial": {"fill": 0.5}}
+  },
+  "actions": [
+    {"at": 32, "clock": "real", "tap": "PlayBtn"}, {"at": 34, "clock": "real", "tap": "Level1"},
+    {"at": 46.5, "clock": "real", "tap": "PlayButton"}, {"at": 49, "clock": "real", "shoot": "Fruit 1"},
+    {"at": 49.5, "clock": "real", "shoot": "Fruit 2"}, {"at": 50, "clock": "real", "shoot": "Fruit 3"},
+    {"at": 55, "clock": "real", "tap": "LaterBtn"}, {"at": 56, "clock": "real", "tap": "NextBtn"},
+    {"at": 58, "clock": "real", "tap": "PlayButton"}
+  ]
+})";
+
+class Simulate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / ("qel-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        scenario_ = (dir_ / "study.json").string();
+        ASSERT_TRUE(qel::Files::writeText(scenario_, kStudy));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int ads(std::vector<std::string> args) { return adstool::runAdsTool(args); }
+    json summary(const std::string& out) const {
+        std::ifstream in(dir_ / out / "summary.json");
+        return json::parse(in);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::string scenario_;
+};
+
+TEST_F(Simulate, WritesTheSummaryAndAReportWhoseFallbackSeedsReplayTheirRuns) {
+    ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "12", "--out", path("out"), "--timelines"}), 0);
+    const json s = summary("out");
+    EXPECT_EQ(s["runs_done"], 12);
+    EXPECT_EQ(s["levels"]["won"], 12);
+    EXPECT_EQ(s["levels"]["lost"], 12);
+    const json& gameplay = s["placements"]["gameplay"];
+    EXPECT_EQ(gameplay["requests"].get<int>(), 36);  // three per run
+    // Unity at the walk's third step (after fb and admob), else StartApp as the fallback's first stage.
+    for (const auto& [network, n] : gameplay["shows"].items()) EXPECT_TRUE(network == "unityad" || network == "startapp") << network;
+    EXPECT_TRUE(gameplay["served_by"].contains("step 2")) << gameplay.dump();
+    ASSERT_GT(s["fallback_runs_total"].get<int>(), 0);
+    ASSERT_LT(s["fallback_runs_total"].get<int>(), 12);
+
+    const std::string html = qel::Files::readText(path("out/report.html")).value();
+    std::size_t images = 0;
+    for (std::size_t at = 0; (at = html.find("src=\"data:image/png;base64,", at)) != std::string::npos; ++at) ++images;
+    EXPECT_EQ(images, 3u);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("src=\"http"), std::string::npos);
+
+    // The seed the report gives replays that run's timeline event for event.
+    const json& run = s["fallback_runs"][0];
+    const std::string seed = std::to_string(run["seed"].get<std::uint64_t>());
+    EXPECT_NE(html.find("--seed " + seed + "</code>"), std::string::npos);
+    EXPECT_EQ(run["replay"], "qel-game --headless --scenario " + scenario_ + " --seed " + seed);
+    auto parsed = app::parseGameOptions({"--headless", "--scenario", scenario_, "--seed", seed, "--timeline", path("replay.jsonl")});
+    ASSERT_TRUE(parsed.options);
+    ASSERT_EQ(app::runHeadless(*parsed.options), 0);
+    const std::string replay = qel::Files::readText(path("replay.jsonl")).value();
+    const std::string simulated = qel::Files::readText(path("out/timelines/seed-" + seed + ".jsonl")).value();
+    EXPECT_GT(replay.size(), 10000u);
+    EXPECT_TRUE(replay == simulated);
+}
+
+TEST_F(Simulate, ShardsAddUpToTheWholeStudyAndMergeOnce) {
+    ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "6", "--out", path("all")}), 0);
+    ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "6", "--shard", "1/2", "--out", path("s1")}), 0);
+    ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "6", "--shard", "2/2", "--out", path("s2")}), 0);
+    EXPECT_EQ(summary("s1")["runs_done"], 3);
+    ASSERT_EQ(ads({"merge", path("s1"), path("s2"), "--out", path("merged")}), 0);
+    const json all = summary("all");
+    const json merged = summary("merged");
+    for (const char* key : {"runs_done", "networks", "banner_shows", "levels", "fallback_runs_total", "fallback_runs"})
+        EXPECT_EQ(merged[key], all[key]) << key;
+    EXPECT_EQ(merged["placements"]["gameplay"]["served_by"], all["placements"]["gameplay"]["served_by"]);
+    // The same shard twice would count its runs twice.
+    EXPECT_EQ(ads({"merge", path("s1"), path("s1"), "--out", path("twice")}), 1);
+}
+
+TEST_F(Simulate, WorkerProcessesCountWhatOneProcessCounts) {
+    const std::string program = std::string(QEL_BINARY_DIR) + "/bin/qel-ads";
+    ASSERT_TRUE(fs::exists(program));
+    ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "8", "--out", path("one")}), 0);
+    const std::string cmd = program + " simulate --scenario " + scenario_ + " --runs 8 --jobs 3 --out " + path("three");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const json one = summary("one");
+    const json three = summary("three");
+    for (const char* key : {"runs_done", "networks", "banner_shows", "fallback_runs_total", "fallback_runs", "shards"})
+        EXPECT_EQ(three[key], one[key]) << key;
+}
+
+TEST_F(Simulate, TheCommandLineIsCheckedBeforeAnyRun) {
+    EXPECT_EQ(ads({"simulate", "--runs", "2"}), 2);  // no --out
+    EXPECT_EQ(ads({"simulate", "--shard", "3/2", "--out", path("x")}), 2);
+    EXPECT_EQ(ads({"simulate", "--shard", "1/0", "--out", path("x")}), 2);
+    ASSERT_TRUE(qel::Files::writeText(path("bad.json"), R"({"actions": [{"at": 1, "ad_close": "nobody"}]})"));
+    std::ostringstream err;
+    std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+    EXPECT_EQ(ads({"simulate", "--scenario", path("bad.json"), "--out", path("x")}), 2);
+    std::cerr.rdbuf(old);
+    EXPECT_NE(err.str().find("actions[0].ad_close"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(path("x")));
+    EXPECT_EQ(ads({"merge", path("nothing-here"), "--out", path("y")}), 2);
+}
+
+}  // namespace
