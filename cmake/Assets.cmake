@@ -126,3 +126,11 @@ foreach(consumer qel-game qel-ads qel_test_support bench_launch)
     add_dependencies(${consumer} qel_assets)
   endif()
 endforeach()
+
+# The default variant's documents, as the build encrypted them, pass qel-ads lint (the parser's own reading).
+if(QEL_TESTS)
+  add_test(NAME lint_default_variant
+           COMMAND qel-ads lint ${QEL_ASSET_DIR}/${QEL_GAME_ID}UserDetails.xml
+                   ${QEL_ASSET_SERVER_DIR}/AccountDetails.txt ${QEL_ASSET_SERVER_DIR}/GlobalDetails.txt)
+  set_tests_properties(lint_default_variant PROPERTIES LABELS lint)
+endif()

@@ -297,6 +297,22 @@ TEST_F(HeadlessRun, ConsentIsAskedOnAFreshDataFolderKeptForLaterRunsAndAskedAgai
     rows = timeline();
     EXPECT_GE(firstFrame(rows, dialog), 0);
     EXPECT_EQ(firstFrame(rows, splash), -1);
+// The summary starts with what a person asks first: how the levels ended, which panels showed, what each
+// placement asked for and got, and which actions could not be carried out.
+TEST_F(HeadlessRun, TheSummarySaysLevelsPanelsAdsPerPlacementAndFailedActionsFirst) {
+    std::ostringstream out;
+    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+    const int status = run({"--headless", "--summary", "--scenario",
+                            std::string(QEL_SOURCE_DIR) + "/assets/scenarios/level_win_then_timeout.json"});
+    std::cout.rdbuf(old);
+    ASSERT_EQ(status, 0) << errors_;
+    const std::string summary = out.str();
+    EXPECT_EQ(summary.rfind("Levels: level 1 won, level 2 lost\n", 0), 0u) << summary;
+    EXPECT_NE(summary.find("Panels shown: "), std::string::npos);
+    EXPECT_NE(summary.find("SuccessPanel"), std::string::npos);
+    EXPECT_NE(summary.find("  gameplay: 3 requested, 3 served, fb x3\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Actions not carried out: 0\n"), std::string::npos);
+    EXPECT_LT(summary.find("Actions not carried out"), summary.find("Timeline: "));
 }
 
 TEST_F(HeadlessRun, ABadScenarioExitsWithTwoNamingTheField) {

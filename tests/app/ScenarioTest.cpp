@@ -7,9 +7,13 @@
 
 #include <unistd.h>
 
+#include "app/DataDir.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "platform/ads/AdSandbox.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/Reachability.h"
+#include "platform/settings/Settings.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -147,6 +151,13 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"actions": [{"at": 1, "tap": ""}]})", "actions[0].tap"},
         {R"({"actions": [{"at": 1, "screenshot": ""}]})", "actions[0].screenshot"},
         {R"({"actions": [{"at": 1, "screenshot": "a.png", "tap": "A"}]})", "actions[0]"},
+        {R"({"actions": [{"at": 1, "ad_close": "adcolony"}]})", "actions[0].ad_close"},
+        {R"({"actions": [{"at": 1, "ad_click": ""}]})", "actions[0].ad_click"},
+        {R"({"actions": [{"at": 1, "ad_close": "any", "tap": "A"}]})", "actions[0]"},
+        {R"({"unity_supported": 1})", "unity_supported"},
+        {R"({"screen": {"height": 0}})", "screen.height"},
+        {R"({"screen": {"width": 720}})", "screen.width"},
+        {R"({"screen": {"pixels_per_unit": -2}})", "screen.pixels_per_unit"},
     };
     for (const auto& [document, field] : cases) {
         try {
@@ -246,6 +257,33 @@ TEST(ScenarioRunner, ActionsDueTogetherGoInFileOrderAcrossBothClocks) {
     EXPECT_EQ(at, (std::vector<double>{at[0], at[0], at[2], at[2]}));
     EXPECT_NEAR(at[0], 0.5, 1e-6);
     EXPECT_NEAR(at[2], 1.0, 1e-6);
+}
+
+// The full-screen ad on screen can be tapped and closed; with none there the action is not carried out.
+// The device facts reach the ad libraries.
+TEST(ScenarioRunner, ClosesAndClicksTheFullScreenAdOnScreen) {
+    qeltest::EngineHarness h(10);
+    app::ScenarioRunner runner(parseScenario(R"({"unity_supported": false, "screen": {"height": 1080, "pixels_per_unit": 2.5},
+        "actions": [{"at": 0.2, "clock": "real", "ad_click": "any"}, {"at": 0.3, "clock": "real", "ad_close": "startapp"},
+                    {"at": 0.5, "clock": "real", "ad_close": "any"}]})"));
+    app::DataDir data("", std::nullopt);
+    runner.install(data, [&h] { return h.engine().realTime(); });
+    EXPECT_FALSE(qel::AdSandbox::unityAdsSupported());
+    EXPECT_EQ(qel::AdSandbox::screenHeightPixels(), 1080);
+    EXPECT_EQ(qel::AdSandbox::pixelsPerUnit(), 2.5);
+    bool closed = false;
+    qel::AdSandbox::present("startapp", "splash", -1, [&closed] { closed = true; });
+    for (int i = 0; i < 8; ++i) {
+        runner.beforeFrame();
+        h.frame();
+    }
+    EXPECT_EQ(h.timeline().count("ad", {{"network", "startapp"}, {"op", "clicked"}}), 1u);
+    EXPECT_EQ(h.timeline().count("ad", {{"network", "startapp"}, {"op", "closed"}}), 1u);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(runner.failedActions(), 1u);
+    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: actions[2] at 0.5 s: ad_close \"any\": no full-screen ad of that network on screen"}}), 1u);
+    qel::Settings::setStore(nullptr);
+    qel::Reachability::clearOverride();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/crypto/Base64.h"
@@ -119,6 +120,28 @@ TEST(StringCipher, BytesThatAreNotUtf8DecodeAsReplacementCharacters) {
             << ::testing::PrintToString(c.bytes);
     }
     EXPECT_EQ(StringCipher::TryDecryptWellFormed(StringCipher::Encrypt("", "p"), "p"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// With derivations shared, every text still decrypts to what it did, under its own salt and pass phrase.
+TEST(StringCipher, SharedDerivationsChangeNoResult) {
+    const std::string a = StringCipher::Encrypt("first", "pass-one");
+    const std::string b = StringCipher::Encrypt("second", "pass-one");
+    StringCipher::shareDerivations(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(StringCipher::TryDecrypt(a, "pass-one"), "first");
+        EXPECT_EQ(StringCipher::TryDecrypt(b, "pass-one"), "second");
+        // Another pass phrase over the same salt derives another key.
+        EXPECT_NE(StringCipher::TryDecrypt(a, "pass-two"), std::optional<std::string>("first"));
+    }
+    // Fresh encryptions while sharing are still fresh and still decrypt.
+    const std::string c = StringCipher::Encrypt("third", "pass-one");
+    EXPECT_NE(c, StringCipher::Encrypt("third", "pass-one"));
+    EXPECT_EQ(StringCipher::Decrypt(c, "pass-one"), "third");
+    StringCipher::shareDerivations(false);
 }
 
 }  // namespace

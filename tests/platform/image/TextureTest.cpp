@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -205,6 +206,32 @@ TEST(TextureTest, FlippedBytesNeverCrash) {
                 }
             }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Shared decodes give each file its own pixels, and a file that does not decode is still refused.
+TEST(TextureTest, SharedDecodesGiveEveryFileItsOwnPixels) {
+    const Bytes rgba = readFile("rgba-4x3.png");
+    const Bytes gray = readFile("gray-4x3.png");
+    Texture plainRgba, plainGray;
+    ASSERT_TRUE(plainRgba.loadImage(rgba));
+    ASSERT_TRUE(plainGray.loadImage(gray));
+    Texture::shareDecodes(true);
+    for (int i = 0; i < 2; ++i) {
+        Texture t1, t2;
+        ASSERT_TRUE(t1.loadImage(rgba));
+        ASSERT_TRUE(t2.loadImage(gray));
+        EXPECT_TRUE(std::equal(t1.pixels().begin(), t1.pixels().end(), plainRgba.pixels().begin(), plainRgba.pixels().end()));
+        EXPECT_TRUE(std::equal(t2.pixels().begin(), t2.pixels().end(), plainGray.pixels().begin(), plainGray.pixels().end()));
+    }
+    Bytes damaged = rgba;
+    damaged.resize(damaged.size() / 2);
+    Texture broken;
+    EXPECT_FALSE(broken.loadImage(damaged));
+    Texture::shareDecodes(false);
 }
 
 }  // namespace

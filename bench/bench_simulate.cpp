@@ -1,0 +1,123 @@
+// `qel-ads simulate` throughput: sessions of the built-in launch followed by 60 s in the main menu
+// (the launch hands over to the menu at 42 s, so runs of 102 s) per CPU second in one worker, and the
+// wall-time speed-up with --jobs J over one worker, J up to the machine's cores. CPU time is that of
+// the child processes (wait4: user + system, workers included). Targets: at least 1,000 sessions per
+// CPU second; a speed-up close to J while J is at most the number of cores (on an otherwise idle
+// machine). QEL_BENCH_ADS=PATH measures another build's qel-ads.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSeconds = 102;
+
+struct ProcessCost {
+    double cpuSeconds = -1;
+    double wallSeconds = 0;
+    int status = -1;
+};
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+ProcessCost runProcess(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    ProcessCost cost;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return cost;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return cost;
+    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // wait4 counts the process and the children it waited for (its workers).
+    cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return cost;
+}
+
+std::string program() {
+    const char* other = std::getenv("QEL_BENCH_ADS");
+    return other && *other ? other : QEL_ADS_PROGRAM;
+}
+
+ProcessCost simulate(int runs, int jobs) {
+    const auto out = std::filesystem::temp_directory_path() / ("qel-bench-simulate-" + std::to_string(::getpid()));
+    ProcessCost c = runProcess({program(), "simulate", "--runs", std::to_string(runs), "--seconds", std::to_string(kSeconds),
+                                "--jobs", std::to_string(jobs), "--out", out.string()});
+    std::error_code ec;
+    std::filesystem::remove_all(out, ec);
+    return c;
+}
+
+void BM_SessionsPerCpuSecondOneWorker(benchmark::State& state) {
+    constexpr int kRuns = 1000;
+    double cpu = 0;
+    for (auto _ : state) {
+        const ProcessCost c = simulate(kRuns, 1);
+        if (c.cpuSeconds <= 0 || c.status != 0) {
+            state.SkipWithError("qel-ads simulate could not be run or did not exit with 0");
+            break;
+        }
+        cpu += c.cpuSeconds;
+        state.SetIterationTime(c.cpuSeconds);
+    }
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0 || cpu <= 0) return;
+    state.counters["sessions_per_cpu_second"] = kRuns * n / cpu;
+    state.counters["cpu_ms_per_session"] = cpu / (kRuns * n) * 1e3;
+}
+BENCHMARK(BM_SessionsPerCpuSecondOneWorker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each iteration measures one worker and J workers back to back, so the ratio is of the same moment.
+void BM_SpeedUpWithJobs(benchmark::State& state) {
+    const int jobs = static_cast<int>(state.range(0));
+    const int runs = 500 * jobs;
+    double one = 0, many = 0;
+    for (auto _ : state) {
+        const ProcessCost a = simulate(runs, 1);
+        const ProcessCost b = simulate(runs, jobs);
+        if (a.status != 0 || b.status != 0) {
+            state.SkipWithError("qel-ads simulate did not exit with 0");
+            break;
+        }
+        one += a.wallSeconds;
+        many += b.wallSeconds;
+        state.SetIterationTime(b.wallSeconds);
+    }
+    if (many <= 0) return;
+    state.counters["speed_up"] = one / many;
+    state.counters["efficiency"] = one / many / jobs;
+}
+
+void jobCounts(benchmark::internal::Benchmark* b) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int j = 2; j < cores; j *= 2) b->Arg(j);
+    b->Arg(cores);
+}
+BENCHMARK(BM_SpeedUpWithJobs)->Apply(jobCounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
