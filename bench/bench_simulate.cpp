@@ -1,5 +1,6 @@
 // `qel-ads simulate` throughput: sessions of the built-in launch followed by 60 s in the main menu
-// (the launch hands over to the menu at 42 s, so runs of 102 s) per CPU second in one worker, and the
+// (the consent screen and the launch hand over to the menu at 43.5 s, so runs of 104 s) per CPU second
+// in one worker, and the
 // wall-time speed-up with --jobs J over one worker, J up to the machine's cores. CPU time is that of
 // the child processes (wait4: user + system, workers included). Targets: at least 1,000 sessions per
 // CPU second; a speed-up close to J while J is at most the number of cores (on an otherwise idle
@@ -24,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kSeconds = 102;
+constexpr int kSeconds = 104;
 
 struct ProcessCost {
     double cpuSeconds = -1;

@@ -12,11 +12,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
+#include "platform/http/SimulatedTransport.h"
 #include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
 
+#ifndef QEL_ASSET_DIR
+#define QEL_ASSET_DIR "assets"
+#endif
 #ifndef QEL_ASSET_SERVER_DIR
 #define QEL_ASSET_SERVER_DIR "assets-server"
 #endif
@@ -95,7 +99,9 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     timeline.setRetain(keepTimelines);
     // Every run decrypts the same documents: one key derivation per document for the whole study.
     EncryptStringSample::StringCipher::shareDerivations(true);
-    qel::Texture::shareDecodes(true);
+    qel::Texture::shareCoding(true);
+    // The asset folder is read-only; the runs' private storage is read afresh.
+    qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(QEL_ASSET_DIR).string());
 
     for (int k = 0; k < plan.runs; ++k) {
         if (!plan.shard.holds(k)) continue;
@@ -118,7 +124,8 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     timeline.clear();
     timeline.setRetain(true);
     EncryptStringSample::StringCipher::shareDerivations(false);
-    qel::Texture::shareDecodes(false);
+    qel::Texture::shareCoding(false);
+    qel::SimulatedTransport::shareFileReads("");
     qel::Log::setEchoLevel(echo);
 }
 

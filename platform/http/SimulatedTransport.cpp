@@ -76,7 +76,39 @@ std::optional<std::string> SimulatedTransport::filePath(std::string_view url) {
     return path;
 }
 
+namespace {
+
+struct SharedFileReads {
+    std::string folder;  // with a final "/"; empty: off
+    bool on = false;
+    std::unordered_map<std::string, HttpResult> results;
+};
+
+SharedFileReads& sharedFileReads() {
+    static SharedFileReads s;
+    return s;
+}
+
+}  // namespace
+
+void SimulatedTransport::shareFileReads(const std::string& folder) {
+    SharedFileReads& s = sharedFileReads();
+    s.folder = folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+    s.on = !folder.empty();
+    s.results.clear();
+}
+
 HttpResult SimulatedTransport::readFile(const std::string& path) const {
+    SharedFileReads& shared = sharedFileReads();
+    if (shared.on && path.starts_with(shared.folder) && path.find("/../") == std::string::npos) {
+        // Keyed by the size limit too: a transport with another limit reads for itself.
+        const std::string key = std::to_string(maxBodyBytes_) + ":" + path;
+        if (auto it = shared.results.find(key); it != shared.results.end()) return it->second;
+        shared.on = false;
+        HttpResult r = readFile(path);
+        shared.on = true;
+        return shared.results.emplace(key, std::move(r)).first->second;
+    }
     HttpResult r;
     std::error_code ec;
     std::ifstream in;

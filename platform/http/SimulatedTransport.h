@@ -59,6 +59,11 @@ public:
 
     std::size_t inFlight() const { return due_.size(); }
 
+    // A process that runs many app runs over the same read-only folder (the ad-operations simulator
+    // over the asset folder) may keep what each file URL under `folder` read, for every transport it
+    // makes; files elsewhere (private storage) are read each time. Empty: off, the default. Main thread only.
+    static void shareFileReads(const std::string& folder);
+
     // The local path of a file URL ("file:///a%20b" -> "/a b"); nullopt when url is no local file URL.
     static std::optional<std::string> filePath(std::string_view url);
 

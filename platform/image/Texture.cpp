@@ -49,15 +49,28 @@ std::string stbReason() {
 
 Texture::Texture(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+      pixels_(std::make_shared<Pixels>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)) {}
+
+const Texture::Pixels& Texture::data() const noexcept {
+    static const Pixels kNone;
+    return pixels_ ? *pixels_ : kNone;
+}
+
+Texture::Pixels& Texture::own() {
+    if (!pixels_)
+        pixels_ = std::make_shared<Pixels>();
+    else if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<Pixels>(*pixels_);
+    return *pixels_;
+}
 
 Texture::Pixel Texture::getPixel(int x, int y) const {
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const std::uint8_t* p = &data()[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::setPixel(int x, int y, Pixel px) {
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    std::uint8_t* p = &own()[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = px.r;
     p[1] = px.g;
     p[2] = px.b;
@@ -65,11 +78,12 @@ void Texture::setPixel(int x, int y, Pixel px) {
 }
 
 void Texture::fill(Pixel px) {
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = px.r;
-        pixels_[i + 1] = px.g;
-        pixels_[i + 2] = px.b;
-        pixels_[i + 3] = px.a;
+    Pixels& pixels = own();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = px.r;
+        pixels[i + 1] = px.g;
+        pixels[i + 2] = px.b;
+        pixels[i + 3] = px.a;
     }
 }
 
@@ -83,12 +97,20 @@ struct DecodedImage {
     std::vector<std::uint8_t> bytes;
     int width;
     int height;
-    std::vector<std::uint8_t> pixels;
+    std::shared_ptr<std::vector<std::uint8_t>> pixels;  // shared with the textures that took them
+};
+
+struct EncodedImage {
+    int width;
+    int height;
+    std::shared_ptr<std::vector<std::uint8_t>> pixels;
+    std::vector<std::uint8_t> png;
 };
 
 struct SharedDecodes {
     bool on = false;
     std::vector<DecodedImage> images;
+    std::vector<EncodedImage> encodes;
     static constexpr std::size_t kMaxImages = 64;
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 };
@@ -100,9 +122,12 @@ SharedDecodes& sharedDecodes() {
 
 }  // namespace
 
-void Texture::shareDecodes(bool on) {
+void Texture::shareCoding(bool on) {
     sharedDecodes().on = on;
-    if (!on) sharedDecodes().images.clear();
+    if (!on) {
+        sharedDecodes().images.clear();
+        sharedDecodes().encodes.clear();
+    }
 }
 
 bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error) {
@@ -159,13 +184,28 @@ bool Texture::decode(std::span<const std::uint8_t> bytes, std::string* error) {
         return false;
     }
     const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    pixels_.assign(data.get(), data.get() + size);
+    pixels_ = std::make_shared<Pixels>(data.get(), data.get() + size);
     width_ = w;
     height_ = h;
     return true;
 }
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
+    SharedDecodes& shared = sharedDecodes();
+    if (shared.on) {
+        for (const EncodedImage& e : shared.encodes)
+            if (e.width == width_ && e.height == height_ && (e.pixels == pixels_ || *e.pixels == data())) return e.png;
+    }
+    std::vector<std::uint8_t> out = encode();
+    if (shared.on && !out.empty() && data().size() <= SharedDecodes::kMaxFileBytes * 4) {
+        if (shared.encodes.size() >= SharedDecodes::kMaxImages) shared.encodes.clear();
+        // A copy of its own: the texture may change its pixels after.
+        shared.encodes.push_back({width_, height_, std::make_shared<std::vector<std::uint8_t>>(data()), out});
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Texture::encode() const {
     std::vector<std::uint8_t> out;
     if (empty()) return out;
     auto append = [](void* ctx, void* data, int size) {
@@ -175,7 +215,7 @@ std::vector<std::uint8_t> Texture::encodeToPNG() const {
     };
     // The files are caches and screenshots read back by us: a fast deflate over a small one is the better trade.
     stbi_write_png_compression_level = 1;
-    if (!stbi_write_png_to_func(append, &out, width_, height_, 4, pixels_.data(), width_ * 4)) out.clear();
+    if (!stbi_write_png_to_func(append, &out, width_, height_, 4, data().data(), width_ * 4)) out.clear();
     return out;
 }
 

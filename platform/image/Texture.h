@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +35,10 @@ public:
     bool empty() const noexcept { return width_ == 0 || height_ == 0; }
 
     // 4 * width * height bytes, row by row from the top.
-    std::span<const std::uint8_t> pixels() const noexcept { return pixels_; }
-    std::span<std::uint8_t> pixels() noexcept { return pixels_; }
+    // Copies of a texture share their pixels until one of them is changed (through the writable span,
+    // setPixel or fill), so a decoded picture handed to several users is not copied for each.
+    std::span<const std::uint8_t> pixels() const noexcept { return data(); }
+    std::span<std::uint8_t> pixels() { return own(); }
     // Coordinates must lie inside the texture.
     Pixel getPixel(int x, int y) const;
     void setPixel(int x, int y, Pixel p);
@@ -47,10 +50,10 @@ public:
     // error is given, say why.
     bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     bool loadImage(std::string_view bytes, std::string* error = nullptr);
-    // A process that decodes the same few files over and over (the ad-operations simulator runs
-    // thousands of app runs) may keep the pixels of each file it decoded: the same bytes always give
-    // the same image. Off by default. Main thread only.
-    static void shareDecodes(bool on);
+    // A process that decodes and encodes the same few images over and over (the ad-operations
+    // simulator runs thousands of app runs) may keep the pixels of each file it decoded and the PNG of
+    // each image it encoded: the same input always gives the same result. Off by default. Main thread only.
+    static void shareCoding(bool on);
 
     // The PNG file of the pixels; empty for an empty texture (PNG has no 0-pixel images).
     std::vector<std::uint8_t> encodeToPNG() const;
@@ -60,10 +63,15 @@ public:
 
 private:
     bool decode(std::span<const std::uint8_t> bytes, std::string* error);
+    std::vector<std::uint8_t> encode() const;
+    using Pixels = std::vector<std::uint8_t>;
+    const Pixels& data() const noexcept;
+    // The pixels for writing: a copy of its own first when they are shared.
+    Pixels& own();
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::shared_ptr<Pixels> pixels_;
 };
 
 }  // namespace qel

@@ -297,6 +297,8 @@ TEST_F(HeadlessRun, ConsentIsAskedOnAFreshDataFolderKeptForLaterRunsAndAskedAgai
     rows = timeline();
     EXPECT_GE(firstFrame(rows, dialog), 0);
     EXPECT_EQ(firstFrame(rows, splash), -1);
+}
+
 // The summary starts with what a person asks first: how the levels ended, which panels showed, what each
 // placement asked for and got, and which actions could not be carried out.
 TEST_F(HeadlessRun, TheSummarySaysLevelsPanelsAdsPerPlacementAndFailedActionsFirst) {

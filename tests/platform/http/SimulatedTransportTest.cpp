@@ -184,6 +184,30 @@ TEST_F(SimulatedTransportTest, ResetEndsOpenRequestsSoNoWaitHangs) {
     sim = nullptr;  // gone with the reset
 }
 
+// Shared reads serve a file of the shared folder as first read, and read every other file afresh.
+TEST_F(SimulatedTransportTest, SharedFileReadsKeepOnlyTheSharedFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qel-sim-shared-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "assets");
+    std::filesystem::create_directories(dir / "private");
+    std::ofstream(dir / "assets" / "a.txt") << "asset 1";
+    std::ofstream(dir / "private" / "p.txt") << "private 1";
+    SimulatedTransport::shareFileReads((dir / "assets").string());
+    auto read = [&](const char* name) {
+        auto r = Http::get("file://" + (dir / name).string());
+        runFrames(10);
+        return r->text();
+    };
+    EXPECT_EQ(read("assets/a.txt"), "asset 1");
+    EXPECT_EQ(read("private/p.txt"), "private 1");
+    std::ofstream(dir / "assets" / "a.txt") << "asset 2";
+    std::ofstream(dir / "private" / "p.txt") << "private 2";
+    EXPECT_EQ(read("assets/a.txt"), "asset 1");
+    EXPECT_EQ(read("private/p.txt"), "private 2");
+    SimulatedTransport::shareFileReads("");
+    EXPECT_EQ(read("assets/a.txt"), "asset 2");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SimulatedTransportTest, FileUrlsWithoutRouteAreReadFromDisk) {
     const auto dir = std::filesystem::temp_directory_path() / ("qel-sim-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "with space");

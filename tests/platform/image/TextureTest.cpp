@@ -212,14 +212,14 @@ TEST(TextureTest, FlippedBytesNeverCrash) {
 
 namespace {
 
-// Shared decodes give each file its own pixels, and a file that does not decode is still refused.
-TEST(TextureTest, SharedDecodesGiveEveryFileItsOwnPixels) {
+// Shared coding gives each file its own pixels and each image its own PNG, and a file that does not decode is still refused.
+TEST(TextureTest, SharedCodingGivesEveryFileItsOwnPixelsAndEveryImageItsOwnPng) {
     const Bytes rgba = readFile("rgba-4x3.png");
     const Bytes gray = readFile("gray-4x3.png");
     Texture plainRgba, plainGray;
     ASSERT_TRUE(plainRgba.loadImage(rgba));
     ASSERT_TRUE(plainGray.loadImage(gray));
-    Texture::shareDecodes(true);
+    Texture::shareCoding(true);
     for (int i = 0; i < 2; ++i) {
         Texture t1, t2;
         ASSERT_TRUE(t1.loadImage(rgba));
@@ -227,11 +227,19 @@ TEST(TextureTest, SharedDecodesGiveEveryFileItsOwnPixels) {
         EXPECT_TRUE(std::equal(t1.pixels().begin(), t1.pixels().end(), plainRgba.pixels().begin(), plainRgba.pixels().end()));
         EXPECT_TRUE(std::equal(t2.pixels().begin(), t2.pixels().end(), plainGray.pixels().begin(), plainGray.pixels().end()));
     }
+    // The same pixels encode to the same PNG, other pixels to their own.
+    Texture other(4, 3);
+    other.fill({1, 2, 3, 4});
+    EXPECT_EQ(plainRgba.encodeToPNG(), plainRgba.encodeToPNG());
+    EXPECT_NE(other.encodeToPNG(), plainRgba.encodeToPNG());
+    Texture back;
+    ASSERT_TRUE(back.loadImage(other.encodeToPNG()));
+    EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), other.pixels().begin(), other.pixels().end()));
     Bytes damaged = rgba;
     damaged.resize(damaged.size() / 2);
     Texture broken;
     EXPECT_FALSE(broken.loadImage(damaged));
-    Texture::shareDecodes(false);
+    Texture::shareCoding(false);
 }
 
 }  // namespace
