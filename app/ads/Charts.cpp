@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 namespace adstool {
 
@@ -47,11 +49,20 @@ std::string number(double v) {
     return buf;
 }
 
+// Cairo's text goes through fontconfig, which keeps its font cache for the whole process; handing it
+// back at exit keeps leak checkers to what is ours.
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 class Canvas {
 public:
     Canvas()
         : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, Charts::kWidth, Charts::kHeight), &cairo_surface_destroy),
           cr_(cairo_create(surface_.get()), &cairo_destroy) {
+        static const bool registered = std::atexit(releaseFontCaches) == 0;
+        (void)registered;
         cairo_set_source_rgb(cr(), 1, 1, 1);
         cairo_paint(cr());
         cairo_select_font_face(cr(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
