@@ -20,5 +20,9 @@ void fpsDisplay::onGUI() {
     style.alignment = qel::TextAnchor::UpperLeft;
     style.fontSize = 2 * h / 20;
     style.textColor = qel::Color::white();
-    qel::Gui::label({0, 0, static_cast<float>(w), static_cast<float>(2 * h / 100)}, format(deltaTime), style);
+    if (deltaTime != textFor_) {
+        text_ = format(deltaTime);
+        textFor_ = deltaTime;
+    }
+    qel::Gui::label({0, 0, static_cast<float>(w), static_cast<float>(2 * h / 100)}, text_, style);
 }

@@ -13,4 +13,9 @@ public:
     void onGUI() override;
     // "16.7 ms (60 fps)"
     static std::string format(float deltaTime);
+
+private:
+    // The text of the last value drawn: a steady frame time settles on one value, kept for every frame.
+    std::string text_;
+    float textFor_ = -1;
 };
