@@ -8,11 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/DesktopInput.h"
-#include "app/DesktopRenderer.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,8 +18,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
-#include "platform/ui/Screen.h"
 #include "scenes/BuildList.h"
+#include "tests/app/OffscreenFrame.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -36,26 +33,16 @@ protected:
         qel::Platform::setKind(qel::PlatformKind::Android);
         qel::Files::setAssetRoot(QEL_ASSET_DIR);
         scenes::registerBuildList(harness.engine().scenes());
-        qel::Screen::setSize(kWidth, kHeight);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        painter_ = std::make_unique<app::DesktopRenderer>(renderer_);
+        ASSERT_TRUE(frame_.open(kWidth, kHeight)) << SDL_GetError();
         harness.engine().scenes().loadScene(scenes::kFirstScene);
         harness.runFor(0.5);
     }
     void TearDown() override {
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
+        frame_.close();
         qel::Files::setAssetRoot("assets");
     }
 
-    qel::Texture paint() {
-        painter_->draw();
-        return painter_->capture();
-    }
+    qel::Texture paint() { return frame_.paint(); }
     static qel::Texture picture(const char* name) {
         qel::Texture t;
         const auto bytes = qel::Files::readBytes(std::string(QEL_ASSET_DIR) + "/" + QEL_GAME_ID + name);
@@ -66,14 +53,7 @@ protected:
         return qel::engine().findIncludingInactive(name)->getComponent<qel::RectLayout>()->screenRect();
     }
     void click(qel::Rect r) {
-        SDL_Event ev{};
-        ev.type = SDL_MOUSEBUTTONDOWN;
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.x = static_cast<int>(r.x + r.width / 2);
-        ev.button.y = static_cast<int>(r.y + r.height / 2);
-        input_.feed(ev);
-        ev.type = SDL_MOUSEBUTTONUP;
-        input_.feed(ev);
+        frame_.click(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2));
         harness.frame();
     }
 
@@ -107,10 +87,7 @@ protected:
     }
 
     qeltest::EngineHarness harness;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<app::DesktopRenderer> painter_;
-    app::DesktopInput input_;
+    qeltest::OffscreenFrame frame_;
 };
 
 TEST_F(WindowConsent, TheUntickedPictureIsPaintedAsItsFileWithItsTextAndTheTickClickShowsTheTickedOne) {

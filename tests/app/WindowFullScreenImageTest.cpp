@@ -6,11 +6,8 @@
 
 #include <SDL.h>
 
-#include <memory>
 #include <string>
 
-#include "app/DesktopInput.h"
-#include "app/DesktopRenderer.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
 #include "inhouse/FullInster_ImageController.h"
 #include "platform/android/Platform.h"
@@ -19,9 +16,9 @@
 #include "platform/files/Files.h"
 #include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/Screen.h"
 #include "scenes/BuildList.h"
 #include "sdk/HalvornAds.h"
+#include "tests/app/OffscreenFrame.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -35,12 +32,7 @@ protected:
         qel::Settings::setStore(nullptr);
         qel::Platform::setKind(qel::PlatformKind::Android);
         scenes::registerBuildList(harness.engine().scenes());
-        qel::Screen::setSize(kWidth, kHeight);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        painter_ = std::make_unique<app::DesktopRenderer>(renderer_);
+        ASSERT_TRUE(frame_.open(kWidth, kHeight)) << SDL_GetError();
 
         const auto bytes = qel::Files::readBytes(std::string(QEL_SOURCE_DIR) + "/assets/server/com.qelgames.racing.jpg");
         ASSERT_TRUE(bytes);
@@ -56,42 +48,20 @@ protected:
         harness.engine().scenes().loadScene(3, qel::LoadSceneMode::Additive);
         harness.runFrames(3);
     }
-    void TearDown() override {
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-
-    qel::Texture::Pixel pixel(int x, int y) {
-        painter_->draw();
-        const qel::Texture shot = painter_->capture();
-        return shot.getPixel(x, y);
-    }
+    qel::Texture::Pixel pixel(int x, int y) { return frame_.paint().getPixel(x, y); }
     // The picture's own pixel at (u, v), and where an 80 % picture centred on the screen shows it.
     qel::Texture::Pixel pictureAt(int u, int v) const { return picture_.getPixel(u, v); }
     static int screenX(int u) { return 128 + u * 4 / 5; }
     static int screenY(int v) { return 72 + v * 4 / 5; }
 
     void click(int x, int y) {
-        SDL_Event ev{};
-        ev.type = SDL_MOUSEBUTTONDOWN;
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.x = x;
-        ev.button.y = y;
-        input_.feed(ev);
-        ev.type = SDL_MOUSEBUTTONUP;
-        input_.feed(ev);
+        frame_.click(x, y);
         harness.runFrames(2);
     }
 
     qeltest::EngineHarness harness;
-    app::DesktopInput input_;
     qel::Texture picture_;
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<app::DesktopRenderer> painter_;
+    qeltest::OffscreenFrame frame_;
 };
 
 bool near(qel::Texture::Pixel a, qel::Texture::Pixel b, int tolerance) {

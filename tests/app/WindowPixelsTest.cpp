@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopInput.h"
 #include "app/DesktopRenderer.h"
 #include "app/TrueTypeFont.h"
 #include "game/GlobalScripts.h"
@@ -46,6 +45,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "scenes/BuildList.h"
+#include "tests/app/OffscreenFrame.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -65,31 +65,23 @@ protected:
     void SetUp() override {
         qel::Settings::setStore(nullptr);
         qel::Platform::setKind(qel::PlatformKind::Android);
-        qel::Screen::setSize(kWidth, kHeight);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        painter_ = std::make_unique<app::DesktopRenderer>(renderer_);
-        ASSERT_TRUE(painter_->trueType()) << "fonts-dejavu-core is installed by scripts/deps.sh";
-        input_.overlay = [this](qel::Vec2 p) { return painter_->ads().press(p); };
+        ASSERT_TRUE(frame_.open(kWidth, kHeight)) << SDL_GetError();
+        ASSERT_TRUE(frame_.painter().trueType()) << "fonts-dejavu-core is installed by scripts/deps.sh";
+        frame_.input.overlay = [this](qel::Vec2 p) { return frame_.painter().ads().press(p); };
     }
     void TearDown() override {
         qel::DialogPopup::setHostAnswers(false);
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
+        frame_.close();
     }
 
     const qel::Texture& paint() {
-        painter_->draw();
-        shot_ = painter_->capture();
+        shot_ = frame_.paint();
         EXPECT_EQ(shot_.width(), kWidth);
         return shot_;
     }
     RGB at(int x, int y) const {
-        const auto* p = &shot_.pixels()[(static_cast<std::size_t>(y) * shot_.width() + x) * 4];
-        return {p[0], p[1], p[2]};
+        const auto p = shot_.getPixel(x, y);
+        return {p.r, p.g, p.b};
     }
     int count(RGB c) const {
         int n = 0;
@@ -98,14 +90,7 @@ protected:
         return n;
     }
     void click(qel::Vec2 p) {
-        SDL_Event ev{};
-        ev.type = SDL_MOUSEBUTTONDOWN;
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.x = static_cast<int>(p.x);
-        ev.button.y = static_cast<int>(p.y);
-        input_.feed(ev);
-        ev.type = SDL_MOUSEBUTTONUP;
-        input_.feed(ev);
+        frame_.click(static_cast<int>(p.x), static_cast<int>(p.y));
         harness.frame();
     }
     // A full-screen widget of one colour, so that whatever covers it shows.
@@ -116,10 +101,7 @@ protected:
     }
 
     qeltest::EngineHarness harness;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<app::DesktopRenderer> painter_;
-    app::DesktopInput input_;
+    qeltest::OffscreenFrame frame_;
     qel::Texture shot_;
 };
 
@@ -308,7 +290,7 @@ TEST_F(WindowPixels, RichTextTagsStyleTheTrueTypeTextAndTheBitmapFontIsOnlyTheFa
     EXPECT_EQ(app::TrueTypeFont::load("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(app::TrueTypeFont::load("/etc/hostname"), nullptr);
     ::setenv("QEL_FONT", "/nonexistent/font.ttf", 1);
-    const bool trueType = app::DesktopRenderer(renderer_).trueType();
+    const bool trueType = app::DesktopRenderer(frame_.renderer()).trueType();
     ::unsetenv("QEL_FONT");
     EXPECT_FALSE(trueType);
 }
@@ -365,7 +347,7 @@ TEST_F(WindowPixels, AnInterstitialCoversTheScreenUntilItsCloseControlClosesIt) 
     harness.frame();
     paint();
     EXPECT_EQ(count({255, 0, 255}), 0) << "nothing of the game shows";
-    const auto close = painter_->ads().closeControl();
+    const auto close = frame_.painter().ads().closeControl();
     ASSERT_TRUE(close);
 
     // A click beside the close control reaches neither the ad's close nor the game below.
@@ -392,7 +374,7 @@ TEST_F(WindowPixels, TheNativeDialogIsAModalThePlayerAnswersWithTheMouse) {
         harness.frame();
         paint();
         EXPECT_LT(count({255, 0, 255}), kWidth * kHeight / 10) << "the game is dimmed behind it";
-        const auto buttons = painter_->ads().dialogButtons();
+        const auto buttons = frame_.painter().ads().dialogButtons();
         ASSERT_TRUE(buttons);
         const qel::Rect r = std::string(expected) == "0" ? buttons->first : buttons->second;
         click({r.x + r.width / 2, r.y + r.height / 2});
@@ -412,17 +394,17 @@ TEST_F(WindowPixels, AFrameThatShowsWhatTheLastShowedIsNotPaintedAgain) {
     o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {100, 100, 600, 200});
     auto& text = o.addComponent<qel::Text>("00:58", 40);
     harness.frame();
-    EXPECT_TRUE(painter_->drawIfChanged());
+    EXPECT_TRUE(frame_.painter().drawIfChanged());
     harness.frame();
-    EXPECT_FALSE(painter_->drawIfChanged());
+    EXPECT_FALSE(frame_.painter().drawIfChanged());
     text.text = "00:57";
     harness.frame();
-    EXPECT_TRUE(painter_->drawIfChanged());
+    EXPECT_TRUE(frame_.painter().drawIfChanged());
     // The window lost its pixels (exposed): painted again though nothing changed.
-    painter_->invalidate();
-    EXPECT_TRUE(painter_->drawIfChanged());
+    frame_.painter().invalidate();
+    EXPECT_TRUE(frame_.painter().drawIfChanged());
     qel::Screen::setSize(640, 360);
-    EXPECT_TRUE(painter_->drawIfChanged()) << "a new size is a new frame";
+    EXPECT_TRUE(frame_.painter().drawIfChanged()) << "a new size is a new frame";
     qel::Screen::setSize(kWidth, kHeight);
 }
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopInput.h"
-#include "app/DesktopRenderer.h"
 #include "game/Game_Panels.h"
 #include "game/GlobalScripts.h"
 #include "platform/android/Platform.h"
@@ -27,9 +25,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Ui.h"
 #include "scenes/BuildList.h"
+#include "tests/app/OffscreenFrame.h"
 #include "tests/support/EngineHarness.h"
 
 namespace {
@@ -81,17 +79,7 @@ protected:
         qel::Settings::setStore(nullptr);
         qel::Platform::setKind(qel::PlatformKind::Android);
         scenes::registerBuildList(harness.engine().scenes());
-        qel::Screen::setSize(kWidth, kHeight);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        painter_ = std::make_unique<app::DesktopRenderer>(renderer_);
-    }
-    void TearDown() override {
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
+        ASSERT_TRUE(frame_.open(kWidth, kHeight)) << SDL_GetError();
     }
 
     void enter(State s) {
@@ -115,14 +103,11 @@ protected:
 
     // The frame as the window paints it.
     RGBA pixel(int x, int y) {
-        if (!shot_) {
-            painter_->draw();
-            shot_ = std::make_unique<qel::Texture>(painter_->capture());
-        }
+        if (!shot_) shot_ = std::make_unique<qel::Texture>(frame_.paint());
         EXPECT_FALSE(shot_->empty());
         if (shot_->empty() || x < 0 || y < 0 || x >= shot_->width() || y >= shot_->height()) return {-1, -1, -1, -1};
-        const auto* p = &shot_->pixels()[(static_cast<std::size_t>(y) * shot_->width() + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
+        const auto p = shot_->getPixel(x, y);
+        return {p.r, p.g, p.b, p.a};
     }
     void repaint() { shot_.reset(); }
 
@@ -138,14 +123,7 @@ protected:
 
     // What the window gets from the mouse: the left button down and up at a point.
     void click(qel::Vec2 p) {
-        SDL_Event ev{};
-        ev.type = SDL_MOUSEBUTTONDOWN;
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.x = static_cast<int>(p.x);
-        ev.button.y = static_cast<int>(p.y);
-        input_.feed(ev);
-        ev.type = SDL_MOUSEBUTTONUP;
-        input_.feed(ev);
+        frame_.click(static_cast<int>(p.x), static_cast<int>(p.y));
         harness.frame();
     }
     // What the window gets from a touch screen: a finger down and up, and the mouse events SDL makes up.
@@ -156,27 +134,15 @@ protected:
         ev.tfinger.fingerId = 9;
         ev.tfinger.x = p.x / kWidth;
         ev.tfinger.y = p.y / kHeight;
-        input_.feed(ev);
-        SDL_Event mouse{};
-        mouse.type = SDL_MOUSEBUTTONDOWN;
-        mouse.button.which = SDL_TOUCH_MOUSEID;
-        mouse.button.button = SDL_BUTTON_LEFT;
-        mouse.button.x = static_cast<int>(p.x);
-        mouse.button.y = static_cast<int>(p.y);
-        input_.feed(mouse);
+        frame_.input.feed(ev);
+        frame_.button(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y), SDL_TOUCH_MOUSEID);
         ev.type = SDL_FINGERUP;
-        input_.feed(ev);
-        mouse.type = SDL_MOUSEBUTTONUP;
-        input_.feed(mouse);
+        frame_.input.feed(ev);
+        frame_.button(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y), SDL_TOUCH_MOUSEID);
         harness.frame();
     }
     void drag(qel::Vec2 from, qel::Vec2 to) {
-        SDL_Event ev{};
-        ev.type = SDL_MOUSEBUTTONDOWN;
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.x = static_cast<int>(from.x);
-        ev.button.y = static_cast<int>(from.y);
-        input_.feed(ev);
+        frame_.button(SDL_MOUSEBUTTONDOWN, static_cast<int>(from.x), static_cast<int>(from.y));
         harness.frame();
         for (int i = 1; i <= 10; ++i) {
             SDL_Event m{};
@@ -184,23 +150,20 @@ protected:
             m.motion.state = SDL_BUTTON_LMASK;
             m.motion.x = static_cast<int>(from.x + (to.x - from.x) * static_cast<float>(i) / 10);
             m.motion.y = static_cast<int>(from.y + (to.y - from.y) * static_cast<float>(i) / 10);
-            input_.feed(m);
+            frame_.input.feed(m);
             harness.frame();
         }
-        ev.type = SDL_MOUSEBUTTONUP;
-        ev.button.x = static_cast<int>(to.x);
-        ev.button.y = static_cast<int>(to.y);
-        input_.feed(ev);
+        frame_.button(SDL_MOUSEBUTTONUP, static_cast<int>(to.x), static_cast<int>(to.y));
         harness.frame();
     }
     void key(SDL_Keycode k) {
         SDL_Event ev{};
         ev.type = SDL_KEYDOWN;
         ev.key.keysym.sym = k;
-        input_.feed(ev);
+        frame_.input.feed(ev);
         harness.frame();
         ev.type = SDL_KEYUP;
-        input_.feed(ev);
+        frame_.input.feed(ev);
         harness.frame();
     }
 
@@ -215,12 +178,9 @@ protected:
     }
 
     qeltest::EngineHarness harness;
-    app::DesktopInput input_;
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<app::DesktopRenderer> painter_;
+    qeltest::OffscreenFrame frame_;
     std::unique_ptr<qel::Texture> shot_;
 };
 
