@@ -3,13 +3,11 @@
 #include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StaticReset.h"
-#include "platform/http/Http.h"
 #include "platform/settings/Settings.h"
 #include "sdk/HalvornAds.h"
-#include "startup/AssetPicture.h"
+#include "startup/PictureFetch.h"
 #include "startup/StreamingAssets.h"
 
 namespace {
@@ -42,29 +40,10 @@ void AdsConsentFirstController::startPicture(const char* fileName, std::string& 
     // The asset folder's file URL: the form the request facility takes on Android and elsewhere.
     const auto url = StreamingAssets::url(fileName);
     location = url.value_or("");
-    if (!url) {
-        qel::Log::write("filenotfound");
-        return;
-    }
-    startRoutine(loadPicture(qel::Http::get(location), screen, unticked));
-}
-
-qel::Routine AdsConsentFirstController::loadPicture(std::shared_ptr<qel::HttpRequest> request, qel::GameObject* screen,
-                                                    bool unticked) {
-    qel::HttpRequest* www = request.get();
-    qel::WaitUntil finished{[www] { return www->isDone(); }};
-    co_await finished;
-    if (!www->error().empty()) {
-        qel::Log::write("filenotfound" + www->error());
-        co_return;
-    }
-    std::string error;
-    if (!AssetPicture::apply(*www, screen, &error)) {
-        qel::Log::write("filenotfound" + error);
-        co_return;
-    }
-    // Only the unticked screen is shown by the loader, and only while consent is not recorded.
-    if (unticked && !consentRecorded()) PanelEvents::show(screen, true);
+    PictureFetch::start(*this, url, screen, [screen, unticked] {
+        // Only the unticked screen is shown by the loader, and only while consent is not recorded.
+        if (unticked && !consentRecorded()) PanelEvents::show(screen, true);
+    });
 }
 
 void AdsConsentFirstController::On_tickbutton() {

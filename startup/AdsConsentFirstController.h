@@ -4,15 +4,12 @@
 // the player give consent again or withdraw it, without changing scene. Its two screens show the
 // variant's consent pictures (prefix + "ConsentS1.jpg" unticked, "ConsentS2.jpg" ticked).
 
-#include <memory>
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
 
 namespace qel {
 class GameObject;
-class HttpRequest;
 }  // namespace qel
 
 class AdsConsentFirstController : public qel::Component {
@@ -39,6 +36,5 @@ public:
     static void resetStatics();
 
 private:
-    qel::Routine loadPicture(std::shared_ptr<qel::HttpRequest> request, qel::GameObject* screen, bool unticked);
     void startPicture(const char* fileName, std::string& location, qel::GameObject* screen, bool unticked);
 };

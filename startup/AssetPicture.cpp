@@ -10,6 +10,10 @@
 #include "platform/ui/Image.h"
 
 bool AssetPicture::show(const qel::HttpRequest& request, qel::GameObject* target) {
+    return put(request, target) && target && target->getComponent<qel::Image>();
+}
+
+bool AssetPicture::put(const qel::HttpRequest& request, qel::GameObject* target) {
     if (!request.error().empty()) {
         qel::Log::write("filenotfound" + request.error());
         return false;
@@ -19,7 +23,7 @@ bool AssetPicture::show(const qel::HttpRequest& request, qel::GameObject* target
         qel::Log::write("filenotfound" + error);
         return false;
     }
-    return target && target->getComponent<qel::Image>();
+    return true;
 }
 
 bool AssetPicture::apply(const qel::HttpRequest& request, qel::GameObject* target, std::string* error) {

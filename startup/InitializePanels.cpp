@@ -3,8 +3,7 @@
 #include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/http/Http.h"
-#include "startup/AssetPicture.h"
+#include "startup/PictureFetch.h"
 #include "startup/StreamingAssets.h"
 
 void InitializePanels::awake() {
@@ -16,26 +15,7 @@ void InitializePanels::startPicture(const char* fileName, std::string& location,
     const auto url = StreamingAssets::url(fileName);
     location = url.value_or("");
     qel::Log::write(location);
-    if (!url) {
-        qel::Log::write("filenotfound");
-        return;
-    }
-    startRoutine(loadPicture(qel::Http::get(location), panel, activate));
-}
-
-qel::Routine InitializePanels::loadPicture(std::shared_ptr<qel::HttpRequest> request, qel::GameObject* panel,
-                                           bool activate) {
-    qel::HttpRequest* www = request.get();
-    qel::WaitUntil finished{[www] { return www->isDone(); }};
-    co_await finished;
-    if (!www->error().empty()) {
-        qel::Log::write("filenotfound" + www->error());
-        co_return;
-    }
-    std::string error;
-    if (!AssetPicture::apply(*www, panel, &error)) {
-        qel::Log::write("filenotfound" + error);
-        co_return;
-    }
-    if (activate) PanelEvents::show(panel, true);
+    PictureFetch::start(*this, url, panel, [panel, activate] {
+        if (activate) PanelEvents::show(panel, true);
+    });
 }

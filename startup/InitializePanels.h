@@ -3,15 +3,12 @@
 // panel (prefix + "WithDrawpanel.jpg") when its object is created. Only the privacy panel is shown once
 // its picture is there; the withdraw panel waits for the screen to show it.
 
-#include <memory>
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
 
 namespace qel {
 class GameObject;
-class HttpRequest;
 }  // namespace qel
 
 class InitializePanels : public qel::Component {
@@ -26,5 +23,4 @@ public:
 
 private:
     void startPicture(const char* fileName, std::string& location, qel::GameObject* panel, bool activate);
-    qel::Routine loadPicture(std::shared_ptr<qel::HttpRequest> request, qel::GameObject* panel, bool activate);
 };
