@@ -2,15 +2,12 @@
 // On the splash controller's object: pre-loads the variant's privacy text and shows the user splash
 // picture, when the splash controller reaches its account stage.
 
-#include <memory>
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
 
 namespace qel {
 class GameObject;
-class HttpRequest;
 }  // namespace qel
 
 class PrivacyTextGetter : public qel::Component {
@@ -26,8 +23,4 @@ public:
     void onloadprivacycontent();
 
     static void resetStatics();
-
-private:
-    qel::Routine fetchText(std::shared_ptr<qel::HttpRequest> request);
-    qel::Routine fetchPicture(std::shared_ptr<qel::HttpRequest> request);
 };

@@ -6,13 +6,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StaticReset.h"
-#include "platform/files/Files.h"
-#include "platform/http/Http.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Text.h"
-#include "sdk/AGameUtils.h"
-#include "sdk/StringCipher.h"
-#include "startup/StreamingAssets.h"
+#include "startup/PrivacyText.h"
 
 namespace {
 constexpr int kConsentScene = 0;
@@ -44,31 +40,10 @@ void Privacy_PolicyUIText::start() {
 }
 
 void Privacy_PolicyUIText::loadText() {
-    const bool fetched = StreamingAssets::fetched();
-    const auto location = fetched ? StreamingAssets::url("UserContent.txt") : StreamingAssets::path("UserContent.txt");
-    filePath = location.value_or("");
-    if (!location) {
-        qel::Log::write("filenotfound");
-    } else if (fetched) {
-        startRoutine(fetchText(qel::Http::get(filePath)));
-    } else if (auto text = qel::Files::readText(filePath)) {
-        result = EncryptStringSample::StringCipher::Decrypt(*text, AGameUtils::Cipher_Passwords);
+    PrivacyText::load(*this, filePath, [this](std::string text) {
+        result = std::move(text);
         fill();
-    } else {
-        qel::Log::write("filenotfound");
-    }
-}
-
-qel::Routine Privacy_PolicyUIText::fetchText(std::shared_ptr<qel::HttpRequest> request) {
-    qel::HttpRequest* www = request.get();
-    qel::WaitUntil finished{[www] { return www->isDone(); }};
-    co_await finished;
-    if (!www->error().empty()) {
-        qel::Log::write("filenotfound");
-        co_return;
-    }
-    result = EncryptStringSample::StringCipher::Decrypt(www->text(), AGameUtils::Cipher_Passwords);
-    fill();
+    });
 }
 
 void Privacy_PolicyUIText::fill() {

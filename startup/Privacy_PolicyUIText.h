@@ -4,15 +4,12 @@
 // is only read while consent is not recorded. Also the privacy screen's two buttons, which hide the
 // banner while the screen is open and ask for it again at its end.
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
 
 namespace qel {
-class HttpRequest;
 class Text;
 }  // namespace qel
 
@@ -36,5 +33,4 @@ public:
 private:
     void loadText();
     void fill();
-    qel::Routine fetchText(std::shared_ptr<qel::HttpRequest> request);
 };
