@@ -43,14 +43,7 @@ void buildConsentScene() {
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color::hex(0x10243aff));
 
-    qel::GameObject& dialog = e.create("ConsentDialog");
-    auto& consent = dialog.addComponent<AdsConsentFirstController>();
-    qel::GameObject& untick = pictureBox(canvas, kUntickScreen);
-    qel::GameObject& tick = pictureBox(canvas, kTickScreen);
-    makeButtons<C>(untick, consent, kUntickButtons);
-    makeButtons<C>(tick, consent, kTickButtons);
-    consent.consentad_untickpanel = &untick;
-    consent.consenttad_tickpanel = &tick;
+    consentScreens(canvas, "ConsentDialog", kUntickScreen, kUntickButtons, kTickScreen, kTickButtons);
 
     // The privacy policy, over the dialog and its button.
     qel::Button& privacy = SceneWidgets::button("ConsentPrivacyBtn", canvas, Anchor::TopRight, {1040, 20, 220, 70},

@@ -58,14 +58,7 @@ void consentPanel(qel::GameObject& canvas, qel::Button& openButton, qel::GameObj
     qel::GameObject& withdraw = pictureBox(panel, kWithdrawPicture);
     withdrawPicture = &withdraw;
 
-    qel::GameObject& controller = qel::engine().create("MenuConsent");
-    auto& consent = controller.addComponent<C>();
-    qel::GameObject& untick = pictureBox(panel, kMenuUntick);
-    qel::GameObject& tick = pictureBox(panel, kMenuTick);
-    makeButtons<C>(untick, consent, kMenuUntickButtons);
-    makeButtons<C>(tick, consent, kMenuTickButtons);
-    consent.consentad_untickpanel = &untick;
-    consent.consenttad_tickpanel = &tick;
+    C& consent = consentScreens(panel, "MenuConsent", kMenuUntick, kMenuUntickButtons, kMenuTick, kMenuTickButtons);
 
     // OK and withdraw record the choice and close the panel; the menu stays.
     auto close = [p = &panel] { PanelEvents::show(p, false); };

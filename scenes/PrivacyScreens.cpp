@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneWidgets.h"
+#include "startup/AdsConsentFirstController.h"
 #include "startup/Privacy_PolicyUIText.h"
 
 namespace scenes {
@@ -25,6 +26,20 @@ qel::GameObject& pictureBox(qel::GameObject& parent, const BoxRow& row) {
     picture->preserveAspect = true;
     picture->setEnabled(false);
     return box;
+}
+
+AdsConsentFirstController& consentScreens(qel::GameObject& parent, const char* controllerName, const BoxRow& untick,
+                                          std::span<const ButtonRow<AdsConsentFirstController>> untickButtons,
+                                          const BoxRow& tick,
+                                          std::span<const ButtonRow<AdsConsentFirstController>> tickButtons) {
+    auto& consent = qel::engine().create(controllerName).addComponent<AdsConsentFirstController>();
+    qel::GameObject& untickBox = pictureBox(parent, untick);
+    qel::GameObject& tickBox = pictureBox(parent, tick);
+    makeButtons<AdsConsentFirstController>(untickBox, consent, untickButtons);
+    makeButtons<AdsConsentFirstController>(tickBox, consent, tickButtons);
+    consent.consentad_untickpanel = &untickBox;
+    consent.consenttad_tickpanel = &tickBox;
+    return consent;
 }
 
 PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, qel::Button& openButton, bool withPicture) {

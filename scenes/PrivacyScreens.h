@@ -1,6 +1,9 @@
 #pragma once
 // Pieces shared by the consent scene and the main menu: a box that shows one of the variant's pictures
-// once it has loaded, and the privacy screen with the button that opens it.
+// once it has loaded, the consent dialog's two screens, and the privacy screen with the button that
+// opens it.
+
+#include <span>
 
 #include "platform/ui/RectLayout.h"
 #include "scenes/SceneTables.h"
@@ -9,12 +12,20 @@ namespace qel {
 class Button;
 class GameObject;
 }
+class AdsConsentFirstController;
 class Privacy_PolicyUIText;
 
 namespace scenes {
 
 // A picture box: its image widget keeps the picture's proportions and stays off until the picture is there.
 qel::GameObject& pictureBox(qel::GameObject& parent, const BoxRow& row);
+
+// The consent controller on a new object `controllerName`, and its two picture boxes on `parent`, the box
+// unticked and ticked, each with its buttons.
+AdsConsentFirstController& consentScreens(qel::GameObject& parent, const char* controllerName, const BoxRow& untick,
+                                          std::span<const ButtonRow<AdsConsentFirstController>> untickButtons,
+                                          const BoxRow& tick,
+                                          std::span<const ButtonRow<AdsConsentFirstController>> tickButtons);
 
 struct PrivacyScreen {
     qel::GameObject* screen = nullptr;
