@@ -44,27 +44,15 @@ bool TouchScreenVal1::inside(Vec2 p) const {
     return AreaTouch.xMin() <= p.x && p.x <= AreaTouch.xMax() && AreaTouch.yMin() <= p.y && p.y <= AreaTouch.yMax();
 }
 
-bool TouchScreenVal1::OnTouchPress() {
-    buttonPosition = buttonPositionInitial;
-    bool result = false;
-    for (const qel::Touch& t : qel::Input::touches()) {
-        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Stationary) {
-            if (inside(toRegion(t.position))) {
-                IsPressed = true;
-                result = true;
-            }
-        } else {
-            IsPressed = false;
-        }
-    }
-    return result;
-}
+bool TouchScreenVal1::OnTouchPress() { return touchedIn(TouchPhase::Began, TouchPhase::Stationary); }
 
-bool TouchScreenVal1::OnTouchRelease() {
+bool TouchScreenVal1::OnTouchRelease() { return touchedIn(TouchPhase::Ended, TouchPhase::Canceled); }
+
+bool TouchScreenVal1::touchedIn(TouchPhase one, TouchPhase other) {
     buttonPosition = buttonPositionInitial;
     bool result = false;
     for (const qel::Touch& t : qel::Input::touches()) {
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        if (t.phase == one || t.phase == other) {
             if (inside(toRegion(t.position))) {
                 IsPressed = true;
                 result = true;

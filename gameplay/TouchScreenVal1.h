@@ -12,6 +12,7 @@
 #include "gameplay/TouchPosition.h"
 #include "platform/engine/Math.h"
 #include "platform/image/Texture.h"
+#include "platform/input/Touch.h"
 
 struct TouchArea {
     float x = 0, y = 0, width = 0, height = 0;
@@ -50,6 +51,9 @@ public:
     bool inside(qel::Vec2 regionPoint) const;
 
 private:
+    // Shared by press and release: true when a touch in one of the two phases is inside; a touch in
+    // another phase lets go of the region.
+    bool touchedIn(qel::TouchPhase one, qel::TouchPhase other);
     // Shared by the two direction queries: the summed direction and the last inside touch's delta.
     void track(bool fixdrag, qel::Vec2& direction, qel::Vec2& lastDelta);
 };
