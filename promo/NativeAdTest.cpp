@@ -195,33 +195,27 @@ void NativeAdTest::onAnswerAdmob() {
         startRoutine(ReadyToNative());
         return;
     }
+    const auto rule = bigBannerRule();
+    if (!rule) return;
+    if (!rule->wanted) {
+        startRoutine(ReadyToNative());
+        return;
+    }
+    if (rule->logLine) qel::Log::write(rule->logLine);
+    requestBigBanner(false);
+}
+
+std::optional<NativeAdTest::BigBannerRule> NativeAdTest::bigBannerRule() const {
     switch (nativetype) {
         case Type::Exit:
         case Type::Success:
         case Type::Fail:
-        case Type::Pause:
-            if (HalvornAds::AdmobBigBannerPanel) {
-                qel::Log::write("Panel Banner");
-                requestBigBanner(false);
-            } else {
-                startRoutine(ReadyToNative());
-            }
-            break;
-        case Type::Levelloading:
-            if (HalvornAds::AdmobBigBannerLoading) {
-                qel::Log::write("Loading Banner");
-                requestBigBanner(false);
-            } else {
-                startRoutine(ReadyToNative());
-            }
-            break;
-        case Type::StartSplash:
-            if (HalvornAds::AdmobBigBannerSplash) requestBigBanner(false);
-            else startRoutine(ReadyToNative());
-            break;
+        case Type::Pause: return BigBannerRule{HalvornAds::AdmobBigBannerPanel, "Panel Banner"};
+        case Type::Levelloading: return BigBannerRule{HalvornAds::AdmobBigBannerLoading, "Loading Banner"};
+        case Type::StartSplash: return BigBannerRule{HalvornAds::AdmobBigBannerSplash, nullptr};
         default:
             // Simple, Splashloading, Panel and FullScreen panels show no big banner and nothing else.
-            break;
+            return std::nullopt;
     }
 }
 
@@ -415,25 +409,10 @@ void NativeAdTest::finalFailure() {
         showGif();
         return;
     }
-    switch (nativetype) {
-        case Type::Exit:
-        case Type::Success:
-        case Type::Fail:
-        case Type::Pause:
-            if (HalvornAds::AdmobBigBannerPanel) requestBigBanner(true);
-            else showGif();
-            break;
-        case Type::Levelloading:
-            if (HalvornAds::AdmobBigBannerLoading) requestBigBanner(true);
-            else showGif();
-            break;
-        case Type::StartSplash:
-            if (HalvornAds::AdmobBigBannerSplash) requestBigBanner(true);
-            else showGif();
-            break;
-        default:
-            break;
-    }
+    const auto rule = bigBannerRule();
+    if (!rule) return;
+    if (rule->wanted) requestBigBanner(true);
+    else showGif();
 }
 
 // ---- fallbacks, buttons, elements

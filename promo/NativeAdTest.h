@@ -7,6 +7,7 @@
 // Other components reach the newest panel through `native_ins`.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,13 @@ public:
 private:
     void panelStart();
     void onAnswerAdmob();
+    // Whether the panel type asks for the big banner (by its flag), and the log line that announces it;
+    // nothing for the types that never show one.
+    struct BigBannerRule {
+        bool wanted;
+        const char* logLine;
+    };
+    std::optional<BigBannerRule> bigBannerRule() const;
     void requestBigBanner(bool orGif);
     void LoadNativeAd();
     void onNativeLoaded(const std::shared_ptr<qel::audience::NativeAd>& ad);
