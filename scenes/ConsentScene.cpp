@@ -11,10 +11,6 @@
 #include "startup/AdsConsentFirstController.h"
 #include "startup/GameId.h"
 
-#ifndef QEL_GAME_ID
-#define QEL_GAME_ID ""
-#endif
-
 namespace scenes {
 namespace {
 

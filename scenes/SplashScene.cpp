@@ -20,10 +20,6 @@
 #include "startup/Merrowlocal.h"
 #include "startup/PrivacyTextGetter.h"
 
-#ifndef QEL_GAME_ID
-#define QEL_GAME_ID ""
-#endif
-
 namespace scenes {
 namespace {
 
