@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
+#include "platform/image/ImageCache.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
@@ -165,7 +166,7 @@ qel::Routine MiniADdIcon_script::firstIconLoad() {
             co_return;
         }
     } else {
-        std::shared_ptr<qel::HttpRequest> request = qel::Http::get(url);
+        std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(url);
         qel::HttpRequest* www = request.get();
         qel::WaitUntil finished{[www] { return www->isDone(); }};
         co_await finished;
@@ -187,7 +188,7 @@ qel::Routine MiniADdIcon_script::firstIconLoad() {
 qel::Routine MiniADdIcon_script::preDownload() {
     const std::optional<std::string> file = cacheFile(tempaddpackage);
     if (!file || qel::Files::exists(*file)) co_return;
-    std::shared_ptr<qel::HttpRequest> request = qel::Http::get(url);
+    std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(url);
     qel::HttpRequest* www = request.get();
     qel::WaitUntil finished{[www] { return www->isDone(); }};
     co_await finished;
@@ -195,8 +196,9 @@ qel::Routine MiniADdIcon_script::preDownload() {
         qel::Log::write("Internet not connected-- couldnot find icon");
         co_return;
     }
+    // Only a picture is kept: a cached file is never fetched again, so a page served in its place would stay.
     std::string error;
-    if (!qel::Files::writeBytes(*file, www->bytes(), &error)) qel::Log::write("icon not cached: " + error);
+    if (!qel::ImageCache::store(*file, www->bytes(), &error)) qel::Log::write("icon not cached: " + error);
 }
 
 void MiniADdIcon_script::ManageswitchController() {
@@ -219,7 +221,7 @@ qel::Routine MiniADdIcon_script::nextIconLoad() {
         const auto bytes = qel::Files::readBytes(*file);
         loaded = bytes && texture->loadImage(*bytes);
     } else {
-        std::shared_ptr<qel::HttpRequest> request = qel::Http::get(switchurl);
+        std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(switchurl);
         qel::HttpRequest* www = request.get();
         qel::WaitUntil finished{[www] { return www->isDone(); }};
         co_await finished;

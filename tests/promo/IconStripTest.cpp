@@ -1,6 +1,10 @@
 // The icon strip: first icon, switching (next-app draw, timers on real time, slide, rearrange), the
 // cache, close and tap, and the failures.
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
 #include "promo/MUni_Gif.h"
@@ -235,3 +239,42 @@ TEST_F(IconStripTest, BackFillOffHidesTheStrip) {
 }
 
 }  // namespace
+
+TEST_F(IconStripTest, OnlyWebAddressesAreFetchedAndOnlyPicturesAreCached) {
+    // A real picture on this machine that a document could name by a file address.
+    const std::filesystem::path elsewhere =
+        std::filesystem::temp_directory_path() / ("qel-strip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_TRUE(qel::Files::writeBytes((elsewhere / "com.maker.f.png").string(), iconPng(50)));
+    const std::string local = "file://" + (elsewhere / "com.maker.f.png").string();
+    const std::string page = kIcons + "com.maker.p.png";
+    harness.http().addBody(page, std::string_view("<html>sign in to the network</html>"), 0.1);
+    struct Case {
+        const char* what;
+        bool withImage;  // a strip that shows its icon, or one that only downloads it
+        std::string address;
+        const char* cacheFile;
+    };
+    const Case cases[] = {
+        {"a shown icon at a file address", true, local, "com.maker.f.png"},
+        {"a downloaded icon at a file address", false, local, "com.maker.f.png"},
+        {"a downloaded icon that is a web page", false, page, "com.maker.p.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.withImage) {
+            HalvornAds::arlist = {c.address};
+            MiniADdIcon_script& strip = makeStrip(false, c.what);
+            harness.runFor(1);
+            EXPECT_EQ(shown(strip), -1);
+        } else {
+            qel::Platform::setKind(qel::PlatformKind::Desktop);
+            for (auto& p : HalvornAds::arrpackages) p = c.address;
+            harness.engine().create(c.what).addComponent<MiniADdIcon_script>();
+            harness.runFor(1);
+            qel::Platform::setKind(qel::PlatformKind::Android);
+        }
+        EXPECT_FALSE(qel::Files::exists(privateFile(c.cacheFile)));
+    }
+    std::filesystem::remove_all(elsewhere);
+}
