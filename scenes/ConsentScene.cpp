@@ -21,12 +21,15 @@ using C = AdsConsentFirstController;
 // The two screens show the consent pictures; their buttons sit below the picture.
 const BoxRow kUntickScreen{"ConsentUntick", Anchor::Top, {370, 10, 540, 540}, Color::white(), false};
 const BoxRow kTickScreen{"ConsentTick", Anchor::Top, {370, 10, 540, 540}, Color::white(), false};
+// The check box the pictures draw, with its line of text, takes a touch as the button below does.
 const ButtonRow<C> kUntickButtons[] = {
     {"TickBtn", Anchor::Bottom, {60, 570, 260, 90}, "[  ] I agree", &C::On_tickbutton},
+    {"TickBoxArea", Anchor::Bottom, {20, 440, 430, 70}, nullptr, &C::On_tickbutton},
 };
 const ButtonRow<C> kTickButtons[] = {
     {"UntickBtn", Anchor::Bottom, {60, 570, 260, 90}, "[x] I agree", &C::On_Untickbutton},
     {"ConsentOkBtn", Anchor::Bottom, {340, 570, 140, 90}, "OK", &C::On_consentokbutton},
+    {"UntickBoxArea", Anchor::Bottom, {20, 440, 430, 70}, nullptr, &C::On_Untickbutton},
 };
 
 }  // namespace

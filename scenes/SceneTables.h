@@ -27,7 +27,7 @@ struct TextRow {
 
 // A button calling `op` on the controller `C` it is bound to: a member function such as
 // `&Game_Script::OnTapPause`, or a small lambda where the operation takes arguments. Without one the
-// button calls nothing.
+// button calls nothing; without a label it is an invisible hit area over what lies beneath.
 template <class C>
 struct ButtonRow {
     const char* name;
@@ -100,6 +100,14 @@ Buttons makeButtons(qel::GameObject& parent, C& controller, std::span<const Butt
     for (const ButtonRow<C>& row : rows) {
         std::function<void()> call;
         if (row.op) call = [&controller, op = row.op] { op(controller); };
+        if (!row.label) {
+            // No label: an invisible hit area over a control that a picture beneath draws.
+            qel::GameObject& area = SceneWidgets::box(row.name, parent, row.anchor, row.rect, qel::Color::clear());
+            auto& b = area.addComponent<qel::Button>();
+            if (call) b.onClick.add(std::move(call));
+            out.add(row.name, b);
+            continue;
+        }
         out.add(row.name,
                 SceneWidgets::button(row.name, parent, row.anchor, row.rect, row.label, std::move(call)));
     }

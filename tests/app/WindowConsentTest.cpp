@@ -116,4 +116,18 @@ TEST_F(WindowConsent, TheUntickedPictureIsPaintedAsItsFileWithItsTextAndTheTickC
     EXPECT_GT(tick.g, tick.b + 40);
 }
 
+TEST_F(WindowConsent, TheCheckBoxThePictureDrawsTicksAndUnticksWhereItIsDrawn) {
+    const qel::Rect at = rectOf("ConsentUntick");
+    const qel::Rect box{at.x + 42.0f / 512 * at.width - 2, at.y + 449.0f / 512 * at.height - 2, 4, 4};
+    const auto green = [&] {
+        const auto p = paint().getPixel(static_cast<int>(box.x + 2), static_cast<int>(box.y + 2));
+        return p.g > p.r + 40 && p.g > p.b + 40;
+    };
+    ASSERT_FALSE(green());
+    click(box);
+    EXPECT_TRUE(green()) << "ticked";
+    click(box);
+    EXPECT_FALSE(green()) << "unticked again";
+}
+
 }  // namespace
