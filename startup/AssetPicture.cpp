@@ -27,7 +27,7 @@ bool AssetPicture::put(const qel::HttpRequest& request, qel::GameObject* target)
 }
 
 bool AssetPicture::apply(const qel::HttpRequest& request, qel::GameObject* target, std::string* error) {
-    auto texture = std::make_shared<qel::Texture>(512, 512);
+    auto texture = std::make_shared<qel::Texture>();
     if (!texture->loadImage(std::span<const std::uint8_t>(request.bytes()), error)) return false;
     if (!target) return true;
     if (auto* image = target->getComponent<qel::Image>()) {

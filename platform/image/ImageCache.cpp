@@ -6,9 +6,8 @@
 namespace qel {
 
 bool ImageCache::store(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
-    Texture probe;
     std::string why;
-    if (!probe.loadImage(bytes, &why)) {
+    if (!Texture::isImage(bytes, &why)) {
         if (error) *error = "not an image (" + why + "): " + path;
         return false;
     }

@@ -49,7 +49,7 @@ std::string stbReason() {
 
 Texture::Texture(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(std::make_shared<Pixels>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)) {}
+      pixels_(std::make_shared<Pixels>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4)) {}
 
 const Texture::Pixels& Texture::data() const noexcept {
     static const Pixels kNone;
@@ -97,13 +97,13 @@ struct DecodedImage {
     std::vector<std::uint8_t> bytes;
     int width;
     int height;
-    std::shared_ptr<std::vector<std::uint8_t>> pixels;  // shared with the textures that took them
+    std::shared_ptr<PixelBuffer> pixels;  // shared with the textures that took them
 };
 
 struct EncodedImage {
     int width;
     int height;
-    std::shared_ptr<std::vector<std::uint8_t>> pixels;
+    std::shared_ptr<PixelBuffer> pixels;
     std::vector<std::uint8_t> png;
 };
 
@@ -141,7 +141,12 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
             return true;
         }
     }
-    if (!decode(bytes, error)) return false;
+    auto pixels = std::make_shared<Pixels>();
+    int w = 0, h = 0;
+    if (!decode(bytes, 4, *pixels, w, h, error)) return false;
+    pixels_ = std::move(pixels);
+    width_ = w;
+    height_ = h;
     if (shared.on && bytes.size() <= SharedDecodes::kMaxFileBytes) {
         if (shared.images.size() >= SharedDecodes::kMaxImages) shared.images.clear();
         shared.images.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width_, height_, pixels_});
@@ -149,7 +154,16 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
     return true;
 }
 
-bool Texture::decode(std::span<const std::uint8_t> bytes, std::string* error) {
+bool Texture::isImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    // One channel: a JPEG's chroma is still entropy-decoded and transformed, but neither upsampled nor
+    // converted to RGB, and the thrown-away block is a quarter of the size.
+    Pixels pixels;
+    int w = 0, h = 0;
+    return decode(bytes, 1, pixels, w, h, error);
+}
+
+bool Texture::decode(std::span<const std::uint8_t> bytes, int components, Pixels& out, int& width, int& height,
+                     std::string* error) {
     if (!hasKnownSignature(bytes)) {
         setError(error, "not a PNG, JPEG or GIF image");
         return false;
@@ -173,8 +187,8 @@ bool Texture::decode(std::span<const std::uint8_t> bytes, std::string* error) {
         setError(error, "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
         return false;
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4),
-                                                  stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(
+        stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, components), stbi_image_free);
     if (!data) {
         setError(error, std::string("image decoding failed: ") + stbReason());
         return false;
@@ -183,10 +197,11 @@ bool Texture::decode(std::span<const std::uint8_t> bytes, std::string* error) {
         setError(error, "image size out of range");
         return false;
     }
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    pixels_ = std::make_shared<Pixels>(data.get(), data.get() + size);
-    width_ = w;
-    height_ = h;
+    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * components;
+    // stb_image's own block becomes the texture's storage.
+    out = Pixels(data.release(), size, stbi_image_free);
+    width = w;
+    height = h;
     return true;
 }
 
@@ -200,7 +215,7 @@ std::vector<std::uint8_t> Texture::encodeToPNG() const {
     if (shared.on && !out.empty() && data().size() <= SharedDecodes::kMaxFileBytes * 4) {
         if (shared.encodes.size() >= SharedDecodes::kMaxImages) shared.encodes.clear();
         // A copy of its own: the texture may change its pixels after.
-        shared.encodes.push_back({width_, height_, std::make_shared<std::vector<std::uint8_t>>(data()), out});
+        shared.encodes.push_back({width_, height_, std::make_shared<Pixels>(data()), out});
     }
     return out;
 }

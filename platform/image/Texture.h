@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/image/PixelBuffer.h"
+
 namespace qel {
 
 enum class FilterMode { Point, Bilinear };
@@ -37,8 +39,11 @@ public:
     // 4 * width * height bytes, row by row from the top.
     // Copies of a texture share their pixels until one of them is changed (through the writable span,
     // setPixel or fill), so a decoded picture handed to several users is not copied for each.
-    std::span<const std::uint8_t> pixels() const noexcept { return data(); }
-    std::span<std::uint8_t> pixels() { return own(); }
+    std::span<const std::uint8_t> pixels() const noexcept { return {data().data(), data().size()}; }
+    std::span<std::uint8_t> pixels() {
+        Pixels& p = own();
+        return {p.data(), p.size()};
+    }
     // Coordinates must lie inside the texture.
     Pixel getPixel(int x, int y) const;
     void setPixel(int x, int y, Pixel p);
@@ -50,6 +55,10 @@ public:
     // error is given, say why.
     bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     bool loadImage(std::string_view bytes, std::string* error = nullptr);
+    // Whether loadImage would take these bytes (the same checks and a full decode of the file), for a
+    // caller that keeps only the bytes: the pixels are not kept, and a colour picture is decoded
+    // without its colour conversion. False, with the reason in *error, where loadImage would refuse.
+    static bool isImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     // A process that decodes and encodes the same few images over and over (the ad-operations
     // simulator runs thousands of app runs) may keep the pixels of each file it decoded and the PNG of
     // each image it encoded: the same input always gives the same result. Off by default. Main thread only.
@@ -62,9 +71,11 @@ public:
     WrapMode wrapMode = WrapMode::Repeat;
 
 private:
-    bool decode(std::span<const std::uint8_t> bytes, std::string* error);
+    using Pixels = PixelBuffer;
+    // Checks and decodes bytes into components channels per pixel.
+    static bool decode(std::span<const std::uint8_t> bytes, int components, Pixels& out, int& width, int& height,
+                       std::string* error);
     std::vector<std::uint8_t> encode() const;
-    using Pixels = std::vector<std::uint8_t>;
     const Pixels& data() const noexcept;
     // The pixels for writing: a copy of its own first when they are shared.
     Pixels& own();
