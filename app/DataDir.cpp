@@ -40,6 +40,7 @@ DataDir::~DataDir() {
 
 void DataDir::install() const {
     qel::Files::setPrivateRoot(path_);
+    qel::Files::setPrivateInMemory(memoryFiles_);
     // What is removed at the end of the run need not survive a crash: no waiting for the disk.
     qel::Files::setSyncWrites(!temporary_);
     if (memorySettings_)

@@ -24,6 +24,8 @@ public:
     // Keep the stored settings in memory instead of a database in the folder: for many short runs in
     // one process (the ad-operations simulator), where nothing outlives the run anyway.
     void keepSettingsInMemory() { memorySettings_ = true; }
+    // The same for the files of the private storage (caches, analytics log): the folder stays empty.
+    void keepFilesInMemory() { memoryFiles_ = true; }
     // Points the private storage and the settings database of the run at this folder.
     void install() const;
 
@@ -36,6 +38,7 @@ private:
     std::string path_;
     bool temporary_ = false;
     bool memorySettings_ = false;
+    bool memoryFiles_ = false;
 };
 
 }  // namespace app

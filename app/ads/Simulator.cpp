@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
 #include "platform/http/SimulatedTransport.h"
+#include "platform/files/Files.h"
 #include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
@@ -111,6 +112,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
         {
             const auto data = app::DataDir::temporaryIn(runsFolder());
             data->keepSettingsInMemory();
+            data->keepFilesInMemory();
             app::SessionTally tally;
             app::HeadlessSession::run(scenario, result.seed, plan.length, *data);
             result.tally = tally.finish(engine.realTime());
@@ -125,6 +127,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     timeline.setRetain(true);
     EncryptStringSample::StringCipher::shareDerivations(false);
     qel::Texture::shareCoding(false);
+    qel::Files::setPrivateInMemory(false);
     qel::SimulatedTransport::shareFileReads("");
     qel::Log::setEchoLevel(echo);
 }

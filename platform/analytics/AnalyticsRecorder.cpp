@@ -1,11 +1,5 @@
 #include "platform/analytics/AnalyticsRecorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
@@ -20,34 +14,13 @@ namespace {
 bool g_failureReported = false;
 QEL_REGISTER_STATIC_RESET([] { g_failureReported = false; });
 
-void reportOnce(const std::string& what) {
-    if (g_failureReported) return;
-    g_failureReported = true;
-    Log::warning("Analytics: cannot append to " + what);
-}
-
 void append(const std::string& line) {
-    std::string path = *Files::checkedJoin(Files::privateRoot(), AnalyticsRecorder::kFileName);
-    std::error_code ec;
-    if (!Files::privateRoot().empty()) std::filesystem::create_directories(Files::privateRoot(), ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reportOnce(path + ": " + std::strerror(errno));
+    std::string error;
+    if (Files::append(*Files::checkedJoin(Files::privateRoot(), AnalyticsRecorder::kFileName), line, &error) ||
+        g_failureReported)
         return;
-    }
-    const char* data = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reportOnce(path + ": " + std::strerror(errno));
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    g_failureReported = true;
+    Log::warning("Analytics: " + error);
 }
 
 }  // namespace

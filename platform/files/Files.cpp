@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 
 namespace qel {
 
@@ -29,6 +30,17 @@ std::string& privateRootRef() {
 }
 
 std::atomic<bool> syncWritesFlag{true};
+
+// The private storage when it is kept in memory: file contents by lexically normal path.
+struct MemoryStorage {
+    bool on = false;
+    std::unordered_map<std::string, std::vector<std::uint8_t>> files;
+};
+
+MemoryStorage& memory() {
+    static MemoryStorage m;
+    return m;
+}
 
 void setError(std::string* error, const std::string& what, const std::string& path, int err) {
     if (error) *error = what + " " + path + ": " + std::strerror(err);
@@ -97,7 +109,27 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// The key of path in the in-memory storage, or nothing when that is off or path lies outside the
+// private root (lexically, as the callers join their paths).
+std::optional<std::string> memoryKey(const std::string& path) {
+    if (!memory().on) return std::nullopt;
+    // The callers' own joins (root + "/" + a checked name) are normal already: no path parsing for them.
+    const std::string& root = privateRootRef();
+    if (!root.empty() && root.back() != '/' && path.size() > root.size() + 1 && path.starts_with(root) &&
+        path[root.size()] == '/' && path.back() != '/' && path.back() != '.' && path.find("//") == std::string::npos &&
+        path.find("/./") == std::string::npos && path.find("/../") == std::string::npos)
+        return path;
+    fs::path p = fs::path(path).lexically_normal();
+    if (!isInside(p, fs::path(privateRootRef()).lexically_normal())) return std::nullopt;
+    return p.string();
+}
+
 }  // namespace
+
+void Files::setPrivateInMemory(bool on) {
+    memory().on = on;
+    memory().files.clear();
+}
 
 void Files::setAssetRoot(std::string root) { assetRootRef() = std::move(root); }
 void Files::setPrivateRoot(std::string root) { privateRootRef() = std::move(root); }
@@ -125,11 +157,18 @@ std::optional<std::string> Files::assetPath(std::string_view name) { return chec
 std::optional<std::string> Files::privatePath(std::string_view name) { return checkedJoin(privateRoot(), name); }
 
 bool Files::exists(const std::string& path) {
+    if (const auto key = memoryKey(path)) return memory().files.contains(*key);
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error) {
+    if (const auto key = memoryKey(path)) {
+        const auto it = memory().files.find(*key);
+        if (it != memory().files.end()) return it->second;
+        setError(error, "cannot open", path, ENOENT);
+        return std::nullopt;
+    }
     // O_NONBLOCK so that a FIFO planted in place of a file cannot hang the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -203,6 +242,10 @@ bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> by
         if (error) *error = "the asset folder is read-only: " + path;
         return false;
     }
+    if (const auto key = memoryKey(path)) {
+        memory().files[*key].assign(bytes.begin(), bytes.end());
+        return true;
+    }
     fs::path folder = target.parent_path();
     if (!folder.empty()) {
         std::error_code ec;
@@ -251,7 +294,29 @@ bool Files::writeLines(const std::string& path, const std::vector<std::string>& 
     return writeText(path, text, error);
 }
 
+bool Files::append(const std::string& path, std::string_view text, std::string* error) {
+    if (const auto key = memoryKey(path)) {
+        memory().files[*key].insert(memory().files[*key].end(), text.begin(), text.end());
+        return true;
+    }
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, "cannot append to", path, errno);
+        return false;
+    }
+    const bool ok = writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const int err = errno;
+    ::close(fd);
+    if (!ok) setError(error, "cannot append to", path, err);
+    return ok;
+}
+
 std::size_t Files::sweepTemporaries(const std::string& folder) {
+    // A folder of the in-memory storage holds no half-written files.
+    if (memoryKey((fs::path(folder) / "any").string())) return 0;
     std::size_t removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -16,7 +16,9 @@
 // target + ".tmp." + the writer's process id + "." + a counter; a kill mid-write leaves it behind, and
 // sweepTemporaries removes such leftovers at start-up. A host whose private folder is thrown away at
 // the end of the run turns the syncs off (setSyncWrites): still atomic, not durable, which no one could
-// observe anyway. Writes into the asset folder
+// observe anyway. A process that runs many such short runs (the ad-operations simulator) may keep the
+// private storage in memory instead (setPrivateInMemory): the same operations, answers and error texts
+// for every path inside the private root, and no system call. Writes into the asset folder
 // are refused. Lines: split on "\n" with one trailing "\r" dropped per line, so a final line break
 // yields an empty last entry and an empty file yields one empty entry; writeLines joins with "\n" and
 // adds no final line break, so readLines gives back the non-empty list writeLines wrote.
@@ -40,6 +42,9 @@ public:
     // Whether writes (and the settings database) wait for the disk; on by default.
     static void setSyncWrites(bool sync);
     static bool syncWrites();
+    // Whether the files inside the private root live in this process's memory instead of on disk; each
+    // call starts from an empty storage. Off by default. Main thread only.
+    static void setPrivateInMemory(bool on);
 
     // root + "/" + name, or nothing when name could escape root.
     static std::optional<std::string> checkedJoin(std::string_view root, std::string_view name);
@@ -59,6 +64,10 @@ public:
     static bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static bool writeText(const std::string& path, std::string_view text, std::string* error = nullptr);
     static bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+    // Appends text to the end of the file (created when missing, its folder too), not atomically: for a
+    // log whose lines are only ever added. False when it could not be written in full; *error then says
+    // "cannot append to PATH: reason".
+    static bool append(const std::string& path, std::string_view text, std::string* error = nullptr);
 
     // Removes the temporary files of interrupted writes from folder (not from its subfolders): regular
     // files of the naming above whose writer is this process or no longer runs. Meant for start-up,

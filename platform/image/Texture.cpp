@@ -155,6 +155,8 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
 }
 
 bool Texture::isImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    // Shared decodes: the file's pixels are decoded once for the whole process and then looked up.
+    if (sharedDecodes().on) return Texture().loadImage(bytes, error);
     // One channel: a JPEG's chroma is still entropy-decoded and transformed, but neither upsampled nor
     // converted to RGB, and the thrown-away block is a quarter of the size.
     Pixels pixels;

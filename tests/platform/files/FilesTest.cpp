@@ -31,6 +31,7 @@ protected:
         Files::setPrivateRoot((root / "private").string());
     }
     void TearDown() override {
+        Files::setPrivateInMemory(false);
         Files::setAssetRoot("assets");
         Files::setPrivateRoot("private");
         fs::remove_all(root);
@@ -238,4 +239,45 @@ TEST_F(FilesTest, StartUpSweepRemovesOnlyTemporariesOfWritersThatAreGone) {
     EXPECT_TRUE(fs::is_directory(dir / ("folder.tmp." + dead + ".0")));
     EXPECT_TRUE(fs::is_symlink(dir / ("link.tmp." + dead + ".0")));
     EXPECT_EQ(Files::sweepTemporaries((root / "missing").string()), 0u);
+}
+
+namespace {
+
+// The answers of a fixed sequence of operations, as text, for comparing the disk with the memory.
+std::string transcript(const std::string& priv, const std::string& outside) {
+    std::string t;
+    auto said = [&t](bool ok, const std::string& error) { t += (ok ? "ok " : "no ") + error + "\n"; };
+    std::string error;
+    const std::vector<std::uint8_t> bytes{0, 1, 0xff, 0};
+    said(Files::writeBytes(priv + "/cache/com.maker.game.png", bytes, &error), error);
+    const auto back = Files::readBytes(priv + "/cache/com.maker.game.png");
+    said(back == bytes, "");
+    said(Files::writeText(priv + "/sub/../meta.txt", "a\r\nb\n"), "");
+    said(Files::exists(priv + "/meta.txt") && !Files::exists(priv + "/sub") && !Files::exists(priv + "/cache"), "");
+    const auto lines = Files::readLines(priv + "/meta.txt");
+    said(lines && *lines == std::vector<std::string>{"a", "b", ""}, "");
+    error.clear();
+    said(Files::readBytes(priv + "/absent.png", &error).has_value(), error);
+    said(Files::append(priv + "/analytics.jsonl", "{\"n\":1}\n") && Files::append(priv + "/analytics.jsonl", "{\"n\":2}\n"),
+         *Files::readText(priv + "/analytics.jsonl"));
+    error.clear();
+    said(Files::writeText(priv + "/../assets/x", "sneaky", &error), error);
+    said(Files::writeText(outside, "on disk"), "");
+    return t;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, PrivateStorageInMemoryAnswersAsTheDiskWithoutTouchingIt) {
+    const std::string disk = transcript(at("private"), at("outside-disk.txt"));
+    fs::remove_all(root / "private");
+
+    Files::setPrivateInMemory(true);
+    const std::string memory = transcript(at("private"), at("outside-memory.txt"));
+    EXPECT_EQ(memory, disk);
+    EXPECT_FALSE(fs::exists(root / "private")) << "nothing of the private root reaches the disk";
+    EXPECT_EQ(slurp(at("outside-memory.txt")), "on disk") << "paths outside the private root still do";
+
+    Files::setPrivateInMemory(true);
+    EXPECT_FALSE(Files::exists(at("private/meta.txt"))) << "each run starts from an empty storage";
 }
