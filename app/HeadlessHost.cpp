@@ -1,5 +1,7 @@
 #include "app/HeadlessHost.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +33,10 @@
 namespace app {
 
 int runHeadless(const GameOptions& options) {
+    // A short process that decodes a few large pictures in turn: their blocks are taken from and given
+    // back to the heap instead of being mapped from fresh pages (and faulted in) for each picture.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     std::optional<Scenario> scenario;
     try {
         if (options.scenarioPath.empty())
@@ -51,6 +57,12 @@ int runHeadless(const GameOptions& options) {
     std::unique_ptr<DataDir> data;
     try {
         data = std::make_unique<DataDir>(options.dataDir, std::nullopt);
+        // A throw-away folder is removed at the end, so no one can read it: its settings and files need
+        // not reach the disk at all.
+        if (options.dataDir.empty()) {
+            data->keepSettingsInMemory();
+            data->keepFilesInMemory();
+        }
         writer = std::make_unique<TimelineWriter>(options.timelinePath);
     } catch (const std::exception& e) {
         std::cerr << "qel-game: " << e.what() << "\n";
