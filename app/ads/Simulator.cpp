@@ -14,6 +14,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/http/SimulatedTransport.h"
 #include "platform/files/Files.h"
+#include "platform/gif/GifDecoder.h"
 #include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
@@ -101,6 +102,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     // Every run decrypts the same documents: one key derivation per document for the whole study.
     EncryptStringSample::StringCipher::shareDerivations(true);
     qel::Texture::shareCoding(true);
+    qel::GifDecoder::shareDecodes(true);
     // The asset folder is read-only; the runs' private storage is read afresh.
     qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(QEL_ASSET_DIR).string());
 
@@ -127,6 +129,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     timeline.setRetain(true);
     EncryptStringSample::StringCipher::shareDerivations(false);
     qel::Texture::shareCoding(false);
+    qel::GifDecoder::shareDecodes(false);
     qel::Files::setPrivateInMemory(false);
     qel::SimulatedTransport::shareFileReads("");
     qel::Log::setEchoLevel(echo);

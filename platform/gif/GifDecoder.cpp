@@ -220,10 +220,54 @@ private:
 
 }  // namespace
 
+namespace {
+
+struct SharedAnimation {
+    std::vector<std::uint8_t> bytes;
+    GifDecoder::Options options;
+    GifAnimation animation;
+};
+
+struct SharedDecodes {
+    bool on = false;
+    std::vector<SharedAnimation> animations;
+    static constexpr std::size_t kMaxAnimations = 32;
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+};
+
+SharedDecodes& sharedDecodes() {
+    static SharedDecodes s;
+    return s;
+}
+
+bool sameOptions(const GifDecoder::Options& a, const GifDecoder::Options& b) {
+    return a.filterMode == b.filterMode && a.wrapMode == b.wrapMode && a.maxBytes == b.maxBytes &&
+           a.maxPixels == b.maxPixels;
+}
+
+}  // namespace
+
+void GifDecoder::shareDecodes(bool on) {
+    sharedDecodes().on = on;
+    if (!on) sharedDecodes().animations.clear();
+}
+
 std::optional<GifAnimation> GifDecoder::decode(std::span<const std::uint8_t> bytes, std::string& error,
                                                const Options& options) {
     error.clear();
-    return Decoding(bytes, error, options).run();
+    SharedDecodes& shared = sharedDecodes();
+    if (shared.on) {
+        for (const SharedAnimation& a : shared.animations)
+            if (sameOptions(a.options, options) && a.bytes.size() == bytes.size() &&
+                std::equal(a.bytes.begin(), a.bytes.end(), bytes.begin()))
+                return a.animation;
+    }
+    std::optional<GifAnimation> animation = Decoding(bytes, error, options).run();
+    if (animation && shared.on && bytes.size() <= SharedDecodes::kMaxFileBytes) {
+        if (shared.animations.size() >= SharedDecodes::kMaxAnimations) shared.animations.clear();
+        shared.animations.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), options, *animation});
+    }
+    return animation;
 }
 
 std::optional<GifAnimation> GifDecoder::decode(std::span<const std::uint8_t> bytes, std::string& error) {

@@ -32,6 +32,10 @@ public:
                                               const Options& options);
     static std::optional<GifAnimation> decode(std::span<const std::uint8_t> bytes, std::string& error);
     static std::optional<GifAnimation> decode(std::string_view bytes, std::string& error);
+    // A process that decodes the same few files over and over (the ad-operations simulator) may keep
+    // each animation it decoded and hand out copies, whose frames share their pixels until changed: the
+    // same bytes and options always give the same frames. Off by default. Main thread only.
+    static void shareDecodes(bool on);
 };
 
 }  // namespace qel

@@ -215,4 +215,19 @@ TEST(GifDecoderTest, DamagedOrOversizedFilesFailWithAReason) {
     EXPECT_EQ(decodeError(good, enough), "decoded");
 }
 
+TEST(GifDecoderTest, SharedDecodesHandOutIndependentCopiesAndKeepTheCaps) {
+    const Bytes good = GifBuilder(2, 2, kPalette).frame(full2x2({0, 1, 2, 3})).frame(full2x2({3, 2, 1, 0})).bytes();
+    GifDecoder::shareDecodes(true);
+    GifAnimation first = decode(good);
+    ASSERT_EQ(first.frames.size(), 2u);
+    first.frames[0].texture.setPixel(0, 0, W);  // a caller's change stays its own
+    const GifAnimation second = decode(good);
+    EXPECT_EQ(pixelsOf(second.frames[0].texture), (std::vector<Px>{R, G, B, W}));
+    // A kept decode answers only the options it was made under.
+    GifDecoder::Options small;
+    small.maxBytes = 2 * 16 + 16;
+    EXPECT_NE(decodeError(good, small).find("bytes of frames"), std::string::npos);
+    GifDecoder::shareDecodes(false);
+}
+
 }  // namespace
