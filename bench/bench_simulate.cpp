@@ -8,12 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,42 +15,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ProcessCost.h"
 
 namespace {
 
 constexpr int kSeconds = 104;
 
-struct ProcessCost {
-    double cpuSeconds = -1;
-    double wallSeconds = 0;
-    int status = -1;
-};
-
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-ProcessCost runProcess(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    ProcessCost cost;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return cost;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return cost;
-    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // wait4 counts the process and the children it waited for (its workers).
-    cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return cost;
-}
+using qelbench::ProcessCost;
+using qelbench::runProcess;
 
 std::string program() {
     const char* other = std::getenv("QEL_BENCH_ADS");
