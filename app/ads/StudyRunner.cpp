@@ -106,6 +106,73 @@ int writeReport(const StudySummary& summary, const std::string& outDir) {
     return 0;
 }
 
+// Runs the plan's shard as `jobs` worker processes, a slice each, and merges their summaries.
+// Returns whether a worker could not be started, failed or sent no summary.
+bool runWorkers(const StudyPlan& plan, int jobs, Progress& progress, StudySummary& summary) {
+    bool workerFailed = false;
+    std::vector<Worker> workers;
+    try {
+        for (int j = 0; j < jobs; ++j) workers.push_back(spawn(workerArgs(plan, plan.shard.part(j, jobs))));
+    } catch (const std::exception& e) {
+        std::cerr << "qel-ads: " << e.what() << "\n";
+        for (auto& w : workers) ::kill(w.pid, SIGTERM);
+        workerFailed = true;
+    }
+    std::vector<pollfd> fds;
+    for (auto& w : workers) fds.push_back({w.fd, POLLIN, 0});
+    std::size_t open = workers.size();
+    char buf[65536];
+    while (open > 0) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                Worker& w = workers[i];
+                w.buffer.append(buf, static_cast<std::size_t>(n));
+                for (std::size_t nl; (nl = w.buffer.find('\n')) != std::string::npos;) {
+                    std::string line = w.buffer.substr(0, nl);
+                    w.buffer.erase(0, nl + 1);
+                    if (line == "run")
+                        progress.step();
+                    else if (line.starts_with("summary "))
+                        w.summaryLine = line.substr(8);
+                }
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (std::size_t j = 0; j < workers.size(); ++j) {
+        int status = 0;
+        ::waitpid(workers[j].pid, &status, 0);
+        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !workers[j].summaryLine.empty();
+        if (!ok) {
+            std::cerr << "qel-ads: worker " << j + 1 << " of " << workers.size() << " failed ("
+                      << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                            : "signal " + std::to_string(WTERMSIG(status)))
+                      << ")\n";
+            workerFailed = true;
+            continue;
+        }
+        try {
+            StudySummary part = StudySummary::fromJson(nlohmann::json::parse(workers[j].summaryLine));
+            // The workers' slices make up this process's shard.
+            part.shards = {};
+            summary.merge(part);
+        } catch (const std::exception& e) {
+            std::cerr << "qel-ads: worker " << j + 1 << ": " << e.what() << "\n";
+            workerFailed = true;
+        }
+    }
+    return workerFailed;
+}
+
 }  // namespace
 
 int StudyRunner::work(const StudyPlan& plan) {
@@ -155,66 +222,7 @@ int StudyRunner::simulate(const StudyPlan& plan, int jobs, const std::string& ou
             return 1;
         }
     } else {
-        std::vector<Worker> workers;
-        try {
-            for (int j = 0; j < jobs; ++j) workers.push_back(spawn(workerArgs(plan, plan.shard.part(j, jobs))));
-        } catch (const std::exception& e) {
-            std::cerr << "qel-ads: " << e.what() << "\n";
-            for (auto& w : workers) ::kill(w.pid, SIGTERM);
-            workerFailed = true;
-        }
-        std::vector<pollfd> fds;
-        for (auto& w : workers) fds.push_back({w.fd, POLLIN, 0});
-        std::size_t open = workers.size();
-        char buf[65536];
-        while (open > 0) {
-            if (::poll(fds.data(), fds.size(), -1) < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            for (std::size_t i = 0; i < fds.size(); ++i) {
-                if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-                if (n > 0) {
-                    Worker& w = workers[i];
-                    w.buffer.append(buf, static_cast<std::size_t>(n));
-                    for (std::size_t nl; (nl = w.buffer.find('\n')) != std::string::npos;) {
-                        std::string line = w.buffer.substr(0, nl);
-                        w.buffer.erase(0, nl + 1);
-                        if (line == "run")
-                            progress.step();
-                        else if (line.starts_with("summary "))
-                            w.summaryLine = line.substr(8);
-                    }
-                } else if (n == 0 || errno != EINTR) {
-                    ::close(fds[i].fd);
-                    fds[i].fd = -1;
-                    --open;
-                }
-            }
-        }
-        for (std::size_t j = 0; j < workers.size(); ++j) {
-            int status = 0;
-            ::waitpid(workers[j].pid, &status, 0);
-            const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !workers[j].summaryLine.empty();
-            if (!ok) {
-                std::cerr << "qel-ads: worker " << j + 1 << " of " << workers.size() << " failed ("
-                          << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                                : "signal " + std::to_string(WTERMSIG(status)))
-                          << ")\n";
-                workerFailed = true;
-                continue;
-            }
-            try {
-                StudySummary part = StudySummary::fromJson(nlohmann::json::parse(workers[j].summaryLine));
-                // The workers' slices make up this process's shard.
-                part.shards = {};
-                summary.merge(part);
-            } catch (const std::exception& e) {
-                std::cerr << "qel-ads: worker " << j + 1 << ": " << e.what() << "\n";
-                workerFailed = true;
-            }
-        }
+        workerFailed = runWorkers(plan, jobs, progress, summary);
     }
     if (const int status = writeReport(summary, outDir)) return status;
     if (workerFailed) return 1;
