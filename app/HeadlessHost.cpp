@@ -1,7 +1,5 @@
 #include "app/HeadlessHost.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -33,10 +31,7 @@
 namespace app {
 
 int runHeadless(const GameOptions& options) {
-    // A short process that decodes a few large pictures in turn: their blocks are taken from and given
-    // back to the heap instead of being mapped from fresh pages (and faulted in) for each picture.
-    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    HeadlessSession::keepPictureBlocksOnHeap();
     std::optional<Scenario> scenario;
     try {
         if (options.scenarioPath.empty())

@@ -1,5 +1,7 @@
 #include "app/HeadlessSession.h"
 
+#include <malloc.h>
+
 #include <cmath>
 
 #include "app/AppRun.h"
@@ -25,6 +27,11 @@ SessionOutcome HeadlessSession::run(Scenario scenario, std::uint64_t seed, Sessi
     }
     engine.quit();
     return {runner.scenario().actions.size(), runner.failedActions()};
+}
+
+void HeadlessSession::keepPictureBlocksOnHeap() {
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 }  // namespace app

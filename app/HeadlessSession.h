@@ -37,6 +37,10 @@ public:
     // reads what it needs before starting the next run.
     static SessionOutcome run(Scenario scenario, std::uint64_t seed, SessionLength length, const DataDir& data,
                               const SessionHooks& hooks = {});
+
+    // For a process that runs sessions: the large pictures a run decodes in turn are taken from and
+    // given back to the heap instead of being mapped from fresh pages (and faulted in) each time.
+    static void keepPictureBlocksOnHeap();
 };
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/ads/Simulator.h"
 
 #include <charconv>
-#include <malloc.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -88,10 +87,7 @@ void writeTimeline(const std::string& dir, std::uint64_t seed) {
 
 void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
                     const std::function<void(const RunResult&)>& done) {
-    // Each run allocates and frees the same large pictures; kept on the heap they are not faulted in
-    // from fresh pages every run.
-    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    app::HeadlessSession::keepPictureBlocksOnHeap();
     qel::Engine& engine = qel::Engine::instance();
     qel::Timeline& timeline = qel::Timeline::global();
     const auto echo = qel::Log::echoLevel();
