@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/image/DecodeMemo.h"
+
 namespace qel {
 
 namespace {
@@ -223,21 +225,13 @@ private:
 namespace {
 
 struct SharedAnimation {
-    std::vector<std::uint8_t> bytes;
     GifDecoder::Options options;
     GifAnimation animation;
 };
 
-struct SharedDecodes {
-    bool on = false;
-    std::vector<SharedAnimation> animations;
-    static constexpr std::size_t kMaxAnimations = 32;
-    static constexpr std::size_t kMaxFileBytes = 1 << 20;
-};
-
-SharedDecodes& sharedDecodes() {
-    static SharedDecodes s;
-    return s;
+DecodeMemo<SharedAnimation, 32>& sharedDecodes() {
+    static DecodeMemo<SharedAnimation, 32> memo;
+    return memo;
 }
 
 bool sameOptions(const GifDecoder::Options& a, const GifDecoder::Options& b) {
@@ -247,26 +241,17 @@ bool sameOptions(const GifDecoder::Options& a, const GifDecoder::Options& b) {
 
 }  // namespace
 
-void GifDecoder::shareDecodes(bool on) {
-    sharedDecodes().on = on;
-    if (!on) sharedDecodes().animations.clear();
-}
+void GifDecoder::shareDecodes(bool on) { sharedDecodes().setOn(on); }
 
 std::optional<GifAnimation> GifDecoder::decode(std::span<const std::uint8_t> bytes, std::string& error,
                                                const Options& options) {
     error.clear();
-    SharedDecodes& shared = sharedDecodes();
-    if (shared.on) {
-        for (const SharedAnimation& a : shared.animations)
-            if (sameOptions(a.options, options) && a.bytes.size() == bytes.size() &&
-                std::equal(a.bytes.begin(), a.bytes.end(), bytes.begin()))
-                return a.animation;
-    }
+    auto& shared = sharedDecodes();
+    if (const SharedAnimation* a =
+            shared.find(bytes, [&](const SharedAnimation& kept) { return sameOptions(kept.options, options); }))
+        return a->animation;
     std::optional<GifAnimation> animation = Decoding(bytes, error, options).run();
-    if (animation && shared.on && bytes.size() <= SharedDecodes::kMaxFileBytes) {
-        if (shared.animations.size() >= SharedDecodes::kMaxAnimations) shared.animations.clear();
-        shared.animations.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), options, *animation});
-    }
+    if (animation && shared.on()) shared.keep(bytes, {options, *animation});
     return animation;
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/image/DecodeMemo.h"
+
 namespace qel {
 
 namespace {
@@ -94,7 +96,6 @@ bool Texture::loadImage(std::string_view bytes, std::string* error) {
 namespace {
 
 struct DecodedImage {
-    std::vector<std::uint8_t> bytes;
     int width;
     int height;
     std::shared_ptr<PixelBuffer> pixels;  // shared with the textures that took them
@@ -108,11 +109,10 @@ struct EncodedImage {
 };
 
 struct SharedDecodes {
-    bool on = false;
-    std::vector<DecodedImage> images;
-    std::vector<EncodedImage> encodes;
     static constexpr std::size_t kMaxImages = 64;
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    DecodeMemo<DecodedImage, kMaxImages, kMaxFileBytes> images;
+    std::vector<EncodedImage> encodes;
 };
 
 SharedDecodes& sharedDecodes() {
@@ -123,23 +123,17 @@ SharedDecodes& sharedDecodes() {
 }  // namespace
 
 void Texture::shareCoding(bool on) {
-    sharedDecodes().on = on;
-    if (!on) {
-        sharedDecodes().images.clear();
-        sharedDecodes().encodes.clear();
-    }
+    sharedDecodes().images.setOn(on);
+    if (!on) sharedDecodes().encodes.clear();
 }
 
 bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error) {
-    SharedDecodes& shared = sharedDecodes();
-    if (shared.on) {
-        for (const DecodedImage& d : shared.images) {
-            if (d.bytes.size() != bytes.size() || !std::equal(d.bytes.begin(), d.bytes.end(), bytes.begin())) continue;
-            pixels_ = d.pixels;
-            width_ = d.width;
-            height_ = d.height;
-            return true;
-        }
+    auto& images = sharedDecodes().images;
+    if (const DecodedImage* d = images.find(bytes)) {
+        pixels_ = d->pixels;
+        width_ = d->width;
+        height_ = d->height;
+        return true;
     }
     auto pixels = std::make_shared<Pixels>();
     int w = 0, h = 0;
@@ -147,16 +141,13 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
     pixels_ = std::move(pixels);
     width_ = w;
     height_ = h;
-    if (shared.on && bytes.size() <= SharedDecodes::kMaxFileBytes) {
-        if (shared.images.size() >= SharedDecodes::kMaxImages) shared.images.clear();
-        shared.images.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width_, height_, pixels_});
-    }
+    images.keep(bytes, {width_, height_, pixels_});
     return true;
 }
 
 bool Texture::isImage(std::span<const std::uint8_t> bytes, std::string* error) {
     // Shared decodes: the file's pixels are decoded once for the whole process and then looked up.
-    if (sharedDecodes().on) return Texture().loadImage(bytes, error);
+    if (sharedDecodes().images.on()) return Texture().loadImage(bytes, error);
     // One channel: a JPEG's chroma is still entropy-decoded and transformed, but neither upsampled nor
     // converted to RGB, and the thrown-away block is a quarter of the size.
     Pixels pixels;
@@ -209,12 +200,13 @@ bool Texture::decode(std::span<const std::uint8_t> bytes, int components, Pixels
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
     SharedDecodes& shared = sharedDecodes();
-    if (shared.on) {
+    const bool on = shared.images.on();
+    if (on) {
         for (const EncodedImage& e : shared.encodes)
             if (e.width == width_ && e.height == height_ && (e.pixels == pixels_ || *e.pixels == data())) return e.png;
     }
     std::vector<std::uint8_t> out = encode();
-    if (shared.on && !out.empty() && data().size() <= SharedDecodes::kMaxFileBytes * 4) {
+    if (on && !out.empty() && data().size() <= SharedDecodes::kMaxFileBytes * 4) {
         if (shared.encodes.size() >= SharedDecodes::kMaxImages) shared.encodes.clear();
         // A copy of its own: the texture may change its pixels after.
         shared.encodes.push_back({width_, height_, std::make_shared<Pixels>(data()), out});
