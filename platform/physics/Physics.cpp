@@ -1,5 +1,6 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -66,17 +67,25 @@ void Physics::stepTriggers() {
     for (Collider* c : engine().findObjectsOfType<Collider>()) {
         if (c->enabled()) live.push_back(c);
     }
-    std::map<std::uint64_t, Collider*> bySerial;
-    for (Collider* c : live) bySerial[c->serial()] = c;
+    const bool anyTrigger = std::any_of(live.begin(), live.end(), [](const Collider* c) { return c->isTrigger; });
+    if (!anyTrigger && contacts().empty()) return;
+    // Each shape's box once per step, not once for every trigger it is tested against.
+    std::vector<Bounds> bounds;
+    bounds.reserve(live.size());
+    for (const Collider* c : live) bounds.push_back(c->worldBounds());
     std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-    for (Collider* t : live) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const Collider* t = live[i];
         if (!t->isTrigger) continue;
-        const Bounds tb = t->worldBounds();
-        for (Collider* o : live) {
+        for (std::size_t j = 0; j < live.size(); ++j) {
+            const Collider* o = live[j];
             if (o == t || &o->gameObject() == &t->gameObject()) continue;
-            if (tb.intersects(o->worldBounds())) now.insert({t->serial(), o->serial()});
+            if (bounds[i].intersects(bounds[j])) now.insert({t->serial(), o->serial()});
         }
     }
+    if (now == contacts()) return;
+    std::map<std::uint64_t, Collider*> bySerial;
+    for (Collider* c : live) bySerial[c->serial()] = c;
     std::vector<std::pair<Collider*, Collider*>> entered, left;
     for (const auto& pair : now)
         if (!contacts().contains(pair)) entered.push_back({bySerial[pair.first], bySerial[pair.second]});
