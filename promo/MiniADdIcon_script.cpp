@@ -11,11 +11,11 @@
 #include "platform/engine/Transform.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
-#include "platform/image/ImageCache.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "sdk/HalvornAds.h"
+#include "startup/IconDownload.h"
 
 using QelAdSdk::HalvornAds;
 
@@ -192,13 +192,7 @@ qel::Routine MiniADdIcon_script::preDownload() {
     qel::HttpRequest* www = request.get();
     qel::WaitUntil finished{[www] { return www->isDone(); }};
     co_await finished;
-    if (!www->error().empty()) {
-        qel::Log::write("Internet not connected-- couldnot find icon");
-        co_return;
-    }
-    // Only a picture is kept: a cached file is never fetched again, so a page served in its place would stay.
-    std::string error;
-    if (!qel::ImageCache::store(*file, www->bytes(), &error)) qel::Log::write("icon not cached: " + error);
+    IconDownload::keep(*www, *file);
 }
 
 void MiniADdIcon_script::ManageswitchController() {

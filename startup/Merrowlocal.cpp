@@ -23,7 +23,6 @@
 #include "platform/engine/Time.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
-#include "platform/image/ImageCache.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "promo/NativeAdTest.h"
@@ -37,6 +36,7 @@
 #include "sdk/UtilsQelSdk.h"
 #include "startup/AdManagerTemplate.h"
 #include "startup/AssetPicture.h"
+#include "startup/IconDownload.h"
 #include "startup/PrivacyTextGetter.h"
 #include "startup/StreamingAssets.h"
 
@@ -401,33 +401,19 @@ qel::Routine Merrowlocal::cacheIcon() {
     // The package name comes from a configuration location: it may only name a file in private storage.
     const std::optional<std::string> file =
         tempaddpackage ? qel::Files::privatePath(*tempaddpackage + ".png") : std::nullopt;
-    if (!url || !file) {
-        qel::Log::write("icon skipped: no cache file name for " + url.value_or(""));
+    const bool nameless = !url || !file;
+    if (nameless) qel::Log::write("icon skipped: no cache file name for " + url.value_or(""));
+    if (nameless || qel::Files::exists(*file)) {
         qel::NextFrame next;
         co_await next;
-        ++iterateicon;
-        loadAddsicon();
-        co_return;
+    } else {
+        // The location comes from a document: only http and https go out.
+        std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(*url);
+        qel::HttpRequest* www = request.get();
+        qel::WaitUntil finished{[www] { return www->isDone(); }};
+        co_await finished;
+        if (!IconDownload::keep(*www, *file)) co_return;
     }
-    if (qel::Files::exists(*file)) {
-        qel::NextFrame next;
-        co_await next;
-        ++iterateicon;
-        loadAddsicon();
-        co_return;
-    }
-    // The location comes from a document: only http and https go out.
-    std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(*url);
-    qel::HttpRequest* www = request.get();
-    qel::WaitUntil finished{[www] { return www->isDone(); }};
-    co_await finished;
-    if (!www->error().empty()) {
-        qel::Log::write("Internet not connected-- couldnot find icon");
-        co_return;
-    }
-    std::string error;
-    // Only bytes that decode as an image are cached; anything else would stay for good.
-    if (!qel::ImageCache::store(*file, www->bytes(), &error)) qel::Log::write("icon not cached: " + error);
     ++iterateicon;
     loadAddsicon();
 }
