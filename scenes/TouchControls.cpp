@@ -51,8 +51,7 @@ std::shared_ptr<const qel::Texture> disc(std::uint8_t alpha) {
 
 void buildTouchControls(qel::GameObject& group, qel::FirstPersonRig& rig, qel::SniperGun& gun, qel::Button& fireButton) {
     auto& js = group.addComponent<qel::VirtualJoystick>();
-    if (qel::GameObject* look = group.transform().find("LookArea") ? &group.transform().find("LookArea")->gameObject() : nullptr)
-        js.pads.push_back({look, "Mouse X", "Mouse Y"});
+    if (qel::Transform* look = group.transform().find("LookArea")) js.pads.push_back({&look->gameObject(), "Mouse X", "Mouse Y"});
     qel::GameObject& stick = makeBox(group, kMoveStick);
     stick.getComponent<qel::Image>()->raycastTarget = false;
     js.sticks.push_back({&stick, "Horizontal", "Vertical"});
