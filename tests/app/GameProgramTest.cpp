@@ -101,6 +101,12 @@ TEST_F(GameProgram, AReadOnlyDataFolderIsSaidOnStderrAndTheRunGoesOn) {
                               fs::perms::others_read | fs::perms::others_exec);
     // Root writes into any folder: run as an unprivileged user to see a folder that is really read-only.
     const std::string prefix = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    // A build in a private folder (a clone under mktemp -d) cannot be run by that user at all.
+    if (!prefix.empty() &&
+        std::system(("cd '" QEL_BINARY_DIR "' && " + prefix + " sh -c 'test -x bin/qel-game && test -r \"" QEL_ASSET_SERVER_DIR
+                     "/DefaultLaunch.json\" && test -x \"" QEL_ASSET_DIR "\"' 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "the build folder is not reachable by an unprivileged user";
     const GameRun r = run("--headless --seconds 1 --data-dir '" + data.string() + "'", "", prefix);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("settings.db: unable to open database file; settings of this run will not be kept\n"));
