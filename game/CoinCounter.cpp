@@ -9,6 +9,10 @@ std::string CoinCounter::describe(int videoCoins, int dailyBonus) {
 
 void CoinCounter::update() {
     if (!text) return;
+    const std::uint64_t revision = qel::Settings::revision();
+    if (text == shownOn_ && revision == shownAt_) return;
+    shownOn_ = text;
+    shownAt_ = revision;
     text->text = describe(qel::Settings::GetInt("TotalEarning"), qel::Settings::GetInt(kDailyBonusKey));
 }
 

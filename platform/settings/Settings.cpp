@@ -14,6 +14,8 @@ std::unique_ptr<SettingsStore>& current() {
     return store;
 }
 
+std::uint64_t revisionCounter = 0;
+
 void reportFailure(std::string_view op, std::string_view key) {
     Log::warning("Settings: " + std::string(op) + " of \"" + std::string(key) + "\" was not stored");
 }
@@ -31,16 +33,19 @@ bool Settings::HasKey(std::string_view key) { return store().has(key); }
 
 void Settings::SetInt(std::string_view key, int value) {
     record("settings", {{"key", key}, {"value", value}});
+    ++revisionCounter;
     if (!store().setInt(key, value)) reportFailure("SetInt", key);
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) {
     record("settings", {{"key", key}, {"value", value}});
+    ++revisionCounter;
     if (!store().setString(key, value)) reportFailure("SetString", key);
 }
 
 void Settings::DeleteKey(std::string_view key) {
     record("settings", {{"key", key}, {"value", nullptr}});
+    ++revisionCounter;
     if (!store().remove(key)) reportFailure("DeleteKey", key);
 }
 
@@ -60,8 +65,11 @@ bool Settings::openDatabase(const std::string& path) {
 
 void Settings::setStore(std::unique_ptr<SettingsStore> store) {
     current() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
+    ++revisionCounter;
 }
 
 SettingsStore& Settings::store() { return *current(); }
+
+std::uint64_t Settings::revision() { return revisionCounter; }
 
 }  // namespace qel

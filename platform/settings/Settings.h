@@ -10,6 +10,7 @@
 // The store is device state, not state of one app run: StaticReset leaves it alone, so a new run in
 // the same process sees what the previous one stored, as after a restart.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ public:
     // Replaces the backing store; nullptr returns to a fresh in-memory store.
     static void setStore(std::unique_ptr<SettingsStore> store);
     static SettingsStore& store();
+
+    // Changes with every write and every change of store, so a reader that shows a stored value can
+    // skip re-reading it while the revision it last read at is still current.
+    static std::uint64_t revision();
 };
 
 }  // namespace qel

@@ -103,6 +103,27 @@ TEST_P(SettingsFacade, EveryWriteIsOneTimelineEvent) {
     EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(*events[2]->get("value"))) << "a delete records null";
 }
 
+// A reader that caches what it showed relies on the revision moving on every write, also a write of
+// the value already stored, and on a change of store.
+TEST_P(SettingsFacade, RevisionMovesOnWritesAndStoreChangesOnly) {
+    using qel::Settings;
+    std::uint64_t seen = Settings::revision();
+    const std::function<void()> writes[] = {
+        [] { Settings::SetInt("TotalEarning", 5); },  [] { Settings::SetInt("TotalEarning", 5); },
+        [] { Settings::SetString("GameId", "x"); },   [] { Settings::DeleteKey("GameId"); },
+        [] { Settings::DeleteKey("absent"); },        [this] { Settings::setStore(GetParam().make(dir.path)); },
+    };
+    for (std::size_t i = 0; i < std::size(writes); ++i) {
+        writes[i]();
+        EXPECT_NE(Settings::revision(), seen) << "write " << i;
+        seen = Settings::revision();
+    }
+    (void)Settings::GetInt("TotalEarning");
+    (void)Settings::GetString("GameId");
+    (void)Settings::HasKey("GameId");
+    EXPECT_EQ(Settings::revision(), seen) << "reads leave it";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, SettingsFacade,
     ::testing::Values(StoreCase{"Memory", [](const fs::path&) { return std::make_unique<qel::MemorySettingsStore>(); }},
