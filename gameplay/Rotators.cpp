@@ -3,16 +3,22 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
-void spinAbout(qel::Transform& t, qel::Vec3 axis, float degrees) {
-    t.setLocalRotation(t.localRotation() * qel::Quat::angleAxis(degrees, axis));
+void Spin::apply(qel::Transform& t, qel::Vec3 axis, float degrees) {
+    if (!known_ || degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z) {
+        turn_ = qel::Quat::angleAxis(degrees, axis);
+        degrees_ = degrees;
+        axis_ = axis;
+        known_ = true;
+    }
+    t.setLocalRotation(t.localRotation() * turn_);
 }
 
 void Rotator::fixedUpdate() {
-    if (rotate) spinAbout(transform(), qel::Vec3::forward(), rotationSpeed);
+    if (rotate) spin_.apply(transform(), qel::Vec3::forward(), rotationSpeed);
 }
-void ObjectRotaion::update() { spinAbout(transform(), qel::Vec3::up(), 50 * qel::Time::deltaTime()); }
-void rotation::update() { spinAbout(transform(), qel::Vec3::up(), speed); }
-void rotation1::update() { spinAbout(transform(), qel::Vec3::right(), speed); }
-void rotation2::update() { spinAbout(transform(), qel::Vec3::forward(), speed); }
-void imagerotate::update() { spinAbout(transform(), qel::Vec3::forward(), speed * qel::Time::deltaTime()); }
-void planetrotate::update() { spinAbout(transform(), qel::Vec3::forward(), speed * qel::Time::deltaTime()); }
+void ObjectRotaion::update() { spin_.apply(transform(), qel::Vec3::up(), 50 * qel::Time::deltaTime()); }
+void rotation::update() { spin_.apply(transform(), qel::Vec3::up(), speed); }
+void rotation1::update() { spin_.apply(transform(), qel::Vec3::right(), speed); }
+void rotation2::update() { spin_.apply(transform(), qel::Vec3::forward(), speed); }
+void imagerotate::update() { spin_.apply(transform(), qel::Vec3::forward(), speed * qel::Time::deltaTime()); }
+void planetrotate::update() { spin_.apply(transform(), qel::Vec3::forward(), speed * qel::Time::deltaTime()); }

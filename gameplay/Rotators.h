@@ -7,47 +7,78 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
-// Turns a transform about one of its own axes.
-void spinAbout(qel::Transform& t, qel::Vec3 axis, float degrees);
+// Turns a transform about one of its own axes. A prop turns by the same angle frame after frame (a fixed
+// speed, a fixed frame time), so the turn of the last angle is kept rather than worked out anew.
+class Spin {
+public:
+    void apply(qel::Transform& t, qel::Vec3 axis, float degrees);
+
+private:
+    float degrees_ = 0;
+    qel::Vec3 axis_;
+    qel::Quat turn_ = qel::Quat::identity();
+    bool known_ = false;
+};
 
 class Rotator : public qel::Component {
 public:
     float rotationSpeed = 2;
     bool rotate = false;
     void fixedUpdate() override;
+
+private:
+    Spin spin_;
 };
 
 class ObjectRotaion : public qel::Component {
 public:
     void update() override;
+
+private:
+    Spin spin_;
 };
 
 class rotation : public qel::Component {
 public:
     float speed = 0;
     void update() override;
+
+private:
+    Spin spin_;
 };
 
 class rotation1 : public qel::Component {
 public:
     float speed = 0;
     void update() override;
+
+private:
+    Spin spin_;
 };
 
 class rotation2 : public qel::Component {
 public:
     float speed = 0;
     void update() override;
+
+private:
+    Spin spin_;
 };
 
 class imagerotate : public qel::Component {
 public:
     float speed = 0;
     void update() override;
+
+private:
+    Spin spin_;
 };
 
 class planetrotate : public qel::Component {
 public:
     float speed = 0;
     void update() override;
+
+private:
+    Spin spin_;
 };

@@ -87,6 +87,14 @@ TEST(Props, RotatorsTurnAboutTheirAxesAtTheirRates) {
     EXPECT_NEAR(steady.transform().localRotation().eulerAngles().y, 50, 0.01f);
     EXPECT_NEAR(perFrame.transform().localRotation().eulerAngles().y, 100, 0.01f) << "2 degrees a frame at 50 fps";
     EXPECT_NEAR(image.transform().localRotation().eulerAngles().z, 90, 0.01f);
+
+    // A new speed or a slowed clock turns by the new angle from the next frame on.
+    perFrame.speed = -1;
+    image.speed = 45;
+    qel::engine().setTimeScale(0.5f);
+    h.runFor(1.0);
+    EXPECT_NEAR(perFrame.transform().localRotation().eulerAngles().y, 50, 0.01f);
+    EXPECT_NEAR(image.transform().localRotation().eulerAngles().z, 90 + 22.5f, 0.01f);
 }
 
 TEST(Props, WaterScrollsWithGameTimeAndTheBulletFliesAtTheGlass) {
