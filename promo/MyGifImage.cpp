@@ -42,6 +42,7 @@ void MyGifImage::SetGifFromFrames(const std::vector<MyGifFrame>& frames, int loo
     loopCount_ = loopCount;
     fit(width, height);
     show(0);
+    shownTick_ = -1;
     if (gameObject().activeInHierarchy()) playback_ = startRoutine(play());
 }
 
@@ -70,7 +71,11 @@ qel::Routine MyGifImage::play() {
     while (true) {
         qel::WaitForEndOfFrame end;
         co_await end;
-        show(frameAt(qel::engine().realTime(), frames_.size()));
+        const double t = qel::engine().realTime();
+        const double tick = std::floor(t * kFramesPerSecond);
+        if (tick == shownTick_) continue;
+        shownTick_ = tick;
+        show(frameAt(t, frames_.size()));
     }
 }
 

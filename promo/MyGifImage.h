@@ -46,6 +46,8 @@ private:
 
     std::vector<MyGifFrame> frames_;
     std::size_t current_ = 0;
+    // floor(t * 11) of the frame shown by playback: a frame is shown for several display frames.
+    double shownTick_ = -1;
     int loopCount_ = 0;
     std::optional<qel::RoutineId> playback_;
     std::optional<qel::Vec2> designSize_;  // the sizeDelta the scene gave, before any fitting
