@@ -10,7 +10,10 @@ namespace qel {
 namespace {
 
 struct State {
+    // The first `used` are this frame's; the rest are last frame's, kept so that the same calls frame
+    // after frame write into storage (texts' buffers) they already have.
     std::vector<GuiCommand> commands;
+    std::size_t used = 0;
     std::int64_t frame = -1;  // the frame the commands belong to
     struct Click {
         Vec2 at;
@@ -31,14 +34,29 @@ std::vector<GuiCommand>& current() {
     State& s = state();
     const std::int64_t now = engine().frameCount();
     if (s.frame != now) {
-        s.commands.clear();
+        // Slots beyond last frame's count would otherwise hold older textures alive for good.
+        s.commands.resize(s.used);
+        s.used = 0;
         s.frame = now;
     }
     return s.commands;
 }
 
 void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style, std::shared_ptr<const Texture> tex = {}) {
-    current().push_back(GuiCommand{kind, r, std::string(text), style, std::move(tex), Gui::color});
+    std::vector<GuiCommand>& commands = current();
+    std::size_t& used = state().used;
+    if (used == commands.size()) {
+        commands.push_back(GuiCommand{kind, r, std::string(text), style, std::move(tex), Gui::color});
+    } else {
+        GuiCommand& c = commands[used];
+        c.kind = kind;
+        c.rect = r;
+        c.text.assign(text);
+        c.style = style;
+        c.texture = std::move(tex);
+        c.tint = Gui::color;
+    }
+    ++used;
 }
 
 }  // namespace
@@ -82,7 +100,11 @@ void Gui::click(Vec2 screenPoint) {
     clicks.push_back({screenPoint, next});
 }
 
-const std::vector<GuiCommand>& Gui::commands() { return current(); }
+const std::vector<GuiCommand>& Gui::commands() {
+    std::vector<GuiCommand>& commands = current();
+    commands.resize(state().used);
+    return commands;
+}
 
 void Gui::resetStatics() {
     state() = State{};

@@ -26,10 +26,14 @@ private:
 
 TEST(Gui, CommandsAreThisFramesOnly) {
     EngineHarness h;
-    bool drawing = true;
+    enum { All, BoxOnly, Nothing } drawing = All;
     auto tex = std::make_shared<qel::Texture>(4, 4);
     h.engine().create("hud").addComponent<Drawer>([&] {
-        if (!drawing) return;
+        if (drawing == Nothing) return;
+        if (drawing == BoxOnly) {
+            Gui::box({5, 5, 8, 8}, "b");
+            return;
+        }
         qel::GuiStyle s;
         s.fontSize = 72;
         Gui::label({0, 0, 1280, 14}, "16.7 ms (60 fps)", s);
@@ -46,7 +50,18 @@ TEST(Gui, CommandsAreThisFramesOnly) {
     EXPECT_EQ(c[1].kind, GuiCommand::Kind::Box);
     EXPECT_EQ(c[2].texture, tex);
 
-    drawing = false;
+    // Fewer and other calls than the frame before: nothing of the earlier commands shows through.
+    drawing = BoxOnly;
+    h.frame();
+    h.frame();
+    ASSERT_EQ(Gui::commands().size(), 1u);
+    EXPECT_EQ(Gui::commands()[0].kind, GuiCommand::Kind::Box);
+    EXPECT_EQ(Gui::commands()[0].text, "b");
+    EXPECT_EQ(Gui::commands()[0].style.fontSize, qel::GuiStyle{}.fontSize);
+    EXPECT_EQ(Gui::commands()[0].rect.x, 5);
+    EXPECT_EQ(tex.use_count(), 1) << "a texture no longer drawn is not held";
+
+    drawing = Nothing;
     h.frame();
     EXPECT_TRUE(Gui::commands().empty());
 }
