@@ -51,8 +51,9 @@ detail::OwnedWork& Engine::workOf(Component& c) {
     return *c.work_;
 }
 
-Engine& Engine::instance() {
+Engine& Engine::make() {
     static Engine engine;
+    instance_ = &engine;
     return engine;
 }
 

@@ -43,7 +43,12 @@ struct OwnedWork {
 
 class Engine {
 public:
-    static Engine& instance();
+    // Inline: it is asked for many times a frame.
+    static Engine& instance() {
+        if (!instance_) [[unlikely]]
+            return make();
+        return *instance_;
+    }
 
     Engine();
     ~Engine();
@@ -139,6 +144,9 @@ private:
 
     using RoutineEntry = detail::RoutineEntry;
     using ScheduledCall = detail::ScheduledCall;
+
+    static Engine& make();
+    static inline Engine* instance_ = nullptr;
 
     static bool ticking(const Component* c);
     static detail::OwnedWork& workOf(Component& c);

@@ -32,6 +32,7 @@ struct Fed {
 struct State {
     std::int64_t frame = -1;
     std::array<bool, kSwitches> held{}, down{}, up{};
+    bool edged = false;  // some entry of down or up is set
     std::vector<Touch> touches;
     Vec2 mouse, mouseDelta, scroll;
     Vec2 fedMouse, fedScroll;
@@ -51,17 +52,31 @@ Touch* finger(std::vector<Touch>& touches, int id) {
     return nullptr;
 }
 
+void feed(State& s);
+
 void commit(State& s) {
-    s.down.fill(false);
-    s.up.fill(false);
+    if (s.edged) {
+        s.down.fill(false);
+        s.up.fill(false);
+        s.edged = false;
+    }
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
 
-    // One edge per switch and per finger and frame; whatever follows an edge waits for the next frame,
-    // in order, so no press or tap is lost.
+    if (!s.queue.empty()) feed(s);
+
+    s.mouseDelta = s.fedMouse - s.mouse;
+    s.mouse = s.fedMouse;
+    s.scroll = s.fedScroll;
+    s.fedScroll = {};
+}
+
+// One edge per switch and per finger and frame; whatever follows an edge waits for the next frame,
+// in order, so no press or tap is lost.
+void feed(State& s) {
     std::set<int> edgedSwitch, edgedFinger;
     std::vector<Fed> later;
     for (const Fed& f : s.queue) {
@@ -74,6 +89,7 @@ void commit(State& s) {
             if (s.held[i] == f.down) continue;  // a repeat changes nothing
             s.held[i] = f.down;
             (f.down ? s.down : s.up)[i] = true;
+            s.edged = true;
             edgedSwitch.insert(f.id);
             continue;
         }
@@ -100,11 +116,6 @@ void commit(State& s) {
         }
     }
     s.queue = std::move(later);
-
-    s.mouseDelta = s.fedMouse - s.mouse;
-    s.mouse = s.fedMouse;
-    s.scroll = s.fedScroll;
-    s.fedScroll = {};
 }
 
 // The state of the current frame.
