@@ -1,15 +1,23 @@
 #include "sdk/IDsElementReader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "sdk/HalvornAds.h"
 
 namespace QelAdSdk {
 
+IDsElementReader::IDsElementReader(pugi::xml_node element) : element_(element) {
+    for (pugi::xml_attribute a : element_.attributes()) byName_.emplace_back(a.name(), a.value());
+    std::stable_sort(byName_.begin(), byName_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 Text IDsElementReader::raw(const char* name) const {
-    pugi::xml_attribute attr = element_.attribute(name);
-    if (!attr) return std::nullopt;
-    return std::string(attr.value());
+    const std::string_view key(name);
+    const auto it = std::lower_bound(byName_.begin(), byName_.end(), key,
+                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
+    if (it == byName_.end() || it->first != key) return std::nullopt;
+    return std::string(it->second);
 }
 
 Text IDsElementReader::text(const char* name) const {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -21,7 +23,7 @@ public:
     // a game; the configuration checker sets it.
     static inline std::function<void(const char* name, Rule rule, std::ptrdiff_t elementOffset)> onRead;
 
-    explicit IDsElementReader(pugi::xml_node element) : element_(element) {}
+    explicit IDsElementReader(pugi::xml_node element);
 
     // The attribute's text, or none when absent.
     Text text(const char* name) const;
@@ -52,6 +54,9 @@ private:
     }
 
     pugi::xml_node element_;
+    // The element's attributes by name, the first of a repeated name first, as the document's own
+    // look-up finds it: a parse reads a hundred attributes of an element that has as many.
+    std::vector<std::pair<std::string_view, const char*>> byName_;
 };
 
 }  // namespace QelAdSdk

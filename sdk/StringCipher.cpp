@@ -54,7 +54,8 @@ qel::Rijndael256 derive(std::string_view passPhrase, std::span<const std::uint8_
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = byte(i);
-    if (c < 0x80) return 1;
+    if (c < 0x80) [[likely]]
+        return 1;
     std::size_t n;
     unsigned char lo = 0x80, hi = 0xBF;
     if (c >= 0xC2 && c <= 0xDF) n = 2;
@@ -75,10 +76,24 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     return n;
 }
 
-// Decoding as UTF-8 text: each ill-formed byte becomes U+FFFD.
+// Where the first ill-formed sequence starts, or the size when there is none.
+std::size_t firstIllFormed(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = utf8SequenceLength(bytes, i);
+        if (n == 0) break;
+        i += n;
+    }
+    return i;
+}
+
+// Decoding as UTF-8 text: each ill-formed byte becomes U+FFFD. Well-formed text (every real document)
+// is returned as it is.
 std::string asUtf8Text(std::string bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t bad = firstIllFormed(bytes);
+    if (bad == bytes.size()) return bytes;
+    std::string out(bytes, 0, bad);
+    for (std::size_t i = bad; i < bytes.size();) {
         if (std::size_t n = utf8SequenceLength(bytes, i)) {
             out.append(bytes, i, n);
             i += n;
@@ -90,14 +105,7 @@ std::string asUtf8Text(std::string bytes) {
     return out;
 }
 
-bool isWellFormedUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = utf8SequenceLength(bytes, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
+bool isWellFormedUtf8(std::string_view bytes) { return firstIllFormed(bytes) == bytes.size(); }
 
 // The plain bytes as decrypted, before they are read as UTF-8 text.
 std::optional<std::string> decryptBytes(std::string_view cipherText, std::string_view passPhrase) {

@@ -59,6 +59,25 @@ bool isInside(const fs::path& path, const fs::path& root) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
+// An absolute path that lexical normalisation leaves as it is.
+bool isCleanAbsolute(std::string_view p) {
+    if (p.empty() || p.front() != '/') return false;
+    if (p.size() == 1) return true;
+    if (p.back() == '/' || p.ends_with("/.") || p.ends_with("/..")) return false;
+    return p.find("//") == std::string_view::npos && p.find("/./") == std::string_view::npos &&
+           p.find("/../") == std::string_view::npos;
+}
+
+// isInside(normalised(path), normalised(root)), by comparing the texts when both are clean already:
+// every write asks it of the asset folder.
+bool lexicallyInside(const std::string& path, const std::string& root) {
+    if (isCleanAbsolute(path) && isCleanAbsolute(root)) {
+        if (root.size() == 1) return true;
+        return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '/');
+    }
+    return isInside(normalised(path), normalised(root));
+}
+
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -238,7 +257,7 @@ bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> by
         if (error) *error = "not a file name: \"" + path + "\"";
         return false;
     }
-    if (!assetRoot().empty() && isInside(normalised(path), normalised(assetRoot()))) {
+    if (!assetRoot().empty() && lexicallyInside(path, assetRoot())) {
         if (error) *error = "the asset folder is read-only: " + path;
         return false;
     }

@@ -162,6 +162,17 @@ TEST_F(ConfigDocumentParser, OrderTextsAreSplitWithoutTrimming) {
     EXPECT_EQ(orderOf(8), (std::vector<std::string>{"fb", ""}));
 }
 
+// The XML reader takes a repeated attribute; the parse reads its first value, wherever it stands.
+TEST_F(ConfigDocumentParser, AnAttributeGivenTwiceReadsItsFirstValue) {
+    std::string xml = document(with(localDocument(), {{"ExitAdOrder", "chartboost"}, {"SelectionAdOrder", "fb"}}));
+    const std::size_t end = xml.find("/>");
+    ASSERT_NE(end, std::string::npos);
+    xml.insert(end, " SelectionAdOrder=\"admob\" ExitAdOrder=\"unityad\" ");
+    parseAs(XML::Local, xml);
+    EXPECT_EQ(orderOf(0), std::vector<std::string>{"fb"});
+    EXPECT_EQ(orderOf(2), std::vector<std::string>{"chartboost"});
+}
+
 TEST_F(ConfigDocumentParser, EachOrderAttributeFillsItsOwnPlacement) {
     const char* names[] = {"SelectionAdOrder",     "GpAdOrder",     "ExitAdOrder",        "BannerAdOrder", "RewardVideoAdOrder",
                            "NativeAdOrderLoading", "NativeAdOrder", "NativeAdOrderPanal", "SplashAdOrder"};

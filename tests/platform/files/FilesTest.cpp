@@ -168,6 +168,10 @@ TEST_F(FilesTest, TheAssetFolderIsReadOnly) {
     EXPECT_FALSE(Files::writeText(asset, "overwritten", &error));
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_FALSE(Files::writeText(at("private/../assets/x"), "sneaky")) << "normalised before the check";
+    for (const char* refused : {"assets/sub/x", "assets//x", "assets/./x", "private/../assets/sub/../x"})
+        EXPECT_FALSE(Files::writeText(at(refused), "sneaky")) << refused;
+    EXPECT_FALSE(fs::exists(root / "assets" / "x"));
+    EXPECT_TRUE(Files::writeText(at("assets2/x"), "beside")) << "a folder named like the asset folder is not inside it";
     EXPECT_EQ(slurp(asset), "shipped");
     EXPECT_EQ(Files::readText(*Files::assetPath("SniperUserDetails.xml")), "shipped");
 }
