@@ -73,9 +73,14 @@ qel::Routine MyGifImage::play() {
         co_await end;
         const double t = qel::engine().realTime();
         const double tick = std::floor(t * kFramesPerSecond);
-        if (tick == shownTick_) continue;
-        shownTick_ = tick;
-        show(frameAt(t, frames_.size()));
+        if (tick != shownTick_) {
+            shownTick_ = tick;
+            show(frameAt(t, frames_.size()));
+        }
+        // Nothing changes before the next tick: asleep until the frame that reaches it (woken a frame
+        // early by the clock's tolerance, the check above shows nothing new and sleeps on).
+        qel::WaitForSecondsRealtime untilNextTick{(tick + 1) / kFramesPerSecond - t};
+        co_await untilNextTick;
     }
 }
 

@@ -64,6 +64,23 @@ TEST_F(GifPlaybackTest, ATwentyFiveFrameGifShowsFrameTwoAtTwoAndAHalfSeconds) {
     EXPECT_EQ(shownLevel(widget), static_cast<int>(std::floor(harness.engine().realTime() * 11)) % 25);
 }
 
+// Between its 1/11 s ticks playback sleeps: at display rates that do not divide them it must still
+// show the new frame in the very frame that reaches each tick, never one late.
+TEST(GifPlaybackRates, EveryFrameShowsTheClocksGifFrame) {
+    for (int fps : {60, 30, 144, 7}) {
+        qeltest::EngineHarness harness{fps};
+        auto& o = harness.engine().create("GifWidget");
+        o.addComponent<qel::RawImage>();
+        auto& widget = o.addComponent<MyGifImage>();
+        widget.DisplayMyGif(numberedGif(7));
+        for (int k = 1; k <= 4 * fps; ++k) {
+            harness.frame();
+            const double t = harness.engine().realTime();
+            ASSERT_EQ(shownLevel(widget), static_cast<int>(std::floor(t * 11)) % 7) << fps << " fps, at " << t;
+        }
+    }
+}
+
 class GifWidgetTest : public PromoTest {};
 
 TEST_F(GifWidgetTest, TheWidgetTakesTheGifsShapeInsideItsRectangle) {
