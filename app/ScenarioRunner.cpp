@@ -88,9 +88,12 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
 void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
     for (const auto& r : scenario_.http) {
         qel::SimulatedTransport::Route route;
-        std::string body = r.body.value_or("");
-        if (r.encrypt) body = EncryptStringSample::StringCipher::Encrypt(body, AGameUtils::Cipher_Passwords);
-        route.body.assign(body.begin(), body.end());
+        if (r.encrypt) {
+            const std::string body = EncryptStringSample::StringCipher::Encrypt(r.body.value_or(""), AGameUtils::Cipher_Passwords);
+            route.body.assign(body.begin(), body.end());
+        } else if (r.body) {
+            route.body.assign(r.body->begin(), r.body->end());
+        }
         route.error = r.error.value_or("");
         route.statusCode = r.status;
         route.latency = r.latency;

@@ -1,5 +1,6 @@
 #include "sdk/StringCipher.h"
 
+#include <cstring>
 #include <map>
 #include <span>
 #include <string>
@@ -80,6 +81,15 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
 std::size_t firstIllFormed(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Plain ASCII, a word at a time: documents are nearly all of it.
+        std::uint64_t word;
+        if (i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const std::size_t n = utf8SequenceLength(bytes, i);
         if (n == 0) break;
         i += n;

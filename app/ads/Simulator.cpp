@@ -102,15 +102,17 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     // The asset folder is read-only; the runs' private storage is read afresh.
     qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(QEL_ASSET_DIR).string());
 
+    // Every run keeps its settings and files in memory, afresh at its start, so the folder they are
+    // named after stays empty and one serves all of this worker's runs.
+    const auto data = app::DataDir::temporaryIn(runsFolder());
+    data->keepSettingsInMemory();
+    data->keepFilesInMemory();
     for (int k = 0; k < plan.runs; ++k) {
         if (!plan.shard.holds(k)) continue;
         RunResult result;
         result.seed = plan.seedOf(k);
         timeline.clear();
         {
-            const auto data = app::DataDir::temporaryIn(runsFolder());
-            data->keepSettingsInMemory();
-            data->keepFilesInMemory();
             app::SessionTally tally;
             app::HeadlessSession::run(scenario, result.seed, plan.length, *data);
             result.tally = tally.finish(engine.realTime());
