@@ -302,6 +302,7 @@ double AdSandbox::pixelsPerUnit() { return state().pixelsPerUnit; }
 
 void AdSandbox::pump() {
     State& s = state();
+    if (s.queue.empty() && s.showing.empty()) return;
     const Engine& e = Engine::instance();
     const double now = e.realTime() + kDueEpsilon;
     const unsigned run = s.run;

@@ -64,6 +64,7 @@ void DialogPopup::show(DialogRequest request, AnswerCallback onAnswer) {
 
 void DialogPopup::pump() {
     // Dialogs shown by a callback answer on the next pump, as a real dialog could not answer sooner.
+    if (pending().empty()) return;
     auto due = std::move(pending());
     pending().clear();
     for (auto& p : due) {

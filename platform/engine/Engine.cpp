@@ -82,6 +82,7 @@ void Engine::clearAll() {
     destroyQueue_.clear();
     componentsRemoved_.clear();
     componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
+    endOfFrameWaits_ = 0;
     for (auto& o : objects_) o->destroyed_ = true;
     // Children are freed with the list, so no transform points at a freed object while it goes.
     for (auto& o : objects_) {
@@ -481,12 +482,19 @@ void Engine::resume(RoutineEntry& e) {
         e.handle.destroy();
         e.handle = {};
         e.cancelled = true;
+        routinesEnded_ = true;
     } else {
         p.suspendedAt = frameCount_;
+        if (p.wait == WaitKind::EndOfFrame) ++endOfFrameWaits_;
     }
 }
 
 void Engine::resumeRoutines(bool endOfFrame) {
+    // Most frames no routine waits for the end of the frame; those that do were counted as they suspended.
+    if (endOfFrame) {
+        if (endOfFrameWaits_ == 0) return;
+        endOfFrameWaits_ = 0;
+    }
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         // The entry two steps ahead of its frame, so both are in cache when their turn comes.
         if (i + 2 * kFetchAhead < routines_.size()) __builtin_prefetch(routines_[i + 2 * kFetchAhead].get());
@@ -517,7 +525,10 @@ void Engine::resumeRoutines(bool endOfFrame) {
             resume(e);
         }
     }
-    std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
+    if (routinesEnded_) {
+        routinesEnded_ = false;
+        std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
+    }
 }
 
 // Off its owner's list already. The routine that is running now is destroyed by resume() once it suspends.

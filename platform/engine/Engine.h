@@ -176,6 +176,7 @@ private:
     bool objectsDied_ = false;
     bool callsEnded_ = false;
     bool routinesEnded_ = false;
+    std::size_t endOfFrameWaits_ = 0;  // suspensions on the end of the frame since its last pass
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;

@@ -62,7 +62,8 @@ void Http::pump() {
         request.complete(std::move(result));
         record("http", {{"url", request.url()}, {"op", "done"}, {"error", request.error()}});
     };
-    for (auto& [request, result] : std::exchange(s.early, {})) finish(*request, std::move(result));
+    if (!s.early.empty())
+        for (auto& [request, result] : std::exchange(s.early, {})) finish(*request, std::move(result));
     if (!s.transport) return;
     s.scratch.clear();
     s.transport->collect(s.scratch);

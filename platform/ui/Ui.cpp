@@ -87,6 +87,7 @@ void Ui::deliver(Selectable& target, Vec2 at) {
 }
 
 void Ui::deliverPending() {
+    if (pending().empty()) return;
     std::vector<Pending>& due = delivering();
     due.swap(pending());
     for (std::size_t i = 0; i < due.size(); ++i) {
