@@ -181,6 +181,32 @@ TEST(Routine, EndOfFrameResumesAfterLateUpdateInTheSameFrame) {
     EXPECT_EQ(l.seen, (std::vector<std::string>{"late", "late", "eof@2", "late"}));
 }
 
+// The end-of-frame pass is skipped when nothing waits for it: a wait begun anywhere (an update, onGUI
+// after the frame's routines, the end-of-frame pass itself, between frames) must still be seen.
+TEST(Routine, EndOfFrameWaitsBegunAnywhereAreResumed) {
+    EngineHarness h;
+    struct EndWaits : qel::Component {
+        std::vector<std::string> seen;
+        qel::Routine run(std::string tag, int times) {
+            for (int i = 0; i < times; ++i) {
+                co_await qel::WaitForEndOfFrame{};
+                seen.push_back(tag + "@" + std::to_string(qel::Time::frameCount()));
+            }
+        }
+        void update() override {
+            if (qel::Time::frameCount() == 2) startRoutine(run("update", 1));
+        }
+        void onGUI() override {
+            if (qel::Time::frameCount() == 3) startRoutine(run("gui", 2));
+        }
+    };
+    auto& e = h.engine().create("e").addComponent<EndWaits>();
+    h.runFrames(4);
+    e.startRoutine(e.run("between", 1));
+    h.runFrames(3);
+    EXPECT_EQ(e.seen, (std::vector<std::string>{"update@2", "gui@3", "gui@4", "between@5"}));
+}
+
 TEST(Routine, ARoutineThatDestroysItsOwnObjectEndsSafely) {
     EngineHarness h;
     struct SelfDestruct : qel::Component {
