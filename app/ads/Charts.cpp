@@ -1,13 +1,17 @@
 #include "app/ads/Charts.h"
 
 #include <algorithm>
+#include <bit>
+#include <csetjmp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <png.h>
 
 namespace adstool {
 
@@ -24,10 +28,50 @@ constexpr double kLeft = 70, kRight = 20, kTop = 50, kBottom = 70;
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (...) {
+        png_error(png, "out of memory");
+    }
+}
+
+// A chart's pixels as an RGB PNG. At the fastest compression level a chart is a few kilobytes larger
+// than at the default, and is written in a fraction of the time.
+std::vector<std::uint8_t> encodePng(cairo_surface_t* surface) {
+    std::vector<std::uint8_t> out;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || !pixels) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("cannot encode a chart");
+    }
+    // Nothing with a destructor is made below: libpng leaves by longjmp on an error.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot encode a chart");
+    }
+    png_set_write_fn(png, &out, &appendBytes, nullptr);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    // Cairo's RGB24 pixel is a native-endian 32-bit xRGB word.
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::ptrdiff_t>(y) * stride);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 // A round step for an axis up to `max` with about five ticks.
@@ -114,10 +158,8 @@ public:
     static double plotHeight() { return Charts::kHeight - kTop - kBottom; }
 
     std::vector<std::uint8_t> png() {
-        std::vector<std::uint8_t> out;
         cairo_surface_flush(surface_.get());
-        cairo_surface_write_to_png_stream(surface_.get(), &appendBytes, &out);
-        return out;
+        return encodePng(surface_.get());
     }
 
 private:
