@@ -13,6 +13,8 @@
 std::size_t MyGifImage::frameAt(double unscaledTime, std::size_t frameCount) {
     if (frameCount == 0 || !(unscaledTime >= 0)) return 0;
     const double n = std::floor(unscaledTime * kFramesPerSecond);
+    // Whole numbers below 2^53 are exact in both kinds; the integer remainder is the cheaper.
+    if (n < 9007199254740992.0) return static_cast<std::size_t>(static_cast<std::uint64_t>(n) % frameCount);
     return static_cast<std::size_t>(std::fmod(n, static_cast<double>(frameCount)));
 }
 

@@ -4,44 +4,56 @@
 
 namespace qel {
 
-namespace {
-template <class T, class Map>
-const T* param(const Map& params, std::string_view name) {
-    auto it = params.find(name);
-    return it == params.end() ? nullptr : std::get_if<T>(&it->second);
+Animator::Param* Animator::find(std::string_view name) {
+    for (Param& p : params_)
+        if (p.first == name) return &p;
+    return nullptr;
 }
-}  // namespace
 
-void Animator::SetFloat(std::string_view name, float value) { params_.insert_or_assign(std::string(name), value); }
+const Animator::Param* Animator::find(std::string_view name) const {
+    for (const Param& p : params_)
+        if (p.first == name) return &p;
+    return nullptr;
+}
+
+void Animator::set(std::string_view name, Value value) {
+    if (Param* p = find(name)) p->second = value;
+    else params_.emplace_back(std::string(name), value);
+}
+
+void Animator::SetFloat(std::string_view name, float value) { set(name, value); }
 float Animator::GetFloat(std::string_view name) const {
-    const float* v = param<float>(params_, name);
+    const Param* p = find(name);
+    const float* v = p ? std::get_if<float>(&p->second) : nullptr;
     return v ? *v : 0.0f;
 }
-void Animator::SetInteger(std::string_view name, int value) { params_.insert_or_assign(std::string(name), value); }
+void Animator::SetInteger(std::string_view name, int value) { set(name, value); }
 int Animator::GetInteger(std::string_view name) const {
-    const int* v = param<int>(params_, name);
+    const Param* p = find(name);
+    const int* v = p ? std::get_if<int>(&p->second) : nullptr;
     return v ? *v : 0;
 }
-void Animator::SetBool(std::string_view name, bool value) { params_.insert_or_assign(std::string(name), value); }
+void Animator::SetBool(std::string_view name, bool value) { set(name, value); }
 bool Animator::GetBool(std::string_view name) const {
-    const bool* v = param<bool>(params_, name);
+    const Param* p = find(name);
+    const bool* v = p ? std::get_if<bool>(&p->second) : nullptr;
     return v && *v;
 }
-void Animator::SetTrigger(std::string_view name) { params_.insert_or_assign(std::string(name), Trigger{true}); }
-void Animator::ResetTrigger(std::string_view name) { params_.insert_or_assign(std::string(name), Trigger{false}); }
+void Animator::SetTrigger(std::string_view name) { set(name, Trigger{true}); }
+void Animator::ResetTrigger(std::string_view name) { set(name, Trigger{false}); }
 bool Animator::GetTrigger(std::string_view name) const {
-    const Trigger* t = param<Trigger>(params_, name);
+    const Param* p = find(name);
+    const Trigger* t = p ? std::get_if<Trigger>(&p->second) : nullptr;
     return t && t->set;
 }
 bool Animator::consumeTrigger(std::string_view name) {
-    auto it = params_.find(name);
-    if (it == params_.end()) return false;
-    Trigger* t = std::get_if<Trigger>(&it->second);
+    Param* p = find(name);
+    Trigger* t = p ? std::get_if<Trigger>(&p->second) : nullptr;
     if (!t || !t->set) return false;
     t->set = false;
     return true;
 }
-bool Animator::HasParameter(std::string_view name) const { return params_.find(name) != params_.end(); }
+bool Animator::HasParameter(std::string_view name) const { return find(name) != nullptr; }
 
 void Animator::Play(std::string state) {
     state_ = std::move(state);

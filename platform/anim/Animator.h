@@ -15,10 +15,11 @@
 // false. Setting a name with another type replaces the parameter.
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
@@ -55,7 +56,12 @@ private:
         bool set = false;
     };
     using Value = std::variant<float, int, bool, Trigger>;
-    std::map<std::string, Value, std::less<>> params_;
+    using Param = std::pair<std::string, Value>;
+    // A handful of names read every frame by the driver: a list searched in order beats a tree.
+    std::vector<Param> params_;
+    Param* find(std::string_view name);
+    const Param* find(std::string_view name) const;
+    void set(std::string_view name, Value value);
     std::string state_;
     float stateTime_ = 0;
 };

@@ -81,6 +81,21 @@ TEST(GifPlaybackRates, EveryFrameShowsTheClocksGifFrame) {
     }
 }
 
+TEST(GifPlaybackRates, TheFrameIsTheTickCountModuloTheFrames) {
+    struct Case {
+        double t;
+        std::size_t frames, want;
+    };
+    const Case cases[] = {
+        {0, 7, 0},          {1.0 / 11, 7, 1},   {10.0, 7, 110 % 7},
+        {-1, 7, 0},         {std::nan(""), 7, 0}, {5, 0, 0},
+        {1e6, 13, 11000000 % 13},
+        // Past 2^53 ticks: still floor(t * 11) mod n of the double.
+        {1e16, 10, static_cast<std::size_t>(std::fmod(std::floor(1e16 * 11), 10.0))},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MyGifImage::frameAt(c.t, c.frames), c.want) << c.t << " s, " << c.frames << " frames";
+}
+
 class GifWidgetTest : public PromoTest {};
 
 TEST_F(GifWidgetTest, TheWidgetTakesTheGifsShapeInsideItsRectangle) {
