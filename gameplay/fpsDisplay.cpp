@@ -1,6 +1,6 @@
 #include "gameplay/fpsDisplay.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/engine/Time.h"
 #include "platform/ui/Gui.h"
@@ -8,9 +8,21 @@
 
 void fpsDisplay::update() { deltaTime += (qel::Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
+namespace {
+// printf's "%.<precision>f", without its format parsing: the readout is redrawn until the frame time settles.
+void appendFixed(std::string& out, double v, int precision) {
+    char digits[400];  // the widest double in fixed notation fits
+    const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, precision);
+    out.append(digits, r.ptr);
+}
+}  // namespace
+
 std::string fpsDisplay::format(float dt) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%.1f ms (%.0f fps)", static_cast<double>(dt) * 1000.0, 1.0 / static_cast<double>(dt));
+    std::string line;
+    appendFixed(line, static_cast<double>(dt) * 1000.0, 1);
+    line += " ms (";
+    appendFixed(line, 1.0 / static_cast<double>(dt), 0);
+    line += " fps)";
     return line;
 }
 

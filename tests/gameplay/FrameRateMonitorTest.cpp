@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+
 #include "gameplay/FPSReader.h"
 #include "gameplay/fpsDisplay.h"
 #include "platform/engine/Engine.h"
@@ -102,6 +105,16 @@ TEST(FrameRateMonitor, ASecondMonitorInALaterSceneDestroysItselfAndOneStreamRema
     EXPECT_EQ(FPSReader::_Instance, first);
     EXPECT_EQ(h.engine().findObjectsOfType<FPSReader>().size(), 1u);
     EXPECT_EQ(bandEvents().size(), 2u);
+}
+
+TEST(FrameRateMonitor, ReadoutTextIsPrintfsFixedNotation) {
+    const float times[] = {1.0f / 60, 1.0f / 30, 1.0f / 144, 0.05f, 0.0166666f, 0.00025f, 0, 1e-30f, 3e38f, -0.02f,
+                           std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (float dt : times) {
+        char want[1024];
+        std::snprintf(want, sizeof want, "%.1f ms (%.0f fps)", static_cast<double>(dt) * 1000.0, 1.0 / static_cast<double>(dt));
+        EXPECT_EQ(fpsDisplay::format(dt), want) << dt;
+    }
 }
 
 TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
