@@ -140,25 +140,23 @@ bool HeadlessBrowser::screenshot(const std::string& page, const std::string& png
     }
 
     int status = 0;
-    bool ended = false;
+    pid_t waited = 0;
     const auto until = std::chrono::steady_clock::now() + deadline_;
-    while (!ended) {
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR)) {
-            ended = r == pid;
-            break;
-        }
+    while ((waited = ::waitpid(pid, &status, WNOHANG)) == 0 || (waited < 0 && errno == EINTR)) {
         if (std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ::kill(-pid, SIGKILL);  // what is left of the group, or all of it past the deadline
-    if (!ended) {
+    const bool ended = waited == pid;
+    ::kill(-pid, SIGKILL);  // what is left of its group, or all of it past the deadline
+    const int waitError = waited < 0 ? errno : 0;
+    if (!ended && waitError == 0) {
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
     const std::string output = tail(log);
     fs::remove_all(scratch, ec);
 
+    if (waitError != 0) return fail("cannot wait for " + program_ + ": " + std::strerror(waitError));
     if (!ended) return fail(program_ + " did not finish within " + std::to_string(deadline_.count()) + " s; its output:" + output);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const std::string how = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
