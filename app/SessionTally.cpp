@@ -54,15 +54,23 @@ RunTally SessionTally::finish(double seconds) {
 void SessionTally::onEvent(const qel::TimelineEvent& e) {
     if (e.kind == "ad") {
         const std::string op = e.str("op");
+        const std::string format = e.str("format");
         NetworkTally& n = tally_.networks[e.str("network")];
-        if (op == "load") {
+        // The splash ad is fetched and shown in one go: its show is the request, and it is on screen
+        // once it has loaded (an unfilled one never is).
+        const bool fetchedByShow = format == "splash";
+        const auto onScreen = [&] {
+            ++n.shows;
+            if (!tally_.firstAdAt) tally_.firstAdAt = e.at.rt;
+            if (isBanner(format)) ++tally_.bannerShows;
+        };
+        if (op == "load" || (op == "show" && fetchedByShow)) {
             ++n.loads;
         } else if (op == "loaded") {
             ++n.fills;
+            if (fetchedByShow) onScreen();
         } else if (op == "show") {
-            ++n.shows;
-            if (!tally_.firstAdAt) tally_.firstAdAt = e.at.rt;
-            if (isBanner(e.str("format"))) ++tally_.bannerShows;
+            onScreen();
         } else if (op == "reward") {
             ++tally_.rewardedCompletions;
         }
