@@ -1,5 +1,6 @@
 #include "app/SessionTally.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -64,6 +65,16 @@ void SessionTally::onEvent(const qel::TimelineEvent& e) {
             if (!tally_.firstAdAt) tally_.firstAdAt = e.at.rt;
             if (isBanner(format)) ++tally_.bannerShows;
         };
+        const std::string network = e.str("network");
+        fetchingNow_ = op == "show" && fetchedByShow ? network : std::string();
+        if (fetchedByShow && (op == "loaded" || op == "failed")) {
+            const auto it = std::find_if(awaitingFill_.begin(), awaitingFill_.end(),
+                                         [&](const AwaitingFill& a) { return a.network == network; });
+            if (it != awaitingFill_.end()) {
+                if (op == "loaded") credit(it->placement, it->network, it->step);
+                awaitingFill_.erase(it);
+            }
+        }
         if (op == "load" || (op == "show" && fetchedByShow)) {
             ++n.loads;
         } else if (op == "loaded") {
@@ -92,11 +103,22 @@ void SessionTally::requested(Placement placement) {
 }
 
 void SessionTally::served(Placement placement, AdNetwork network, int step) {
-    PlacementTally& p = tally_.placements[std::string(PlacementTrace::name(placement))];
-    ++p.served;
-    ++p.shows[std::string(PlacementTrace::token(network))];
+    const std::string name(PlacementTrace::name(placement));
+    const std::string token(PlacementTrace::token(network));
     lastStep_ = "step " + std::to_string(step);
-    ++p.servedBy[lastStep_];
+    if (!fetchingNow_.empty() && fetchingNow_ == token) {
+        fetchingNow_.clear();
+        awaitingFill_.push_back({name, token, step});
+        return;
+    }
+    credit(name, token, step);
+}
+
+void SessionTally::credit(const std::string& placement, const std::string& network, int step) {
+    PlacementTally& p = tally_.placements[placement];
+    ++p.served;
+    ++p.shows[network];
+    ++p.servedBy["step " + std::to_string(step)];
     if (!p.firstServedAt) p.firstServedAt = now();
 }
 

@@ -63,8 +63,17 @@ private:
     void served(Placement placement, AdNetwork network, int step) override;
     void fellBack(Placement placement, FallbackStage stage) override;
 
+    void credit(const std::string& placement, const std::string& network, int step);
+
     RunTally tally_;
     std::string lastStep_;  // how the current request's last show was counted
+    // A splash ad is fetched by its show: the walk's choice is credited once it has loaded.
+    std::string fetchingNow_;  // network whose fetching show was the last ad event
+    struct AwaitingFill {
+        std::string placement, network;
+        int step;
+    };
+    std::vector<AwaitingFill> awaitingFill_;
     int sink_ = 0;
     bool listening_ = false;
 };

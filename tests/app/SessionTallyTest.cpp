@@ -64,3 +64,36 @@ INSTANTIATE_TEST_SUITE_P(
                             {"splash", "loaded"}, {"interstitial", "loaded"}},
                            3, 3, 1, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The walk chooses the splash ad when it asks for it; the placement counts as served only if it fills.
+TEST(SessionTallyPlacements, TheSplashPlacementIsServedOnceItsAdHasLoaded) {
+    for (const char* outcome : {"loaded", "failed"}) {
+        qeltest::EngineHarness h(10);
+        app::SessionTally tally;
+        h.frame();
+        PlacementTrace::requested(Placement::Splash);
+        PlacementTrace::offered();
+        qel::record("ad", {{"network", "startapp"}, {"format", "splash"}, {"op", "show"}});
+        PlacementTrace::served(AdNetwork::StartApp);
+        // An interstitial chosen meanwhile is on screen at once.
+        PlacementTrace::requested(Placement::Gameplay);
+        PlacementTrace::offered();
+        qel::record("ad", {{"network", "startapp"}, {"format", "interstitial"}, {"op", "show"}});
+        PlacementTrace::served(AdNetwork::StartApp);
+        h.frame();
+        h.frame();
+        qel::record("ad", {{"network", "startapp"}, {"format", "splash"}, {"op", outcome}});
+        const app::RunTally t = tally.finish(qel::engine().realTime());
+        const app::PlacementTally& splash = t.placements.at("splash");
+        EXPECT_EQ(splash.requests, 1) << outcome;
+        const bool filled = std::string(outcome) == "loaded";
+        EXPECT_EQ(splash.served, filled ? 1 : 0) << outcome;
+        EXPECT_EQ(splash.shows.count("startapp"), filled ? 1u : 0u) << outcome;
+        EXPECT_EQ(splash.firstServedAt.has_value(), filled) << outcome;
+        if (filled) {
+            EXPECT_DOUBLE_EQ(*splash.firstServedAt, 0.3);
+        }
+        EXPECT_EQ(t.placements.at("gameplay").served, 1) << outcome;
+        EXPECT_DOUBLE_EQ(t.placements.at("gameplay").firstServedAt.value_or(-1), 0.1) << outcome;
+    }
+}
