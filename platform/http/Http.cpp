@@ -64,7 +64,8 @@ void Http::pump() {
     };
     if (!s.early.empty())
         for (auto& [request, result] : std::exchange(s.early, {})) finish(*request, std::move(result));
-    if (!s.transport) return;
+    // Nothing in flight: the transport has nothing of ours to hand over.
+    if (!s.transport || s.pending.empty()) return;
     s.scratch.clear();
     s.transport->collect(s.scratch);
     for (auto& c : s.scratch) {
