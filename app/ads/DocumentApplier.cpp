@@ -3,6 +3,7 @@
 #include "platform/android/PackageManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Timeline.h"
+#include "platform/files/Files.h"
 #include "sdk/DocumentKind.h"
 
 namespace adstool {
@@ -13,6 +14,9 @@ using QelAdSdk::XML;
 void DocumentApplier::reset(qel::PlatformKind platform, const std::vector<std::string>& installed) {
     qel::Engine::instance().newRun(0);
     qel::Timeline::global().clear();
+    // A fresh device's empty private storage, kept in memory: what the SDK stores while reading
+    // (its analytics log) must not land in the folder the tool was started from.
+    qel::Files::setPrivateInMemory(true);
     qel::Platform::setKind(platform);
     qel::PackageManager::setInstalled(installed);
 }

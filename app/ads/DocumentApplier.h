@@ -1,7 +1,8 @@
 #pragma once
 // Applies configuration documents to the SDK's state the way a launch does, through the SDK's own
 // entry points: the local document as the splash reads it, the account and global documents as a
-// successful fetch hands them over. The state is that of a fresh app run on the given device.
+// successful fetch hands them over. The state is that of a fresh app run on the given device, whose
+// private storage is in memory.
 
 #include <optional>
 #include <string>

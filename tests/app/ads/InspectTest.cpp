@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -91,3 +97,23 @@ TEST(Inspect, AFileThatIsNeitherXmlNorDecryptableIsAUsageError) {
 }
 
 }  // namespace
+
+// Reading a document makes the SDK log analytics into private storage; the tool keeps that in memory,
+// so the folder it was started from is left as it was.
+TEST(InspectProgram, InspectAndLintLeaveTheWorkingFolderAlone) {
+    namespace fs = std::filesystem;
+    const std::string program = std::string(QEL_BINARY_DIR) + "/bin/qel-ads";
+    ASSERT_TRUE(fs::exists(program));
+    const fs::path dir = fs::path(::testing::TempDir()) / ("qel-ads-cwd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string docs = kAssets + "UserDetails.xml " + kAssets + "server/AccountDetails.xml " + kAssets + "server/GlobalDetails.xml";
+    for (const std::string sub : {"inspect", "inspect --json", "lint"}) {
+        const std::string cmd = "cd '" + dir.string() + "' && '" + program + "' " + sub + " " + docs + " > /dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << sub;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+        EXPECT_TRUE(left.empty()) << sub << " left " << (left.empty() ? "" : left.front());
+    }
+    fs::remove_all(dir);
+}
