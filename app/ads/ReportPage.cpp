@@ -31,7 +31,8 @@ std::string fixed(double v, int digits = 2) {
     return buf;
 }
 
-std::string percent(double a, double b) { return b > 0 ? fixed(100.0 * a / b, 1) + " %" : "–"; }
+// A no-break space: a narrow column must not put the sign on a line of its own.
+std::string percent(double a, double b) { return b > 0 ? fixed(100.0 * a / b, 1) + "&#160;%" : "–"; }
 
 std::string image(const std::vector<std::uint8_t>& png, const std::string& alt) {
     return "<img alt=\"" + escape(alt) + "\" width=\"" + std::to_string(Charts::kWidth) + "\" height=\"" +
