@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/ads/Inspector.h"
 #include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ TEST(Inspect, InstalledAppsAreLeftOutOfTheListsOnAndroidOnly) {
 }
 
 TEST(Inspect, ARejectedLocalDocumentStopsTheLaunchThere) {
-    const std::string dir = ::testing::TempDir();
+    const qeltest::ScratchDir dir("qel-inspect");
     std::string text = qel::Files::readText(kAssets + "UserDetails.xml").value();
     text.replace(text.find("    AdmobInter="), 5, "    X");  // AdmobInter -> XdmobInter: a required attribute gone
-    ASSERT_TRUE(qel::Files::writeText(dir + "/local.xml", text));
-    const json r = inspect({dir + "/local.xml", kAssets + "server/AccountDetails.xml"}, 1);
+    ASSERT_TRUE(qel::Files::writeText(dir / "local.xml", text));
+    const json r = inspect({dir / "local.xml", kAssets + "server/AccountDetails.xml"}, 1);
     EXPECT_FALSE(r["documents"][0]["accepted"].get<bool>());
     EXPECT_NE(r["documents"][0]["error"].get<std::string>().find("AdmobInter"), std::string::npos);
     EXPECT_EQ(r["documents"][0]["kind_after"], "Local");
@@ -78,11 +78,11 @@ TEST(Inspect, ARejectedLocalDocumentStopsTheLaunchThere) {
 }
 
 TEST(Inspect, RoundRobinShowsTheCycleInsteadOfTheOrder) {
-    const std::string dir = ::testing::TempDir();
+    const qeltest::ScratchDir dir("qel-inspect");
     std::string text = qel::Files::readText(kAssets + "UserDetails.xml").value();
     text.replace(text.find("AD_RoundRobin=\"false\""), 21, "AD_RoundRobin=\"true\"");
-    ASSERT_TRUE(qel::Files::writeText(dir + "/rr.xml", text));
-    const json r = inspect({dir + "/rr.xml"}, 0);
+    ASSERT_TRUE(qel::Files::writeText(dir / "rr.xml", text));
+    const json r = inspect({dir / "rr.xml"}, 0);
     const json& exit = r["effective"]["placements"][2];
     EXPECT_EQ(exit["mode"], "round robin");
     // The exit cycle leaves AdMob's slot empty.
@@ -91,9 +91,9 @@ TEST(Inspect, RoundRobinShowsTheCycleInsteadOfTheOrder) {
 }
 
 TEST(Inspect, AFileThatIsNeitherXmlNorDecryptableIsAUsageError) {
-    const std::string dir = ::testing::TempDir();
-    ASSERT_TRUE(qel::Files::writeText(dir + "/garbage.txt", "bm90IGEgZG9jdW1lbnQ="));
-    inspect({dir + "/garbage.txt"}, 2);
+    const qeltest::ScratchDir dir("qel-inspect");
+    ASSERT_TRUE(qel::Files::writeText(dir / "garbage.txt", "bm90IGEgZG9jdW1lbnQ="));
+    inspect({dir / "garbage.txt"}, 2);
 }
 
 }  // namespace
@@ -104,9 +104,8 @@ TEST(InspectProgram, InspectAndLintLeaveTheWorkingFolderAlone) {
     namespace fs = std::filesystem;
     const std::string program = std::string(QEL_BINARY_DIR) + "/bin/qel-ads";
     ASSERT_TRUE(fs::exists(program));
-    const fs::path dir = fs::path(::testing::TempDir()) / ("qel-ads-cwd-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const qeltest::ScratchDir scratch("qel-ads-cwd");
+    const fs::path& dir = scratch.path();
     const std::string docs = kAssets + "UserDetails.xml " + kAssets + "server/AccountDetails.xml " + kAssets + "server/GlobalDetails.xml";
     for (const std::string sub : {"inspect", "inspect --json", "lint"}) {
         const std::string cmd = "cd '" + dir.string() + "' && '" + program + "' " + sub + " " + docs + " > /dev/null";
@@ -115,5 +114,4 @@ TEST(InspectProgram, InspectAndLintLeaveTheWorkingFolderAlone) {
         for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
         EXPECT_TRUE(left.empty()) << sub << " left " << (left.empty() ? "" : left.front());
     }
-    fs::remove_all(dir);
 }

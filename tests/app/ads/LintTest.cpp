@@ -10,6 +10,7 @@
 
 #include "app/ads/Linter.h"
 #include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ TEST(Lint, AnUnreadableDocumentIsOneErrorAndNothingElse) {
 }
 
 TEST(Lint, ExitStatusAndJsonForm) {
-    const std::string dir = ::testing::TempDir();
-    const std::string bad = dir + "/lint-bad.xml";
+    const qeltest::ScratchDir dir("qel-lint");
+    const std::string bad = dir / "lint-bad.xml";
     ASSERT_TRUE(qel::Files::writeText(bad, documentWith("UserDetails.xml", {{"GpAdOrder", "fb, admob"}})));
     std::ostringstream out, err;
     EXPECT_EQ(Linter::run({bad}, "", "", true, out, err), 1);
@@ -146,7 +147,7 @@ TEST(Lint, ExitStatusAndJsonForm) {
     std::ostringstream out2;
     EXPECT_EQ(Linter::run({std::string(QEL_SOURCE_DIR) + "/assets/UserDetails.xml"}, "", "", false, out2, err), 0);
     EXPECT_EQ(out2.str(), "");
-    EXPECT_EQ(Linter::run({dir + "/missing.xml"}, "", "", false, out2, err), 2);
+    EXPECT_EQ(Linter::run({dir / "missing.xml"}, "", "", false, out2, err), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "app/HeadlessHost.h"
 #include "app/ads/AdsTool.h"
 #include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -43,13 +45,11 @@ constexpr const char* kStudy = R"({
 class Simulate : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("qel-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        scratch_ = std::make_unique<qeltest::ScratchDir>("qel-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = scratch_->path();
         scenario_ = (dir_ / "study.json").string();
         ASSERT_TRUE(qel::Files::writeText(scenario_, kStudy));
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     int ads(std::vector<std::string> args) { return adstool::runAdsTool(args); }
     json summary(const std::string& out) const {
@@ -58,6 +58,7 @@ protected:
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    std::unique_ptr<qeltest::ScratchDir> scratch_;
     fs::path dir_;
     std::string scenario_;
 };
