@@ -56,7 +56,8 @@ void SessionTally::onEvent(const qel::TimelineEvent& e) {
     if (e.kind == "ad") {
         const std::string op = e.str("op");
         const std::string format = e.str("format");
-        NetworkTally& n = tally_.networks[e.str("network")];
+        const std::string network = e.str("network");
+        NetworkTally& n = tally_.networks[network];
         // The splash ad is fetched and shown in one go: its show is the request, and it is on screen
         // once it has loaded (an unfilled one never is).
         const bool fetchedByShow = format == "splash";
@@ -65,7 +66,6 @@ void SessionTally::onEvent(const qel::TimelineEvent& e) {
             if (!tally_.firstAdAt) tally_.firstAdAt = e.at.rt;
             if (isBanner(format)) ++tally_.bannerShows;
         };
-        const std::string network = e.str("network");
         fetchingNow_ = op == "show" && fetchedByShow ? network : std::string();
         if (fetchedByShow && (op == "loaded" || op == "failed")) {
             const auto it = std::find_if(awaitingFill_.begin(), awaitingFill_.end(),

@@ -4,11 +4,10 @@
 #include "platform/engine/Transform.h"
 
 void Spin::apply(qel::Transform& t, qel::Vec3 axis, float degrees) {
-    if (!known_ || degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z) {
+    if (degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z) {
         turn_ = qel::Quat::angleAxis(degrees, axis);
         degrees_ = degrees;
         axis_ = axis;
-        known_ = true;
     }
     t.setLocalRotation(t.localRotation() * turn_);
 }

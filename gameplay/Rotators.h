@@ -4,6 +4,8 @@
 // y / x / z by `speed` degrees a frame, `imagerotate` and `planetrotate` about z at `speed` degrees a
 // second.
 
+#include <limits>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -14,10 +16,9 @@ public:
     void apply(qel::Transform& t, qel::Vec3 axis, float degrees);
 
 private:
-    float degrees_ = 0;
+    float degrees_ = std::numeric_limits<float>::quiet_NaN();  // unequal to every angle: none kept yet
     qel::Vec3 axis_;
     qel::Quat turn_ = qel::Quat::identity();
-    bool known_ = false;
 };
 
 class Rotator : public qel::Component {

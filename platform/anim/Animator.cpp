@@ -1,13 +1,13 @@
 #include "platform/anim/Animator.h"
 
+#include <utility>
+
 #include "platform/engine/Time.h"
 
 namespace qel {
 
 Animator::Param* Animator::find(std::string_view name) {
-    for (Param& p : params_)
-        if (p.first == name) return &p;
-    return nullptr;
+    return const_cast<Param*>(std::as_const(*this).find(name));
 }
 
 const Animator::Param* Animator::find(std::string_view name) const {

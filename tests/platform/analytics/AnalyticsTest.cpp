@@ -12,6 +12,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using qel::FacebookSdk;
@@ -22,8 +23,6 @@ namespace {
 class Analytics : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qel-analytics-XXXXXX").string();
-        root = ::mkdtemp(tmpl.data());
         qel::Files::setPrivateRoot(root.string());
         qel::StaticReset::resetAll();
         qel::Timeline::global().clear();
@@ -31,7 +30,6 @@ protected:
     void TearDown() override {
         qel::Files::setPrivateRoot("private");
         qel::StaticReset::resetAll();
-        fs::remove_all(root);
     }
     std::vector<std::string> fileLines() const {
         std::ifstream in(root / "analytics.jsonl");
@@ -39,7 +37,8 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    fs::path root;
+    qeltest::ScratchDir scratch{"qel-analytics"};
+    const fs::path root = scratch.path();
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using qel::Files;
@@ -24,8 +25,6 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qel-files-XXXXXX").string();
-        root = ::mkdtemp(tmpl.data());
         fs::create_directories(root / "assets");
         Files::setAssetRoot((root / "assets").string());
         Files::setPrivateRoot((root / "private").string());
@@ -34,7 +33,6 @@ protected:
         Files::setPrivateInMemory(false);
         Files::setAssetRoot("assets");
         Files::setPrivateRoot("private");
-        fs::remove_all(root);
     }
     std::string at(const std::string& name) const { return (root / name).string(); }
     static std::string slurp(const std::string& p) {
@@ -48,7 +46,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path root;
+    qeltest::ScratchDir scratch{"qel-files"};
+    const fs::path root = scratch.path();
 };
 
 }  // namespace

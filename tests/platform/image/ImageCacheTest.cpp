@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -26,12 +27,8 @@ Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class ImageCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qel-imagecache-XXXXXX").string();
-        root = ::mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    qeltest::ScratchDir scratch{"qel-imagecache"};
+    const fs::path root = scratch.path();
 };
 
 TEST_F(ImageCacheTest, StoresImagesByteForByteAndRefusesEverythingElse) {

@@ -11,19 +11,11 @@
 
 #include "platform/engine/Timeline.h"
 #include "platform/settings/SqliteSettingsStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "qel-corrupt-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -51,8 +43,8 @@ class CorruptStore : public ::testing::TestWithParam<Damage> {};
 }  // namespace
 
 TEST_P(CorruptStore, IsMovedAsideAndAFreshStoreOpens) {
-    TempDir dir;
-    fs::path db = dir.path / "settings.db";
+    qeltest::ScratchDir dir{"qel-corrupt"};
+    fs::path db = dir.path() / "settings.db";
     GetParam().apply(db);
     std::string badBytes = slurp(db);
     qel::Timeline::global().clear();
@@ -61,7 +53,7 @@ TEST_P(CorruptStore, IsMovedAsideAndAFreshStoreOpens) {
     auto store = qel::SqliteSettingsStore::open(db.string(), &error);
     ASSERT_TRUE(store) << error;
 
-    EXPECT_TRUE(slurp(dir.path / "settings.db.corrupt") == badBytes) << "the bad file is kept, byte for byte";
+    EXPECT_TRUE(slurp(dir.path() / "settings.db.corrupt") == badBytes) << "the bad file is kept, byte for byte";
     auto logs = qel::Timeline::global().logLines();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("not a valid settings database"), std::string::npos) << logs[0];
@@ -97,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CorruptStore, EmptyFileIsAValidEmptyStore) {
-    TempDir dir;
-    fs::path db = dir.path / "settings.db";
+    qeltest::ScratchDir dir{"qel-corrupt"};
+    fs::path db = dir.path() / "settings.db";
     spit(db, "");
     qel::Timeline::global().clear();
     auto store = qel::SqliteSettingsStore::open(db.string());
     ASSERT_TRUE(store);
-    EXPECT_FALSE(fs::exists(dir.path / "settings.db.corrupt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "settings.db.corrupt"));
     EXPECT_TRUE(qel::Timeline::global().logLines().empty());
 }

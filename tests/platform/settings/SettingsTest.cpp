@@ -10,19 +10,11 @@
 #include "platform/settings/MemorySettingsStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/settings/SqliteSettingsStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "qel-settings-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 // The same behaviour is asked of both stores.
 struct StoreCase {
@@ -36,10 +28,10 @@ class SettingsFacade : public ::testing::TestWithParam<StoreCase> {
 protected:
     void SetUp() override {
         qel::Timeline::global().clear();
-        qel::Settings::setStore(GetParam().make(dir.path));
+        qel::Settings::setStore(GetParam().make(dir.path()));
     }
     void TearDown() override { qel::Settings::setStore(nullptr); }
-    TempDir dir;
+    qeltest::ScratchDir dir{"qel-settings"};
 };
 
 }  // namespace
@@ -111,7 +103,7 @@ TEST_P(SettingsFacade, RevisionMovesOnWritesAndStoreChangesOnly) {
     const std::function<void()> writes[] = {
         [] { Settings::SetInt("TotalEarning", 5); },  [] { Settings::SetInt("TotalEarning", 5); },
         [] { Settings::SetString("GameId", "x"); },   [] { Settings::DeleteKey("GameId"); },
-        [] { Settings::DeleteKey("absent"); },        [this] { Settings::setStore(GetParam().make(dir.path)); },
+        [] { Settings::DeleteKey("absent"); },        [this] { Settings::setStore(GetParam().make(dir.path())); },
     };
     for (std::size_t i = 0; i < std::size(writes); ++i) {
         writes[i]();
@@ -134,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteSettingsStore, KeepsValuesAcrossReopen) {
-    TempDir dir;
-    std::string path = (dir.path / "settings.db").string();
+    qeltest::ScratchDir dir{"qel-settings"};
+    std::string path = (dir.path() / "settings.db").string();
     {
         auto store = qel::SqliteSettingsStore::open(path);
         ASSERT_TRUE(store);
@@ -153,8 +145,8 @@ TEST(SqliteSettingsStore, KeepsValuesAcrossReopen) {
 }
 
 TEST(SqliteSettingsStore, FolderThatCannotHoldADatabaseIsAnErrorNotACrash) {
-    TempDir dir;
-    std::string path = (dir.path / "no-such-folder" / "settings.db").string();
+    qeltest::ScratchDir dir{"qel-settings"};
+    std::string path = (dir.path() / "no-such-folder" / "settings.db").string();
     std::string error;
     EXPECT_FALSE(qel::SqliteSettingsStore::open(path, &error));
     EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
