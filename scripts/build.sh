@@ -9,6 +9,6 @@ while [[ $# -gt 0 && "$1" != "--" ]]; do options+=("$1"); shift; done
 [[ $# -gt 0 ]] && shift
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$root" -B "$root/$dir" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$root/$dir" -j "$jobs" "${targets[@]}"
