@@ -81,6 +81,7 @@ void Engine::clearAll() {
     pendingAwake_.clear();
     destroyQueue_.clear();
     componentsRemoved_.clear();
+    for (auto& r : registries_) r->clear();
     componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
     endOfFrameWaits_ = 0;
     for (auto& o : objects_) o->destroyed_ = true;
@@ -165,7 +166,7 @@ void Engine::activate(Component& c) {
         if (c.destroyed_ || !c.gameObject().activeInHierarchy_) return;
     }
     if (c.enabled_ && !c.enabledCalled_) {
-        c.enabledCalled_ = true;
+        setEnabledCalled(c, true);
         c.onEnable();
         if (!c.started_) pendingStart_.push_back(&c);
     }
@@ -174,9 +175,22 @@ void Engine::activate(Component& c) {
 void Engine::deactivate(Component& c) {
     stopAllRoutines(c);
     if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        setEnabledCalled(c, false);
         c.onDisable();
     }
+}
+
+void Engine::setEnabledCalled(Component& c, bool on) {
+    c.enabledCalled_ = on;
+    if (c.registry_ == 0) return;
+    ComponentRegistry& r = registry(c.registry_);
+    if (on) r.add(c);
+    else r.remove(c);
+}
+
+ComponentRegistry& Engine::registry(std::uint16_t id) {
+    while (registries_.size() < id) registries_.push_back(std::make_unique<ComponentRegistry>());
+    return *registries_[id - 1];
 }
 
 void Engine::destroy(GameObject& object) {

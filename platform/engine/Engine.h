@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -98,6 +99,12 @@ public:
         return out;
     }
     std::size_t objectCount() const;
+    // The enabled components of a registered kind on active objects (see ComponentRegistry.h).
+    template <class T>
+    const ComponentRegistry& registered() {
+        static_assert(std::is_same_v<typename T::Registered, T>, "T names its own registry");
+        return registry(ComponentRegistry::idOf<T>());
+    }
 
     SceneManager& scenes() { return scenes_; }
 
@@ -151,6 +158,9 @@ private:
     static bool ticking(const Component* c);
     static detail::OwnedWork& workOf(Component& c);
     void registerComponent(Component& c);
+    // Sets whether onEnable was delivered and not yet onDisable, which is membership of the kind's registry.
+    void setEnabledCalled(Component& c, bool on);
+    ComponentRegistry& registry(std::uint16_t id);
     void activate(Component& c);
     void deactivate(Component& c);
     void resume(RoutineEntry& e);
@@ -180,6 +190,7 @@ private:
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+    std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
     std::vector<std::pair<int, void (*)()>> pumps_;
     std::vector<void (*)()> physicsPumps_;
     std::vector<std::pair<int, std::function<void()>>> hooks_;
