@@ -6,12 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "game/GlobalScripts.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
 #include "platform/services/FramePumps.h"
@@ -31,12 +35,24 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Caches and the analytics log go to a folder of the benchmark's own, not the working directory.
+const std::string& privateRoot() {
+    static const std::string root = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("qel-bench-play-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }();
+    return root;
+}
+
 // A fresh app run in `scene`, one second in; with `play`, the Play button pressed and the level begun.
 void enter(const char* scene, bool play) {
     qel::installFramePumps();
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun(1);
     qel::Settings::setStore(nullptr);
+    qel::Files::setAssetRoot(QEL_ASSET_DIR);
+    qel::Files::setPrivateRoot(privateRoot());
     qel::Platform::setKind(qel::PlatformKind::Android);
     qel::Screen::setSize(1280, 720);
     // No request leaves the process: the menu's picture fetches fail as unknown hosts, as headless.
@@ -99,4 +115,12 @@ BENCHMARK_CAPTURE(BM_PlaySimulatedSeconds, Mission, "GamePlay", true)->UseManual
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(privateRoot(), ignored);
+    return 0;
+}

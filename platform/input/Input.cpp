@@ -33,6 +33,7 @@ struct State {
     std::int64_t frame = -1;
     std::array<bool, kSwitches> held{}, down{}, up{};
     bool edged = false;  // some entry of down or up is set
+    int heldCount = 0;   // entries of held that are set
     std::vector<Touch> touches;
     Vec2 mouse, mouseDelta, scroll;
     Vec2 fedMouse, fedScroll;
@@ -88,6 +89,7 @@ void feed(State& s) {
             const auto i = static_cast<std::size_t>(f.id);
             if (s.held[i] == f.down) continue;  // a repeat changes nothing
             s.held[i] = f.down;
+            s.heldCount += f.down ? 1 : -1;
             (f.down ? s.down : s.up)[i] = true;
             s.edged = true;
             edgedSwitch.insert(f.id);
@@ -118,14 +120,18 @@ void feed(State& s) {
     s.queue = std::move(later);
 }
 
+// Out of line, so that the per-call path below stays a compare.
+[[gnu::noinline]] void advance(State& s, std::int64_t frame) {
+    s.frame = frame;
+    commit(s);
+}
+
 // The state of the current frame.
-State& now() {
+inline State& now() {
     State& s = state();
     const std::int64_t frame = engine().frameCount();
-    if (s.frame != frame) {
-        s.frame = frame;
-        commit(s);
-    }
+    if (s.frame != frame) [[unlikely]]
+        advance(s, frame);
     return s;
 }
 
@@ -193,6 +199,10 @@ bool Input::GetKeyUp(KeyCode k) { return inRange(k) && now().up[static_cast<std:
 bool Input::anyKey() {
     const auto& h = now().held;
     return std::any_of(h.begin(), h.end(), [](bool b) { return b; });
+}
+bool Input::still() {
+    const State& s = now();
+    return !s.edged && s.heldCount == 0 && s.touches.empty();
 }
 bool Input::anyKeyDown() {
     const auto& d = now().down;
