@@ -33,12 +33,38 @@ struct ScheduledCall {
     double due;
     double interval;  // < 0: once
     bool cancelled;
+    // The owner's other pending calls: ending one unlinks it, with no list of the owner's to search.
+    ScheduledCall* prevOfOwner;
+    ScheduledCall* nextOfOwner;
+    std::size_t index;  // in the engine's list of calls
     std::string name;
     std::function<void()> call;
 };
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
-    std::vector<ScheduledCall*> calls;    // pending
+    ScheduledCall* calls = nullptr;       // pending, the newest first
+};
+// Calls are made and ended in bulk (a scene's objects each cancelling theirs): slots from blocks of
+// their own, reused last freed first, so that calls made one after the other lie one after the other
+// whatever the rest of the heap looks like.
+class CallPool {
+public:
+    CallPool() = default;
+    CallPool(const CallPool&) = delete;
+    CallPool& operator=(const CallPool&) = delete;
+    ~CallPool();
+    ScheduledCall* make(ScheduledCall&& call);
+    void free(ScheduledCall* call);
+
+private:
+    union Slot {
+        Slot() {}
+        ~Slot() {}
+        ScheduledCall call;
+        Slot* nextFree;
+    };
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    Slot* free_ = nullptr;
 };
 }  // namespace detail
 
@@ -168,6 +194,9 @@ private:
     void dropComponent(Component& c);
     void resumeRoutines(bool endOfFrame);
     void runScheduled();
+    static void unlink(ScheduledCall& s);
+    void endCall(ScheduledCall& s);
+    void freeCalls(bool onlyCancelled);
     void startPending();
     void destroyNow(GameObject& object);
     void destroyEach(const std::vector<GameObject*>& objects);
@@ -189,7 +218,8 @@ private:
     std::size_t endOfFrameWaits_ = 0;  // suspensions on the end of the frame since its last pass
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+    detail::CallPool callPool_;  // before scheduled_, whose calls live in it
+    std::vector<ScheduledCall*> scheduled_;  // null where a cancelled call was, until collected
     std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
     std::vector<std::pair<int, void (*)()>> pumps_;
     std::vector<void (*)()> physicsPumps_;
