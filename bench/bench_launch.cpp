@@ -91,6 +91,10 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
             state.SkipWithError("the local document was not parsed in the first frame");
             break;
         }
+        // A launch starts in a fresh process: ending this run is not part of the next one.
+        state.PauseTiming();
+        engine.newRun();
+        state.ResumeTiming();
     }
     engine.newRun();
     qel::Platform::setKind(qel::PlatformKind::Android);
