@@ -1,7 +1,6 @@
 #include "platform/image/Texture.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +8,7 @@
 #include <memory>
 
 #include "platform/image/DecodeMemo.h"
+#include "platform/image/PngWriter.h"
 
 namespace qel {
 
@@ -215,17 +215,9 @@ std::vector<std::uint8_t> Texture::encodeToPNG() const {
 }
 
 std::vector<std::uint8_t> Texture::encode() const {
-    std::vector<std::uint8_t> out;
-    if (empty()) return out;
-    auto append = [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
-        auto* p = static_cast<const std::uint8_t*>(data);
-        v->insert(v->end(), p, p + size);
-    };
-    // The files are caches and screenshots read back by us: a fast deflate over a small one is the better trade.
-    stbi_write_png_compression_level = 1;
-    if (!stbi_write_png_to_func(append, &out, width_, height_, 4, data().data(), width_ * 4)) out.clear();
-    return out;
+    // The files are caches and screenshots read back by us: zlib's fastest level, which stb's writer
+    // would raise to 5, and no row filters.
+    return PngWriter::encode(width_, height_, pixels(), 1);
 }
 
 }  // namespace qel
