@@ -1,6 +1,7 @@
 // How many virtual seconds of play one CPU second runs, headless at 60 frames per second: the main
 // menu, level 1 in play and a mission screen in play (enemies walking, spawners, trigger zones, moving
 // props), beside an idle scene of one object in the same run (what the engine's frame alone costs here).
+// The menu runs after the levels, in a process that has stepped physics, as a game's does.
 // Each iteration enters the screen afresh (not timed) and then runs 20 s of it, timed by this thread's
 // CPU clock. Targets: level play at least 100,000 virtual seconds per CPU second, the menu 220,000.
 
@@ -109,9 +110,10 @@ void BM_IdleSimulatedSeconds(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IdleSimulatedSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlaySimulatedSeconds, MainMenu, "Main_Scene", false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlaySimulatedSeconds, Level1, "Game_Scene", true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlaySimulatedSeconds, Mission, "GamePlay", true)->UseManualTime()->Unit(benchmark::kMillisecond);
+// After the levels, as a player comes back to it: the process has had colliders and steps its physics.
+BENCHMARK_CAPTURE(BM_PlaySimulatedSeconds, MainMenu, "Main_Scene", false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

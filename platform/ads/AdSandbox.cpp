@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StaticReset.h"
 
@@ -54,10 +55,7 @@ struct State {
     unsigned run = 0;  // counts app runs, so a drain stops the moment a delivery starts a new one
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
 
 QEL_REGISTER_STATIC_RESET([] {
     const unsigned run = state().run + 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 
@@ -41,10 +42,7 @@ struct State {
     std::set<std::string, std::less<>> warned;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
 
 Touch* finger(std::vector<Touch>& touches, int id) {
     for (Touch& t : touches) {
@@ -163,7 +161,8 @@ void warnOnce(std::string_view what, std::string_view name) {
 // Any of the button's switches in the given table.
 bool buttonIn(std::string_view name, const std::array<bool, kSwitches>& table) {
     for (const NamedButton& b : kButtons) {
-        if (b.name != name) continue;
+        // The first letter and the length tell the names apart before a full compare.
+        if (name.empty() || b.name[0] != name[0] || b.name.size() != name.size() || b.name != name) continue;
         for (KeyCode k : b.keys) {
             if (k != KeyCode::None && table[static_cast<std::size_t>(k)]) return true;
         }
@@ -215,11 +214,24 @@ float Input::GetAxisRaw(std::string_view name) {
         const float n = (GetKey(neg1) || GetKey(neg2)) ? 1.0f : 0.0f;
         return p - n;
     };
-    if (name == "Horizontal") return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
-    if (name == "Vertical") return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
-    if (name == "Mouse X") return now().mouseDelta.x * kMouseAxisScale;
-    if (name == "Mouse Y") return now().mouseDelta.y * kMouseAxisScale;
-    if (name == "Mouse ScrollWheel") return now().scroll.y * kMouseAxisScale;
+    // By length first: the names differ in it but for the two mouse axes.
+    switch (name.size()) {
+        case 10:
+            if (name == "Horizontal") return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+            break;
+        case 8:
+            if (name == "Vertical") return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+            break;
+        case 7:
+            if (name == "Mouse X") return now().mouseDelta.x * kMouseAxisScale;
+            if (name == "Mouse Y") return now().mouseDelta.y * kMouseAxisScale;
+            break;
+        case 17:
+            if (name == "Mouse ScrollWheel") return now().scroll.y * kMouseAxisScale;
+            break;
+        default:
+            break;
+    }
     warnOnce("axis", name);
     return 0;
 }

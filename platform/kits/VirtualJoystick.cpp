@@ -36,6 +36,7 @@ void VirtualJoystick::refresh() {
     for (auto& a : axes_) a.second = 0;
     down_.swap(pressed_);
     pressed_.clear();
+    still_ = true;
     if (!isActiveAndEnabled()) {
         down_.clear();
         fingers_.clear();
@@ -43,6 +44,7 @@ void VirtualJoystick::refresh() {
     }
     // No key or mouse button held or changed and no finger: every control reads nothing.
     if (fingers_.empty() && Input::still()) return;
+    still_ = false;
     for (const NamedButton& b : buttons) {
         bool d = b.mouseButton >= 0 && Input::GetMouseButtonDown(b.mouseButton);
         for (KeyCode k : b.keys) d = d || Input::GetKeyDown(k);
@@ -91,6 +93,7 @@ void VirtualJoystick::refresh() {
 
 float VirtualJoystick::GetAxis(std::string_view name) {
     refresh();
+    if (still_) return 0.0f;
     for (const auto& [n, v] : axes_) {
         if (n == name) return v;
     }

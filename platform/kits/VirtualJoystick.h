@@ -61,6 +61,7 @@ private:
     void refresh();
     float& axis(const std::string& name);
     std::int64_t frame_ = -1;
+    bool still_ = true;  // this frame read no input: every axis is 0
     // This frame's axes; the names stay from frame to frame, so reading and resetting them allocates nothing.
     std::vector<std::pair<std::string, float>> axes_;
     std::vector<std::string> down_, pressed_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/StaticReset.h"
 
 namespace qel {
@@ -24,10 +25,7 @@ struct State {
     GuiStyle style;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
 
 [[gnu::noinline]] void startFrame(State& s, std::int64_t now) {
     // Slots beyond last frame's count would otherwise hold older textures alive for good.
