@@ -117,9 +117,11 @@ add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
-# The scene data's prefix, the probe page, the store pages, and where the hosts find the built assets.
-target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
+# The probe page and the store pages (the SDK's), the scene data's prefix (the game's), and where the
+# hosts find the built assets.
+target_compile_definitions(qel_adsdk PRIVATE QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
   QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
+target_compile_definitions(qel_game PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
 target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})

@@ -1,12 +1,12 @@
 #include "scenes/MainMenuPanels.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/PrivacyScreens.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
+#include "sdk/PanelEvents.h"
 #include "startup/AdsConsentFirstController.h"
 #include "startup/AdsStart.h"
 #include "startup/DiagnosticsKey.h"

@@ -9,18 +9,17 @@
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
 #include "game/MissionSelection.h"
-#include "game/PanelEvents.h"
 #include "game/RateMe.h"
 #include "game/WatchVideoCaller.h"
 #include "game/WelcomeReward.h"
 #include "gameplay/FPSReader.h"
 #include "gameplay/Rotators.h"
-#include "gameplay/weapontoggler.h"
 #include "gameplay/fpsDisplay.h"
-#include "platform/kits/DailyRewardPanel.h"
+#include "gameplay/weapontoggler.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/kits/DailyRewardPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -30,6 +29,7 @@
 #include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
+#include "sdk/PanelEvents.h"
 
 namespace scenes {
 

@@ -1,11 +1,11 @@
 #include "scenes/PrivacyScreens.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneWidgets.h"
+#include "sdk/PanelEvents.h"
 #include "startup/AdsConsentFirstController.h"
 #include "startup/Privacy_PolicyUIText.h"
 
