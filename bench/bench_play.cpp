@@ -13,21 +13,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/GlobalScripts.h"
-#include "platform/android/Platform.h"
+#include "SceneEntry.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
-#include "platform/services/FramePumps.h"
-#include "platform/settings/Settings.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Ui.h"
-#include "scenes/BuildList.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
+using qelbench::kStep;
 constexpr int kFramesTimed = 20 * 60;
 
 double threadCpuSeconds() {
@@ -46,28 +40,15 @@ const std::string& privateRoot() {
     return root;
 }
 
-// A fresh app run in `scene`, one second in; with `play`, the Play button pressed and the level begun.
+// No request leaves the process: pictures are read from the asset folder, anything else fails as an
+// unknown host, as in a headless run; caches go to the benchmark's own folder.
 void enter(const char* scene, bool play) {
-    qel::installFramePumps();
-    qel::Engine& engine = qel::Engine::instance();
-    engine.newRun(1);
-    qel::Settings::setStore(nullptr);
-    qel::Files::setAssetRoot(QEL_ASSET_DIR);
-    qel::Files::setPrivateRoot(privateRoot());
-    qel::Platform::setKind(qel::PlatformKind::Android);
-    qel::Screen::setSize(1280, 720);
-    // No request leaves the process: the menu's picture fetches fail as unknown hosts, as headless.
-    qel::Http::setTransport(std::make_unique<qel::SimulatedTransport>([&engine] { return engine.realTime(); }));
-    engine.scenes().clearBuildList();
-    scenes::registerBuildList(engine.scenes());
-    qel::Settings::SetInt("CurrentLevel", 1);
-    GlobalScripts::CurrLevelIndex = 0;
-    engine.scenes().loadScene(scene);
-    for (int i = 0; i < 60; ++i) engine.frame(kStep);
-    if (play) {
-        qel::Ui::tap("PlayButton");
-        for (int i = 0; i < 10; ++i) engine.frame(kStep);
-    }
+    qelbench::enterScene(scene, play, [] {
+        qel::Files::setAssetRoot(QEL_ASSET_DIR);
+        qel::Files::setPrivateRoot(privateRoot());
+        qel::Engine& engine = qel::Engine::instance();
+        qel::Http::setTransport(std::make_unique<qel::SimulatedTransport>([&engine] { return engine.realTime(); }));
+    });
 }
 
 void report(benchmark::State& state, double cpu) {

@@ -10,37 +10,12 @@
 #include <memory>
 
 #include "app/DesktopRenderer.h"
-#include "game/GlobalScripts.h"
-#include "platform/android/Platform.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/FramePumps.h"
-#include "platform/settings/Settings.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Ui.h"
-#include "scenes/BuildList.h"
+#include "SceneEntry.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
 
-void enter(const char* scene, bool play) {
-    qel::installFramePumps();
-    qel::Engine& engine = qel::Engine::instance();
-    engine.newRun(1);
-    qel::Settings::setStore(nullptr);
-    qel::Platform::setKind(qel::PlatformKind::Android);
-    qel::Screen::setSize(1280, 720);
-    engine.scenes().clearBuildList();
-    scenes::registerBuildList(engine.scenes());
-    qel::Settings::SetInt("CurrentLevel", 1);
-    GlobalScripts::CurrLevelIndex = 0;
-    engine.scenes().loadScene(scene);
-    for (int i = 0; i < 60; ++i) engine.frame(kStep);
-    if (play) {
-        qel::Ui::tap("PlayButton");
-        for (int i = 0; i < 10; ++i) engine.frame(kStep);
-    }
-}
+void enter(const char* scene, bool play) { qelbench::enterScene(scene, play); }
 
 void BM_BuildFrame(benchmark::State& state, const char* scene, bool play) {
     enter(scene, play);

@@ -20,6 +20,10 @@ class GameObject;
 class Transform;
 namespace detail {
 struct OwnedWork;
+// Gives a component's work back to the engine's pool.
+struct ReturnWork {
+    void operator()(OwnedWork* work) const;
+};
 }  // namespace detail
 
 using RoutineId = std::uint64_t;
@@ -97,7 +101,7 @@ private:
     // This component's running routines and pending calls, made on first use, so that stopping or
     // cancelling them touches only these. Held out of line: the fields the frame reads stay in one
     // cache line with those of the derived class.
-    std::unique_ptr<detail::OwnedWork> work_;
+    std::unique_ptr<detail::OwnedWork, detail::ReturnWork> work_;
 };
 
 }  // namespace qel

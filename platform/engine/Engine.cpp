@@ -1,7 +1,6 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <new>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -48,9 +47,11 @@ void tickAll(const std::vector<Component*>& list, Call call) {
 inline bool Engine::ticking(const Component* c) { return c->started_ && c->enabledCalled_ && !c->destroyed_; }
 
 detail::OwnedWork& Engine::workOf(Component& c) {
-    if (!c.work_) c.work_ = std::make_unique<detail::OwnedWork>();
+    if (!c.work_) c.work_.reset(instance().workPool_.make());
     return *c.work_;
 }
+
+void detail::ReturnWork::operator()(OwnedWork* work) const { Engine::instance().workPool_.free(work); }
 
 Engine& Engine::make() {
     static Engine engine;
@@ -581,34 +582,6 @@ std::size_t Engine::routineCount() const {
 
 // ---- scheduled calls -----------------------------------------------------------------------------
 
-namespace detail {
-
-CallPool::~CallPool() = default;  // the engine has destroyed every call by then
-
-ScheduledCall* CallPool::make(ScheduledCall&& call) {
-    constexpr std::size_t kBlock = 256;
-    if (!free_) {
-        blocks_.push_back(std::make_unique<Slot[]>(kBlock));
-        Slot* block = blocks_.back().get();
-        // Threaded so that the block is handed out from its start.
-        for (std::size_t i = kBlock; i-- > 0;) {
-            block[i].nextFree = free_;
-            free_ = &block[i];
-        }
-    }
-    Slot* slot = free_;
-    free_ = slot->nextFree;
-    return new (&slot->call) ScheduledCall(std::move(call));
-}
-
-void CallPool::free(ScheduledCall* call) {
-    call->~ScheduledCall();
-    Slot* slot = reinterpret_cast<Slot*>(call);
-    slot->nextFree = free_;
-    free_ = slot;
-}
-
-}  // namespace detail
 
 void Engine::schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call) {
     if (owner.destroyed_) return;

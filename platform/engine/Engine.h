@@ -16,6 +16,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SlotPool.h"
 
 namespace qel {
 
@@ -43,28 +44,6 @@ struct ScheduledCall {
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
     ScheduledCall* calls = nullptr;       // pending, the newest first
-};
-// Calls are made and ended in bulk (a scene's objects each cancelling theirs): slots from blocks of
-// their own, reused last freed first, so that calls made one after the other lie one after the other
-// whatever the rest of the heap looks like.
-class CallPool {
-public:
-    CallPool() = default;
-    CallPool(const CallPool&) = delete;
-    CallPool& operator=(const CallPool&) = delete;
-    ~CallPool();
-    ScheduledCall* make(ScheduledCall&& call);
-    void free(ScheduledCall* call);
-
-private:
-    union Slot {
-        Slot() {}
-        ~Slot() {}
-        ScheduledCall call;
-        Slot* nextFree;
-    };
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-    Slot* free_ = nullptr;
 };
 }  // namespace detail
 
@@ -174,6 +153,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend struct detail::ReturnWork;
 
     using RoutineEntry = detail::RoutineEntry;
     using ScheduledCall = detail::ScheduledCall;
@@ -218,7 +198,10 @@ private:
     std::size_t endOfFrameWaits_ = 0;  // suspensions on the end of the frame since its last pass
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    detail::CallPool callPool_;  // before scheduled_, whose calls live in it
+    // Before the lists that point into them. A component's work and its calls come from pools of their
+    // own: a scene's components make theirs one after the other and end them together.
+    detail::SlotPool<ScheduledCall> callPool_;
+    detail::SlotPool<detail::OwnedWork> workPool_;
     std::vector<ScheduledCall*> scheduled_;  // null where a cancelled call was, until collected
     std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
     std::vector<std::pair<int, void (*)()>> pumps_;
