@@ -2,7 +2,6 @@
 // An object of a scene: name, tag, active flag, transform and components.
 // Objects are created and destroyed through the engine (Engine::create / Engine::destroy).
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +34,6 @@ public:
     const Transform& transform() const { return transform_; }
     Scene* scene() const { return scene_; }
     bool isDestroyed() const { return destroyed_; }
-    // Creation order over the process, never reused: an earlier object has a smaller serial.
-    std::uint64_t serial() const { return serial_; }
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
@@ -86,11 +83,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
-    explicit GameObject(std::string name) : name_(std::move(name)), transform_(*this), serial_(nextSerial()) {}
-    static std::uint64_t nextSerial() {
-        static std::uint64_t n = 0;
-        return ++n;
-    }
+    explicit GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
     void attach(std::unique_ptr<Component> c, std::uint8_t callbacks);
     void refreshActive(bool parentActive);
 
@@ -99,7 +92,6 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
-    std::uint64_t serial_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -43,11 +43,9 @@ public:
     virtual Vec3 localHalfExtents() const = 0;
     // Trigger contacts are looked for after every physics step once a collider exists.
     void awake() override;
-    // Unique for the process, never reused; within an object, colliders added later have larger ones.
+    // Unique for the process, never reused: a collider added later has a larger one. Rays give a tie of
+    // distance to the collider added first.
     std::uint64_t serial() const { return serial_; }
-    // The order in which a scan of the objects and their components would meet the two: creation
-    // order of the objects, then of the colliders. Rays break ties of distance by it.
-    static bool scanOrder(const Collider& a, const Collider& b);
 
 private:
     std::uint64_t serial_ = nextSerial();

@@ -13,11 +13,6 @@ namespace qel {
 
 GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
 
-bool Collider::scanOrder(const Collider& a, const Collider& b) {
-    const std::uint64_t oa = a.gameObject().serial(), ob = b.gameObject().serial();
-    return oa != ob ? oa < ob : a.serial() < b.serial();
-}
-
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) { return Raycast(ray, hit, maxDistance, nullptr); }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const GameObject* ignored) {
@@ -32,8 +27,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const 
         if (ignored && (&c->gameObject() == ignored || c->transform().isChildOf(ignored->transform()))) continue;
         auto found = c->intersect(r);
         if (!found || found->distance > bestHit.distance) continue;
-        // Of two shapes at the same distance the one a scan of the objects meets first.
-        if (best && found->distance == bestHit.distance && !Collider::scanOrder(*c, *best)) continue;
+        // Of two shapes at the same distance the one added first, whatever the registry's order.
+        if (best && found->distance == bestHit.distance && c->serial() > best->serial()) continue;
         best = c;
         bestHit = *found;
     }

@@ -90,7 +90,7 @@ TEST(Raycast, ColliderCentreIsOffsetInLocalSpace) {
     EXPECT_NEAR(c.z, 5.0f, 1e-5f);
 }
 
-TEST(Raycast, ShapesAtTheSameDistanceGoToTheEarlierObjectWhateverWasEnabledLast) {
+TEST(Raycast, ShapesAtTheSameDistanceGoToTheColliderAddedFirstWhateverWasEnabledLast) {
     qeltest::EngineHarness h;
     // Two grounds whose tops are both at y = 0, as a level's ground and a mission's terrain are.
     GameObject& first = box("first", {0, -0.5f, 0}, {10, 1, 10});
