@@ -49,7 +49,7 @@ TEST(Registry, FollowsEnablingActivationParentsAndDestruction) {
     qel::GameObject& root = h.engine().create("root");
     Tracked& a = tracked("a", &root);
     Tracked& b = tracked("b", &root);
-    h.engine().create("c").addComponent<TrackedSubclass>();
+    Tracked& c = h.engine().create("c").addComponent<TrackedSubclass>();
     h.engine().create("plain").addComponent<Untracked>();
     Tracked& d = tracked("d");
     EXPECT_TRUE(a.memberAtEnable) << "joins before its onEnable";
@@ -74,11 +74,13 @@ TEST(Registry, FollowsEnablingActivationParentsAndDestruction) {
         {"b's component destroyed", [&] { h.engine().destroy(b); }, {"a", "c", "d"}},
         {"the parent destroyed with its children", [&] { h.engine().destroy(root); }, {"c", "d"}},
     };
-    for (const Case& c : cases) {
-        c.act();
-        EXPECT_EQ(members(), c.expected) << c.what;
+    for (const Case& step : cases) {
+        step.act();
+        EXPECT_EQ(members(), step.expected) << step.what;
     }
-    EXPECT_FALSE(a.memberAtDisable) << "leaves before its onDisable";
+    c.setEnabled(false);
+    EXPECT_FALSE(c.memberAtDisable) << "leaves before its onDisable";
+    c.setEnabled(true);
 
     // An object destroyed in a frame stays a member until its destruction runs at the frame's end.
     struct Destroyer : qel::Component {
