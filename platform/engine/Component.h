@@ -86,7 +86,6 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    friend class ComponentRegistry;
     GameObject* object_ = nullptr;
     std::uint8_t callbacks_ = 0;
     bool enabled_ = true;
@@ -94,10 +93,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and onDisable not yet
     bool destroyed_ = false;
-    // The registry of this component's kind (0: none) and its place there while it is a member, which
-    // is while enabledCalled_ holds.
+    // The registry of this component's kind (0: none), of which it is a member while enabledCalled_
+    // holds; its place there is kept with its work, so that the component stays the size it was.
     std::uint16_t registry_ = 0;
-    std::uint32_t registrySlot_ = 0;
     // This component's running routines and pending calls, made on first use, so that stopping or
     // cancelling them touches only these. Held out of line: the fields the frame reads stay in one
     // cache line with those of the derived class.

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/engine/Component.h"
 
 namespace qel {
 
@@ -12,16 +11,17 @@ std::uint16_t ComponentRegistry::nextId() {
     return ++last;
 }
 
-void ComponentRegistry::add(Component& c) {
-    c.registrySlot_ = static_cast<std::uint32_t>(members_.size());
+std::uint32_t ComponentRegistry::add(Component& c) {
     members_.push_back(&c);
+    return static_cast<std::uint32_t>(members_.size() - 1);
 }
 
-void ComponentRegistry::remove(Component& c) {
+Component* ComponentRegistry::remove(std::uint32_t place) {
     Component* last = members_.back();
-    members_[c.registrySlot_] = last;
-    last->registrySlot_ = c.registrySlot_;
     members_.pop_back();
+    if (place == members_.size()) return nullptr;
+    members_[place] = last;
+    return last;
 }
 
 void ComponentRegistry::clear() { members_.clear(); }

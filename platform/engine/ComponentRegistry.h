@@ -30,8 +30,10 @@ public:
 
 private:
     friend class Engine;
-    void add(Component& c);
-    void remove(Component& c);
+    // The member's place.
+    std::uint32_t add(Component& c);
+    // The member that took the freed place, or null when it was the last.
+    Component* remove(std::uint32_t place);
     void clear();
     static std::uint16_t nextId();
 

@@ -186,8 +186,9 @@ void Engine::setEnabledCalled(Component& c, bool on) {
     c.enabledCalled_ = on;
     if (c.registry_ == 0) return;
     ComponentRegistry& r = registry(c.registry_);
-    if (on) r.add(c);
-    else r.remove(c);
+    detail::OwnedWork& work = workOf(c);
+    if (on) work.registryPlace = r.add(c);
+    else if (Component* moved = r.remove(work.registryPlace)) moved->work_->registryPlace = work.registryPlace;
 }
 
 ComponentRegistry& Engine::registry(std::uint16_t id) {

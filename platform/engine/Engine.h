@@ -44,6 +44,7 @@ struct ScheduledCall {
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
     ScheduledCall* calls = nullptr;       // pending, the newest first
+    std::uint32_t registryPlace = 0;      // in its kind's registry, while a member
 };
 }  // namespace detail
 
