@@ -1,6 +1,9 @@
-# Lays out the page's folder beside the built module (cmake -P, after each link): SITE, PAGE (the
-# page's sources), SERVER (the built-in launch's server folder), ROOT (the repository).
-file(COPY ${PAGE}/index.html ${PAGE}/page.js ${PAGE}/manifest.webmanifest DESTINATION ${SITE})
+# Lays out the page's folder beside the built module (cmake -P): SITE, PAGE (the page's sources),
+# SERVER (the built-in launch's server folder). Copies are new files, so the server's compressed
+# copies (FILE.gz, made when older than FILE) follow.
+foreach(f index.html page.js manifest.webmanifest)
+  file(COPY_FILE ${PAGE}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
+endforeach()
 
 # What the maker's servers answer in the built-in launch, at hosts/HOST/PATH (OriginMap's mapping).
 file(READ ${SERVER}/DefaultLaunch.json launch)

@@ -12,13 +12,22 @@
 #include "app/DesktopRenderer.h"
 #include "app/web/FetchTransport.h"
 #include "app/web/PersistentFolder.h"
+#include "app/web/WebProbe.h"
 #include "platform/android/DialogPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Timeline.h"
 #include "platform/http/Http.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Screen.h"
+
+// The browser's view of the network: 0 offline, 1 on a mobile network (where the browser tells), 2 else.
+EM_JS(int, qel_web_network, (), {
+    if (!navigator.onLine) return 0;
+    const c = navigator.connection;
+    return c && c.type === "cellular" ? 1 : 2;
+});
 
 namespace app {
 
@@ -28,6 +37,14 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr std::size_t kKeptFrames = 600;
 // Events the page has not taken are dropped past this size.
 constexpr std::size_t kMaxEventBytes = 8u << 20;
+
+// The platform's reachability is the browser's (a page cannot list the network interfaces).
+void followBrowserNetwork() {
+    static constexpr qel::NetworkReachability kStates[] = {qel::NetworkReachability::NotReachable,
+                                                           qel::NetworkReachability::ReachableViaCarrierDataNetwork,
+                                                           qel::NetworkReachability::ReachableViaLocalAreaNetwork};
+    qel::Reachability::setOverride(kStates[qel_web_network()]);
+}
 
 void keep(std::vector<float>& v, double value) {
     if (v.size() == kKeptFrames) v.erase(v.begin());
@@ -64,6 +81,7 @@ bool WebHost::begin() {
     });
     data_ = std::make_unique<DataDir>("/data", std::nullopt);
     AppRun::start(options_.seed, [this] {
+        followBrowserNetwork();
         data_->install();
         qel::Http::setTransport(std::make_unique<FetchTransport>(OriginMap(options_.hostsBase)));
     });
@@ -114,6 +132,7 @@ void WebHost::frame() {
     const int fps = qel::Engine::instance().targetFrameRate() > 0 ? qel::Engine::instance().targetFrameRate() : 60;
     if (frames_ > 0 && now - last_ < 1000.0 / fps - 2.0) return;
     handleEvents();
+    followBrowserNetwork();
     const double dt = std::min(kMaxFrameSeconds, (now - last_) / 1000.0);
     if (frames_ > 0) keep(intervals_, now - last_);
     last_ = now;
@@ -144,6 +163,10 @@ std::string WebHost::stats() const {
         {"dropped_events", droppedEvents_},
     };
     return j.dump();
+}
+
+std::string WebHost::locate(const std::string& name) const {
+    return painter_ ? WebProbe::locate(name, painter_->ads()) : R"({"found": false})";
 }
 
 std::string WebHost::takeEvents() {

@@ -38,6 +38,8 @@ public:
     // events since the last call, as JSON lines.
     std::string stats() const;
     std::string takeEvents();
+    // WebProbe::locate over what this host shows.
+    std::string locate(const std::string& name) const;
 
 private:
     void handleEvents();

@@ -51,6 +51,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qel_web_events() {
     return s.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qel_web_locate(const char* name) {
+    static std::string s;
+    s = host() ? host()->locate(name) : R"({"found": false})";
+    return s.c_str();
+}
+
 int main() {
     app::WebHost::Options options;
     if (const std::string hosts = parameter("hosts"); !hosts.empty()) options.hostsBase = hosts;

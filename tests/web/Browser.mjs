@@ -97,9 +97,12 @@ export class Browser {
   }
 
   async close() {
+    const exited = new Promise(resolve => (this.closed ? resolve() : this.child.on("exit", resolve)));
     if (!this.closed) {
       try { await Promise.race([this.send("Browser.close"), new Promise(r => setTimeout(r, 3000))]); } catch { /* gone */ }
+      await Promise.race([exited, new Promise(r => setTimeout(r, 3000))]);
       if (!this.closed) this.child.kill("SIGKILL");
+      await exited;
     }
     // The browser's last writes into its profile may still be landing.
     rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});

@@ -3,13 +3,14 @@
 "use strict";
 (function () {
   const status = document.getElementById("status");
+  let ready = false;
   const canvas = document.getElementById("canvas");
   window.Module = {
     canvas: canvas,
     print: text => console.log(text),
     printErr: text => console.warn(text),
     setStatus: text => { status.textContent = text; status.style.display = text ? "flex" : "none"; },
-    onRuntimeInitialized: () => { status.style.display = "none"; },
+    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; },
     onAbort: what => { status.style.display = "flex"; status.textContent = "The game stopped: " + what; },
   };
 
@@ -35,13 +36,25 @@
     navigator.serviceWorker.register("sw.js").catch(error => console.warn("qel: no offline cache: " + error));
   }
 
-  const call = name => Module._qel_web_stats ? UTF8ToString(Module["_" + name]()) : "";
+  const call = name => ready ? UTF8ToString(Module["_" + name]()) : "";
   // For the page's test and for the curious: JSON of the frame times and the screen; the timeline's
   // events since the last call, one JSON object a line; whether the data folder is stored as it stands.
   window.qel = {
     stats: () => { const s = call("qel_web_stats"); return s ? JSON.parse(s) : null; },
     events: () => call("qel_web_events").split("\n").filter(Boolean).map(line => JSON.parse(line)),
-    stored: () => !!(Module._qel_web_stored && Module._qel_web_stored()),
+    stored: () => ready && !!Module._qel_web_stored(),
+    // Where an object is on screen, in the page's (CSS) pixels: {found, rect: [x, y, w, h]} for a
+    // widget, {found, point: [x, y], visible} for a world object.
+    locate: name => {
+      if (!ready) return null;
+      const text = Module.allocateUTF8 ? Module.allocateUTF8(name) : 0;
+      const found = JSON.parse(UTF8ToString(Module._qel_web_locate(text)));
+      Module._free(text);
+      const ratio = canvas.width / canvas.clientWidth || 1;
+      if (found.rect) found.rect = found.rect.map(v => v / ratio);
+      if (found.point) found.point = found.point.map(v => v / ratio);
+      return found;
+    },
   };
   function UTF8ToString(pointer) { return Module.UTF8ToString ? Module.UTF8ToString(pointer) : ""; }
 })();
