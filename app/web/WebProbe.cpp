@@ -6,6 +6,7 @@
 #include "app/WorldPainter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/kits/BreakableTarget.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Screen.h"
@@ -37,6 +38,7 @@ std::string WebProbe::locate(std::string_view name, const AdOverlay& ads) {
     }
     const qel::Vec2 p = view->project(cam);
     j["point"] = {p.x, p.y};
+    if (const auto* target = o->getComponent<qel::BreakableTarget>()) j["broken"] = target->broken();
     j["visible"] = p.x >= 0 && p.y >= 0 && p.x < w && p.y < h;
     return j.dump();
 }
