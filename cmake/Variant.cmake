@@ -29,9 +29,10 @@ if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*
 endif()
 target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
 if(TARGET qel_test_support)
-  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}")
+  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}" QEL_GAME_ID="${QEL_GAME_ID}")
 endif()
 
-# The scene data's prefix, the probe page and the store pages.
-target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
+# The probe page and the store pages (the SDK's), the scene data's prefix (the game's).
+target_compile_definitions(qel_adsdk PRIVATE QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
   QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
+target_compile_definitions(qel_game PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
