@@ -37,6 +37,8 @@ add_compile_options(-fexceptions)
 # them (the standard names over what the library has), ahead of the library's own headers.
 include_directories(BEFORE ${PROJECT_SOURCE_DIR}/app/web/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# clang's, which gcc has not: it takes a long SQL text split over lines in an array for a missing comma.
+add_compile_options(-Wno-string-concatenation)
 # Emscripten's JavaScript optimiser loads the distribution's acorn module, which a node that is not
 # the distribution's finds only through NODE_PATH: every link gets it, whoever starts the build.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
