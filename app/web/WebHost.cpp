@@ -132,6 +132,11 @@ void WebHost::frame() {
     const int fps = qel::Engine::instance().targetFrameRate() > 0 ? qel::Engine::instance().targetFrameRate() : 60;
     if (frames_ > 0 && now - last_ < 1000.0 / fps - 2.0) return;
     handleEvents();
+    // A phone runs no frame while the app is paused; the first one after counts from the resume.
+    if (hidden_) {
+        last_ = now;
+        return;
+    }
     followBrowserNetwork();
     const double dt = std::min(kMaxFrameSeconds, (now - last_) / 1000.0);
     if (frames_ > 0) keep(intervals_, now - last_);

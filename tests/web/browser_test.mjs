@@ -269,6 +269,39 @@ await step("a reload finds consent kept: the splash at once, then the menu", asy
   expect(scenes === "Consent,Splash,Main_Scene", "scenes: " + scenes);
 });
 
+await step("the page hidden pauses the game, shown again resumes it", async () => {
+  // Headless Chromium has no other tab to switch to: the page is told it is hidden as a browser tells it.
+  const setHidden = hidden => page.evaluate(`(() => {
+    Object.defineProperty(document, "hidden", {configurable: true, get: () => ${hidden}});
+    Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "${hidden ? "hidden" : "visible"}"});
+    document.dispatchEvent(new Event("visibilitychange"));
+  })()`);
+  await setHidden(true);
+  const paused = await page.waitFor(async () => { const s = await stats(); return s.paused ? s : null; }, 3000, "the pause");
+  await sleep(1000);
+  const still = await stats();
+  expect(still.frames === paused.frames, `${still.frames - paused.frames} frames ran while hidden`);
+  await setHidden(false);
+  await page.waitFor(async () => { const s = await stats(); return !s.paused && s.frames > still.frames + 10 ? s : null; }, 3000, "frames again");
+});
+
+await step("offline after the first visit: the page from its cache, the game on its local document", async () => {
+  expect(await page.evaluate("!!navigator.serviceWorker.controller"), "no service worker controls the page");
+  await page.send("Network.emulateNetworkConditions", {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  try {
+    events.length = 0;
+    await page.reload();
+    await waitEvent(0, e => e.kind === "scene" && e.name === "Splash", 20000, "the splash offline");
+    await waitEvent(0, e => e.kind === "log" && /Internet not Available/.test(e.text), 10000, "the SDK's word that it is offline");
+    const fetched = events.filter(e => e.kind === "http" && e.op === "done" && /^https?:/.test(e.url) && e.error === "");
+    expect(fetched.length === 0, "fetched offline: " + fetched.map(e => e.url).join(", "));
+    const img = await shot("offline-splash-landscape");
+    expect(colourCount(img) > 20, "the offline page is blank");
+  } finally {
+    await page.send("Network.emulateNetworkConditions", {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  }
+});
+
 figures.transfer_bytes_first_visit = transferred;
 console.log("figures: " + JSON.stringify(figures));
 writeFileSync(join(shots, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
