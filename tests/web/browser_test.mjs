@@ -198,15 +198,23 @@ await step("level 1 won by touch alone", async () => {
   await tapWidget("Level1");
   await waitEvent(mark, e => e.kind === "scene" && e.name === "Game_Scene", 30000, "the level");
   await tapWidget("PlayButton");
-  // The frame rate of a level in play at 1280 x 720, read from the page over a few seconds.
+  // The frame rate of a level in play at 1280 x 720, read from the page while a finger turns the view
+  // (so that every frame is painted anew), over a few seconds.
   await page.resize(1280, 720, false, 1);
   await sleep(1000);
-  const before = (await stats()).frames;
-  await sleep(4000);
+  const wide = await waitWidget("LookArea");
+  const before = await stats();
+  const from = [wide.rect[0] + wide.rect[2] * 0.4, wide.rect[1] + wide.rect[3] * 0.5];
+  await page.drag(from, [from[0] + 200, from[1]], 2000, 200);
+  await page.drag([from[0] + 200, from[1]], from, 2000, 200);
   const s = await stats();
-  const intervals = s.intervals_ms.slice(-(s.frames - before));
+  const n = Math.min(s.frames - before.frames, s.work_ms.length);
+  const intervals = s.intervals_ms.slice(-n), work = [...s.work_ms.slice(-n)].sort((a, b) => a - b);
+  figures.level_frames_measured = n;
   figures.level_fps_1280x720 = +(1000 / (intervals.reduce((a, b) => a + b, 0) / intervals.length)).toFixed(1);
-  figures.level_frame_work_ms_median = +[...s.work_ms.slice(-intervals.length)].sort((a, b) => a - b)[intervals.length >> 1].toFixed(2);
+  figures.level_frame_work_ms_median = +work[n >> 1].toFixed(2);
+  figures.level_frame_work_ms_p95 = +work[Math.floor(n * 0.95)].toFixed(2);
+  figures.level_frames_painted_share = +((s.painted - before.painted) / (s.frames - before.frames)).toFixed(2);
   await page.emulatePhone(phone.width, phone.height, phone.scale);
   await sleep(500);
 
