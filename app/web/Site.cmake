@@ -35,7 +35,7 @@ endforeach()
 # The icons, drawn by ImageMagick: a target's rings on the game's dark ground.
 foreach(size 192 512)
   set(icon ${SITE}/icon-${size}.png)
-  if(NOT EXISTS ${icon})
+  if(NOT EXISTS ${icon} OR ${CMAKE_CURRENT_LIST_FILE} IS_NEWER_THAN ${icon})
     math(EXPR c "${size} / 2")
     # "circle X,Y X,EDGE": the centre and a point of the rim, EDGE = centre less the radius.
     math(EXPR r1 "${c} - ${size} * 40 / 100")
@@ -44,7 +44,7 @@ foreach(size 192 512)
     math(EXPR r4 "${c} - ${size} * 6 / 100")
     execute_process(COMMAND convert -size ${size}x${size} "xc:#181c24" -fill "#e8e8e8" -draw "circle ${c},${c} ${c},${r1}"
                             -fill "#d23c3c" -draw "circle ${c},${c} ${c},${r2}" -fill "#e8e8e8" -draw "circle ${c},${c} ${c},${r3}"
-                            -fill "#d23c3c" -draw "circle ${c},${c} ${c},${r4}" -strip ${icon}
+                            -fill "#d23c3c" -draw "circle ${c},${c} ${c},${r4}" -strip PNG32:${icon}
                     RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "could not draw ${icon} (ImageMagick's convert)")

@@ -131,9 +131,24 @@ await step("first launch: the consent dialog, unticked", async () => {
   expect(brightness(meanColour(img, [0, img.height / 2, 20, 20])) < 80, "the ground is not the game's dark");
 });
 
-await step("consent ticked and given by touch, then stored", async () => {
+await step("the page as an app: its manifest, icons and offline cache", async () => {
+  const manifest = await page.evaluate(`fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())`);
+  expect(manifest.display === "fullscreen" && manifest.orientation === "landscape", "manifest: " + JSON.stringify(manifest));
+  for (const icon of manifest.icons) {
+    const bytes = Buffer.from(await page.evaluate(`fetch(${JSON.stringify(icon.src)}).then(r => r.arrayBuffer()).then(b => Array.from(new Uint8Array(b)))`));
+    const img = decodePng(bytes);
+    expect(`${img.width}x${img.height}` === icon.sizes, `${icon.src} is ${img.width}x${img.height}, says ${icon.sizes}`);
+    expect(colourCount(img) > 2, `${icon.src} is blank`);
+  }
+  await page.waitFor(() => page.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)"), 10000, "the service worker");
+});
+
+await step("the first touch goes full screen; consent ticked and given by touch, then stored", async () => {
   const mark = events.length;
+  expect(!(await page.evaluate("document.fullscreenElement")), "full screen before any touch");
   await tapWidget("TickBtn");
+  // The first touch takes the page to full screen (a phone's browser allows it only in answer to one).
+  await page.waitFor(() => page.evaluate("!!document.fullscreenElement"), 3000, "full screen after the first touch");
   await waitWidget("UntickBtn");
   await tapWidget("ConsentOkBtn");
   await waitEvent(mark, e => e.kind === "settings" && e.key === "ConsentAd" && e.value === 1, 5000, "ConsentAd = 1");
