@@ -26,10 +26,13 @@ public:
     void finished(std::uint64_t id, long status, const std::uint8_t* body, std::size_t size, const char* statusText,
                   const char* error);
     static FetchTransport* current() { return current_; }
+    int generation() const { return generation_; }
 
 private:
     static inline FetchTransport* current_ = nullptr;
+    static inline int generations_ = 0;
     OriginMap hosts_;
+    int generation_;
     std::vector<Completion> done_;
 };
 

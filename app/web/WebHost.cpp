@@ -22,6 +22,12 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Screen.h"
 
+// Tells the host when the page is hidden or shown, at once: a hidden page gets no animation frames, so
+// the pause cannot wait for the next one.
+EM_JS(void, qel_web_watch_visibility, (), {
+    document.addEventListener("visibilitychange", () => _qel_web_visibility(document.hidden ? 1 : 0));
+});
+
 // The browser's view of the network: 0 offline, 1 on a mobile network (where the browser tells), 2 else.
 EM_JS(int, qel_web_network, (), {
     if (!navigator.onLine) return 0;
@@ -91,11 +97,18 @@ bool WebHost::begin() {
     qel::DialogPopup::setHostAnswers(true);
     input_.overlay = [this](qel::Vec2 p) { return painter_->ads().press(p); };
     last_ = emscripten_get_now();
+    qel_web_watch_visibility();
     return true;
 }
 
+void WebHost::setHidden(bool hidden) {
+    if (hidden == hidden_ || !painter_) return;
+    hidden_ = hidden;
+    qel::Engine::instance().pause(hidden);
+    if (!hidden) painter_->invalidate();
+}
+
 void WebHost::handleEvents() {
-    qel::Engine& engine = qel::Engine::instance();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F2) {
@@ -104,16 +117,6 @@ void WebHost::handleEvents() {
         }
         if (ev.type == SDL_WINDOWEVENT) {
             switch (ev.window.event) {
-                // The page hidden (another tab, the phone's home screen) is the app paused.
-                case SDL_WINDOWEVENT_HIDDEN:
-                    hidden_ = true;
-                    engine.pause(true);
-                    break;
-                case SDL_WINDOWEVENT_SHOWN:
-                    hidden_ = false;
-                    engine.pause(false);
-                    painter_->invalidate();
-                    break;
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     input_.updateMapping(window_, renderer_);

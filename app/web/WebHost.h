@@ -33,6 +33,9 @@ public:
     // Opens the canvas and starts the run; false (said on the console) when no canvas can be drawn on.
     bool begin();
     void frame();
+    // The page hidden (another tab, the phone's home screen) is the app paused, as on a phone: the
+    // engine's pause goes to every component and no frame runs until the page is shown again.
+    void setHidden(bool hidden);
 
     // For the page and its test: frame times, the screen, whether the run is paused; and the timeline's
     // events since the last call, as JSON lines.
