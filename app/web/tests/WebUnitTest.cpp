@@ -1,6 +1,6 @@
 // The web tree's own pieces that no native test compiles, run under node (scripts/test): the
-// compatibility <charconv> against what the standard library prints and reads, and the mapping of the
-// maker's addresses onto the page's origin. Each table row is one case; a failure names its row.
+// compatibility <charconv> against what the standard library prints and reads, the mapping of the
+// maker's addresses onto the page's origin, and the C library's gaps filled. Each table row is one case; a failure names its row.
 
 #include <charconv>
 #include <coroutine>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <sys/random.h>
 #include <system_error>
 
 #include "app/web/OriginMap.h"
@@ -129,6 +130,15 @@ void coroutines() {
     t.h.destroy();
 }
 
+void randomBytes() {
+    // More than one call of the browser's generator fills, all of it written.
+    unsigned char buf[600] = {};
+    check(getrandom(buf, sizeof buf, 0) == static_cast<ssize_t>(sizeof buf), "getrandom fills 600 bytes");
+    int zeros = 0;
+    for (unsigned char b : buf) zeros += b == 0;
+    check(zeros < 20, "getrandom's bytes are not left zero (" + std::to_string(zeros) + " zeros)");
+}
+
 }  // namespace
 
 int main() {
@@ -136,6 +146,7 @@ int main() {
     fromChars();
     originMap();
     coroutines();
+    randomBytes();
     std::printf("web unit tests: %d passed, %d failed\n", passes, failures);
     return failures ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 // generator (crypto.getRandomValues, behind getentropy). Returns 1 on success, 0 otherwise.
 #pragma once
 
-#include <unistd.h>
+#include <sys/random.h>
 
 #include <algorithm>
 
