@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Timeline.h"
 #include "platform/http/Http.h"
+#include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Screen.h"
 
@@ -141,6 +143,9 @@ void WebHost::frame() {
         return;
     }
     followBrowserNetwork();
+    if (backDown_) qel::Input::setKey(qel::KeyCode::Escape, false);
+    backDown_ = std::exchange(backPending_, false);
+    if (backDown_) qel::Input::setKey(qel::KeyCode::Escape, true);
     const double dt = std::min(kMaxFrameSeconds, (now - last_) / 1000.0);
     if (frames_ > 0) keep(intervals_, now - last_);
     last_ = now;

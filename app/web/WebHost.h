@@ -36,6 +36,9 @@ public:
     // The page hidden (another tab, the phone's home screen) is the app paused, as on a phone: the
     // engine's pause goes to every component and no frame runs until the page is shown again.
     void setHidden(bool hidden);
+    // The phone's back button (the browser's history back, which the page keeps for the game): the
+    // Escape key for one frame, as the window reads Android's back key.
+    void back() { backPending_ = true; }
 
     // For the page and its test: frame times, the screen, whether the run is paused; and the timeline's
     // events since the last call, as JSON lines.
@@ -57,6 +60,7 @@ private:
     std::string events_;
     bool droppedEvents_ = false;
     bool hidden_ = false;
+    bool backPending_ = false, backDown_ = false;
     double last_ = 0;
     // The browser's frame intervals and the time each frame took us, in milliseconds, newest last.
     std::vector<float> intervals_, work_;

@@ -292,6 +292,16 @@ await step("a reload finds consent kept: the splash at once, then the menu", asy
   expect(scenes === "Consent,Splash,Main_Scene", "scenes: " + scenes);
 });
 
+await step("the phone's back button stays in the game", async () => {
+  const before = await stats();
+  const address = await page.evaluate("location.href");
+  await page.evaluate("history.back()");
+  await sleep(800);
+  expect(await page.evaluate("location.href") === address, "the page went back to " + await page.evaluate("location.href"));
+  const after = await stats();
+  expect(after && after.frames > before.frames + 10, "the game stopped after the back button");
+});
+
 await step("the page hidden pauses the game, shown again resumes it", async () => {
   // Headless Chromium has no other tab to switch to: the page is told it is hidden as a browser tells it.
   const setHidden = hidden => page.evaluate(`(() => {

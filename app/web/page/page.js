@@ -10,7 +10,17 @@
     print: text => console.log(text),
     printErr: text => console.warn(text),
     setStatus: text => { status.textContent = text; status.style.display = text ? "flex" : "none"; },
-    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; },
+    onRuntimeInitialized: () => {
+      ready = true;
+      status.style.display = "none";
+      // The phone's back button goes back in the page's history: one entry of the page's own keeps it
+      // in the game, where it is the back key (Escape), and is put back each time.
+      history.pushState({qel: "game"}, "");
+      addEventListener("popstate", () => {
+        Module._qel_web_back();
+        history.pushState({qel: "game"}, "");
+      });
+    },
     onAbort: what => { status.style.display = "flex"; status.textContent = "The game stopped: " + what; },
   };
 
