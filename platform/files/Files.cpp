@@ -333,6 +333,14 @@ bool Files::append(const std::string& path, std::string_view text, std::string* 
     return ok;
 }
 
+bool Files::remove(const std::string& path) {
+    if (const auto key = memoryKey(path)) {
+        memory().files.erase(*key);
+        return true;
+    }
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 std::size_t Files::sweepTemporaries(const std::string& folder) {
     // A folder of the in-memory storage holds no half-written files.
     if (memoryKey((fs::path(folder) / "any").string())) return 0;

@@ -68,6 +68,8 @@ public:
     // log whose lines are only ever added. False when it could not be written in full; *error then says
     // "cannot append to PATH: reason".
     static bool append(const std::string& path, std::string_view text, std::string* error = nullptr);
+    // Removes the file; true when it is gone afterwards (also when it was not there).
+    static bool remove(const std::string& path);
 
     // Removes the temporary files of interrupted writes from folder (not from its subfolders): regular
     // files of the naming above whose writer is this process or no longer runs. Meant for start-up,

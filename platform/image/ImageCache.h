@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/image/Texture.h"
+
 namespace qel {
 
 class ImageCache {
@@ -15,6 +17,10 @@ public:
     // Writes bytes to path (atomically, see Files) when they decode as a PNG, JPEG or GIF. False when they
     // do not or the write fails; *error then says why.
     static bool store(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // Decodes the cached picture at path into texture; false when there is none. A file that does not
+    // decode counts as none: it is removed, with a warning, so that the caller fetches it again as it
+    // fetches a missing one (otherwise it would fail the same way at every launch, for good).
+    static bool load(const std::string& path, Texture& texture);
 };
 
 }  // namespace qel

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
@@ -193,6 +195,44 @@ TEST_F(IconStripTest, AFailedNextIconDownloadDrawsAnotherAppAtOnce) {
     ASSERT_GE(failed.size(), 3u);
     ASSERT_EQ(started.size(), failed.size() + 1);
     for (std::size_t i = 0; i < failed.size(); ++i) EXPECT_EQ(started[i + 1], failed[i]) << i;
+}
+
+// A cached icon that does not decode counts as missing: removed with a warning and fetched again. The
+// next app's case once recursed without end (the load failed at once and drew the same app again).
+TEST_F(IconStripTest, ADamagedCachedIconIsRemovedAndFetchedAgain) {
+    std::vector<std::uint8_t> noise(3000);
+    std::mt19937 bits(11);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(bits());
+    struct Case {
+        const char* what;
+        bool shownApp;  // the damaged icon is the one shown first, else the one switched to
+    };
+    for (const Case c : {Case{"the shown app's icon", true}, Case{"the next app's icon", false}}) {
+        SCOPED_TRACE(c.what);
+        newRunKeepingStorage();
+        HalvornAds::arlist = {serveIcon("com.maker.a", 100), serveIcon("com.maker.b", 200)};
+        ASSERT_TRUE(qel::Files::writeBytes(privateFile("com.maker.a.png"), iconPng(100)));
+        ASSERT_TRUE(qel::Files::writeBytes(privateFile("com.maker.b.png"), iconPng(200)));
+        MiniADdIcon_script& strip = makeStrip();
+        harness.frame();  // the first pass draws the shown app; its icon loads in the next
+        const std::string first = strip.tempurl.find("com.maker.a") != std::string::npos ? "com.maker.a" : "com.maker.b";
+        const std::string other = first == "com.maker.a" ? "com.maker.b" : "com.maker.a";
+        const std::string damaged = c.shownApp ? first : other;
+        ASSERT_TRUE(qel::Files::writeBytes(privateFile(damaged + ".png"), noise));
+        const auto from = mark();
+        harness.runFor(c.shownApp ? 1 : 6);
+
+        const Events events = since(from);
+        EXPECT_EQ(httpGets(events), std::vector<std::string>{kIcons + damaged + ".png"});
+        const auto lines = logLines(events);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with("cached picture " + privateFile(damaged + ".png") + " removed");
+        }));
+        EXPECT_EQ(qel::Files::readBytes(privateFile(damaged + ".png")), iconPng(redOf(damaged)));
+        EXPECT_TRUE(strip.gameObject().activeSelf());
+        EXPECT_EQ(shown(strip), redOf(c.shownApp ? first : other));
+        harness.engine().destroy(strip.gameObject());
+    }
 }
 
 TEST_F(IconStripTest, WithoutNetworkAtTheFirstIconTheStripDisappears) {

@@ -261,6 +261,9 @@ std::string transcript(const std::string& priv, const std::string& outside) {
     said(lines && *lines == std::vector<std::string>{"a", "b", ""}, "");
     error.clear();
     said(Files::readBytes(priv + "/absent.png", &error).has_value(), error);
+    said(Files::remove(priv + "/cache/com.maker.game.png") && !Files::exists(priv + "/cache/com.maker.game.png") &&
+             Files::remove(priv + "/absent.png"),
+         "");
     const bool appended =
         Files::append(priv + "/analytics.jsonl", "{\"n\":1}\n") && Files::append(priv + "/analytics.jsonl", "{\"n\":2}\n");
     said(appended, Files::readText(priv + "/analytics.jsonl").value_or("(none)"));
