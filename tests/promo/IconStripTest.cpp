@@ -209,7 +209,7 @@ TEST_F(IconStripTest, ADamagedCachedIconIsRemovedAndFetchedAgain) {
     };
     for (const Case c : {Case{"the shown app's icon", true}, Case{"the next app's icon", false}}) {
         SCOPED_TRACE(c.what);
-        newRunKeepingStorage();
+        newRunServing();
         HalvornAds::arlist = {serveIcon("com.maker.a", 100), serveIcon("com.maker.b", 200)};
         ASSERT_TRUE(qel::Files::writeBytes(privateFile("com.maker.a.png"), iconPng(100)));
         ASSERT_TRUE(qel::Files::writeBytes(privateFile("com.maker.b.png"), iconPng(200)));
