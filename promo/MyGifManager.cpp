@@ -35,24 +35,29 @@ std::string MyGifManager::metadataText() const {
 }
 
 void MyGifManager::save() const {
+    // The metadata file is written last: while it exists the set is complete and is never rewritten.
+    // Frame files without it are what an interrupted store left (a kill, a full disk), and are replaced.
+    const std::optional<std::string> meta = metadataPath(Name);
+    if (!meta) {
+        qel::Log::write("Gif not stored: no file name for " + Name);
+        return;
+    }
+    if (qel::Files::exists(*meta)) return;
     std::string error;
-    // The counter only moves on a write: frame files are written when none exist yet.
     std::size_t c = 0;
     for (const MyGifFrame& f : MyGif) {
+        if (!f.texture) continue;
         const std::optional<std::string> path = framePath(Name, c);
         if (!path) {
             qel::Log::write("Gif not stored: no file name for " + Name);
             return;
         }
-        if (qel::Files::exists(*path) || !f.texture) continue;
         if (!qel::Files::writeBytes(*path, f.texture->encodeToPNG(), &error)) {
             qel::Log::write("Gif frame not stored: " + error);
             return;
         }
         ++c;
     }
-    const std::optional<std::string> meta = metadataPath(Name);
-    if (!meta || qel::Files::exists(*meta)) return;
     if (!qel::Files::writeText(*meta, metadataText(), &error)) qel::Log::write("Gif metadata not stored: " + error);
 }
 

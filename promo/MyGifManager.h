@@ -34,8 +34,8 @@ public:
     // Keeps the frames and persists them (see save()).
     MyGifManager(std::string name, int id, std::vector<MyGifFrame> frames, int loopCount, int width, int height);
 
-    // Writes every frame as P/Name_gif_<i>.png and the metadata as P/Name_gif_.txt, each only when that
-    // file does not exist yet; stored files are never refreshed. Write failures are logged.
+    // Writes every frame as P/Name_gif_<i>.png and then the metadata as P/Name_gif_.txt, unless the
+    // metadata file exists already: a complete set is never refreshed. Write failures are logged.
     void save() const;
 
     // The metadata text: Name, ID, LoopCount, Width, Height, then one delay per frame, "\n" between

@@ -16,16 +16,26 @@ std::shared_ptr<MyGifManager> MyGifs::find(std::string_view name) const {
     return nullptr;
 }
 
-bool MyGifs::Exists(std::string_view name) const {
-    if (find(name)) return true;
+bool MyGifs::Exists(std::string_view name) const { return find(name) || isStored(name); }
+
+bool MyGifs::isStored(std::string_view name) {
     const auto frame0 = MyGifManager::framePath(name, 0);
-    return frame0 && qel::Files::exists(*frame0);
+    const auto meta = MyGifManager::metadataPath(name);
+    return frame0 && meta && qel::Files::exists(*frame0) && qel::Files::exists(*meta);
+}
+
+void MyGifs::removeStored(std::string_view name) {
+    if (const auto meta = MyGifManager::metadataPath(name)) qel::Files::remove(*meta);
+    for (std::size_t i = 0;; ++i) {
+        const auto frame = MyGifManager::framePath(name, i);
+        if (!frame || !qel::Files::exists(*frame)) break;
+        qel::Files::remove(*frame);
+    }
 }
 
 std::optional<MyGifManager::Metadata> MyGifs::readMetadata(std::string_view name) {
-    const auto frame0 = MyGifManager::framePath(name, 0);
+    if (!isStored(name)) return std::nullopt;
     const auto meta = MyGifManager::metadataPath(name);
-    if (!frame0 || !meta || !qel::Files::exists(*frame0) || !qel::Files::exists(*meta)) return std::nullopt;
     const auto lines = qel::Files::readLines(*meta);
     if (!lines) return std::nullopt;
     auto m = MyGifManager::parseMetadata(*lines);
