@@ -13,6 +13,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/engine/Log.h"
+
 namespace qel {
 
 namespace fs = std::filesystem;
@@ -143,6 +145,18 @@ std::optional<std::string> memoryKey(const std::string& path) {
     return p.string();
 }
 
+// A link planted in private storage could lead reads and writes out of it: paths there are opened
+// without following one, and a link found is said and treated as a missing file.
+bool inPrivateStorage(const std::string& path) {
+    return !privateRootRef().empty() && lexicallyInside(path, privateRootRef());
+}
+
+int noFollowIn(const std::string& path) { return inPrivateStorage(path) ? O_NOFOLLOW : 0; }
+
+void warnLink(const std::string& path) {
+    Log::warning("private storage: " + path + " is a symbolic link; not followed");
+}
+
 }  // namespace
 
 void Files::setPrivateInMemory(bool on) {
@@ -178,6 +192,11 @@ std::optional<std::string> Files::privatePath(std::string_view name) { return ch
 bool Files::exists(const std::string& path) {
     if (const auto key = memoryKey(path)) return memory().files.contains(*key);
     struct stat st{};
+    if (inPrivateStorage(path)) {
+        if (::lstat(path.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) warnLink(path);
+        return S_ISREG(st.st_mode);
+    }
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -189,9 +208,12 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
         return std::nullopt;
     }
     // O_NONBLOCK so that a FIFO planted in place of a file cannot hang the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int noFollow = noFollowIn(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
     if (fd < 0) {
-        setError(error, "cannot open", path, errno);
+        const int err = errno;
+        if (err == ELOOP && noFollow) warnLink(path);
+        setError(error, "cannot open", path, err);
         return std::nullopt;
     }
     struct stat st{};
@@ -321,7 +343,14 @@ bool Files::append(const std::string& path, std::string_view text, std::string* 
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int noFollow = noFollowIn(path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | noFollow, 0644);
+    if (fd < 0 && errno == ELOOP && noFollow) {
+        // Taken for a missing file: the link goes and a file of our own starts in its place.
+        warnLink(path);
+        ::unlink(path.c_str());
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | noFollow, 0644);
+    }
     if (fd < 0) {
         setError(error, "cannot append to", path, errno);
         return false;

@@ -10,6 +10,10 @@
 // from cache files, scenario fields) must be joined with checkedJoin / assetPath / privatePath, which
 // refuse an empty name, an absolute name, a ".." segment and a NUL byte, so they cannot leave their root.
 //
+// Private storage follows no symbolic link in a file's place (a planted one could lead reads and writes
+// out of the folder): exists and the reads take a link for a missing file, an append replaces it with a
+// file of its own, and a write replaces it by its rename; each link found is said with a warning.
+//
 // Writes are atomic: the bytes go to a temporary file in the target's folder, which is fsync'ed and
 // renamed over the target, then the folder is fsync'ed. A reader sees the old file or the new one,
 // never half of one, and a failed write leaves the old file as it was. The temporary file is named

@@ -224,6 +224,7 @@ TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
         std::optional<std::string> text;  // nothing: no metadata file
         int dropFrom = 4;                 // frame files from this one on are missing
         int noiseAt = -1;                 // this frame file holds bytes that are no PNG
+        int linkAt = -1;                  // this frame file is a link to a picture outside the storage
     };
     const Case cases[] = {
         {"frames without metadata (interrupted at the end)", std::nullopt},
@@ -239,6 +240,7 @@ TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
         {"count beyond int", "com.maker.bad\n0\n99999999999999999999\n60\n105\n3\n1\n3\n1"},
         {"more frames than frame files", intact, 3},
         {"a frame that is no picture", intact, 4, 2},
+        {"a frame that links to a picture outside", intact, 4, -1, 1},
         {"size that is not the frames'", "com.maker.bad\n0\n4\n61\n105\n3\n1\n3\n1"},
         {"names another GIF", "com.maker.other\n0\n4\n60\n105\n3\n1\n3\n1"},
         {"names a sub-folder", "x/com.maker.bad\n0\n4\n60\n105\n3\n1\n3\n1"},
@@ -252,6 +254,10 @@ TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
         for (int i = 0; i < 4; ++i) {
             const auto bytes = i == c.noiseAt ? std::vector<std::uint8_t>(900, 0x5a) : frames[static_cast<std::size_t>(i)];
             ASSERT_TRUE(i >= c.dropFrom ? qel::Files::remove(frame(i)) : qel::Files::writeBytes(frame(i), bytes));
+            if (i == c.linkAt) {
+                std::filesystem::remove(frame(i));
+                std::filesystem::create_symlink(std::string(QEL_TESTDATA_DIR) + "/gif/traffic_light/frame_1.png", frame(i));
+            }
         }
         {
             // The synchronous load of the collection refuses it.

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "tests/support/ScratchDir.h"
 
@@ -287,4 +289,47 @@ TEST_F(FilesTest, PrivateStorageInMemoryAnswersAsTheDiskWithoutTouchingIt) {
 
     Files::setPrivateInMemory(true);
     EXPECT_FALSE(Files::exists(at("private/meta.txt"))) << "each run starts from an empty storage";
+}
+
+// A link planted in private storage is refused, never followed out of it: reading it finds nothing,
+// writing and appending replace it with a file of its own, and what it points at stays as it was. The
+// asset folder's links are the build's own and are followed.
+TEST_F(FilesTest, LinksInPrivateStorageAreNotFollowed) {
+    const fs::path outside = root / "outside";
+    fs::create_directories(root / "private");
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> op;
+        bool ok;            // the operation's answer
+        const char* after;  // the file at the link's place afterwards; null: none
+    };
+    const Case cases[] = {
+        {"exists", [](const std::string& p) { return Files::exists(p); }, false, nullptr},
+        {"readBytes", [](const std::string& p) { return Files::readBytes(p).has_value(); }, false, nullptr},
+        {"append", [](const std::string& p) { return Files::append(p, "{\"n\":1}\n"); }, true, "{\"n\":1}\n"},
+        {"writeText", [](const std::string& p) { return Files::writeText(p, "mine"); }, true, "mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(outside) << "not yours"; }
+        const fs::path link = root / "private" / "analytics.jsonl";
+        fs::remove(link);
+        fs::create_symlink(outside, link);
+        qel::Timeline::global().clear();
+        EXPECT_EQ(c.op(link.string()), c.ok);
+        EXPECT_EQ(slurp(outside.string()), "not yours");
+        if (std::string(c.what) != "writeText") {
+            // Said; a write replaces the link without reading it.
+            const auto lines = qel::Timeline::global().logLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "private storage: " + link.string() + " is a symbolic link; not followed");
+        }
+        if (c.after) {
+            EXPECT_FALSE(fs::is_symlink(link));
+            EXPECT_EQ(slurp(link.string()), c.after);
+        }
+    }
+    fs::remove(root / "private" / "analytics.jsonl");
+    fs::create_symlink(outside, root / "assets" / "linked.png");
+    EXPECT_EQ(Files::readText(at("assets/linked.png")), "not yours");
 }
