@@ -300,7 +300,7 @@ bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> by
     const std::string temp = temporaryName(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        setError(error, "cannot create", temp, errno);
+        setError(error, "cannot write", path, errno);
         return false;
     }
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && (!syncWritesFlag || ::fsync(fd) == 0);

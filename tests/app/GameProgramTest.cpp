@@ -154,6 +154,46 @@ TEST_F(GameProgram, HeadlessScreenshotsArePaintedOffscreenAndAShotThatCannotBeTa
     EXPECT_THAT(r.err, HasSubstr("scenario: actions[0] at 1 s: screenshot \"" + missing + "\": cannot write"));
 }
 
+// A screenshot never lands on a file the game reads or keeps (the asset folder, private storage), is
+// written whole through a temporary file, and a failure says the system's reason.
+TEST_F(GameProgram, ScreenshotTargetsInTheGamesFoldersAreRefusedAndFailuresSayWhy) {
+    const std::string asset = QEL_ASSET_DIR "/QTS1Disclaimer.png";
+    const std::string assetBytes = read(asset);
+    ASSERT_FALSE(assetBytes.empty());
+    const fs::path data = dir_ / "data";
+    write("file", "a file, not a folder");
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string error;  // after "screenshot TARGET: "
+    };
+    const Case cases[] = {
+        {"a file of the asset folder", asset, "refused: inside the game's asset folder"},
+        {"the asset folder by another spelling", QEL_ASSET_DIR "/../assets/new.png", "refused: inside the game's asset folder"},
+        {"private storage", (data / "shot.png").string(), "refused: inside the game's data folder"},
+        {"a folder that is a file", (dir_ / "file" / "shot.png").string(), "cannot write " + (dir_ / "file" / "shot.png").string() + ": Not a directory"},
+        {"a missing folder", (dir_ / "no" / "shot.png").string(), "cannot write " + (dir_ / "no" / "shot.png").string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameRun r = run("--headless --seconds 1 --data-dir '" + data.string() + "' --screenshot-at 0.5 '" + c.target + "'");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("screenshot " + c.target + ": " + c.error + "\n"));
+    }
+    EXPECT_EQ(read(asset), assetBytes);
+    EXPECT_FALSE(fs::exists(QEL_ASSET_DIR "/new.png"));
+    EXPECT_FALSE(fs::exists(data / "shot.png"));
+
+    // Over an existing file: replaced whole, and nothing but the shot is left beside it.
+    fs::create_directories(dir_ / "shots");
+    write("shots/shot.png", "old");
+    const GameRun r = run("--headless --seconds 1 --screenshot-at 0.5 '" + (dir_ / "shots" / "shot.png").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    qel::Texture shot;
+    EXPECT_TRUE(shot.loadImage(std::string_view(read(dir_ / "shots" / "shot.png"))));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shots"), fs::directory_iterator()), 1);
+}
+
 TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibrary) {
     const GameRun r = run("--headless --seconds 2", "", "LD_DEBUG=libs");
     ASSERT_EQ(r.status, 0) << r.err;
