@@ -1,11 +1,13 @@
 #include "promo/MyGifManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
+#include "platform/image/ImageCache.h"
 
 MyGifManager::MyGifManager(std::string name, int id, std::vector<MyGifFrame> frames, int loopCount, int width,
                            int height)
@@ -34,6 +36,13 @@ std::string MyGifManager::metadataText() const {
     return text;
 }
 
+std::size_t MyGifManager::maxFrameBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return qel::ImageCache::kMaxFileBytes;
+    // Rows of RGBA with a filter byte each, stored blocks' overhead and the chunks around them.
+    const auto raw = static_cast<std::size_t>(height) * (1 + 4 * static_cast<std::size_t>(width));
+    return std::max(qel::ImageCache::kMaxFileBytes, raw + raw / 64 + (std::size_t{64} << 10));
+}
+
 void MyGifManager::save() const {
     // The metadata file is written last: while it exists the set is complete and is never rewritten.
     // Frame files without it are what an interrupted store left (a kill, a full disk), and are replaced.
@@ -43,6 +52,11 @@ void MyGifManager::save() const {
         return;
     }
     if (qel::Files::exists(*meta)) return;
+    const std::string text = metadataText();
+    if (text.size() > kMaxMetadataBytes) {
+        qel::Log::write("Gif not stored: " + std::to_string(MyGif.size()) + " frames are more than its metadata may hold");
+        return;
+    }
     std::string error;
     std::size_t c = 0;
     for (const MyGifFrame& f : MyGif) {
@@ -58,7 +72,7 @@ void MyGifManager::save() const {
         }
         ++c;
     }
-    if (!qel::Files::writeText(*meta, metadataText(), &error)) qel::Log::write("Gif metadata not stored: " + error);
+    if (!qel::Files::writeText(*meta, text, &error)) qel::Log::write("Gif metadata not stored: " + error);
 }
 
 std::optional<int> MyGifManager::parseInt(std::string_view text) {

@@ -29,6 +29,12 @@ public:
 
     static constexpr const char* Key = "_gif_";
     static constexpr const char* TextureExtention = ".png";
+    // A metadata file is a few lines per frame; a larger one is damaged and is not read (a GIF that
+    // would need one is not stored).
+    static constexpr std::size_t kMaxMetadataBytes = std::size_t{64} << 10;
+    // The largest frame file of a width x height GIF: a download's size, or what PNG can take for that
+    // many pixels when that is more.
+    static std::size_t maxFrameBytes(int width, int height);
 
     MyGifManager() = default;
     // Keeps the frames and persists them (see save()).

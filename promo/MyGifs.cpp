@@ -36,7 +36,7 @@ void MyGifs::removeStored(std::string_view name) {
 std::optional<MyGifManager::Metadata> MyGifs::readMetadata(std::string_view name) {
     if (!isStored(name)) return std::nullopt;
     const auto meta = MyGifManager::metadataPath(name);
-    const auto lines = qel::Files::readLines(*meta);
+    const auto lines = qel::Files::readLines(*meta, nullptr, MyGifManager::kMaxMetadataBytes);
     if (!lines) return std::nullopt;
     auto m = MyGifManager::parseMetadata(*lines);
     // The name keys the GIF's files: a file naming another GIF would have it stored again under that name.
@@ -49,7 +49,7 @@ std::optional<MyGifFrame> MyGifs::readFrame(std::string_view name, std::size_t i
     if (!path || index >= m.delays.size() || !qel::Files::exists(*path)) return std::nullopt;
     const auto delay = MyGifManager::parseDelay(m.delays[index]);
     if (!delay) return std::nullopt;
-    auto bytes = qel::Files::readBytes(*path);
+    auto bytes = qel::Files::readBytes(*path, nullptr, MyGifManager::maxFrameBytes(m.width, m.height));
     if (!bytes) return std::nullopt;
     auto texture = std::make_shared<qel::Texture>();
     if (!texture->loadImage(*bytes) || texture->width() != m.width || texture->height() != m.height) return std::nullopt;

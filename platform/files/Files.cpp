@@ -200,10 +200,23 @@ bool Files::exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error) {
+namespace {
+
+void setTooLarge(std::string* error, const std::string& path, std::size_t maxBytes) {
+    if (error) *error = "larger than " + std::to_string(maxBytes) + " bytes: " + path;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error,
+                                                          std::size_t maxBytes) {
     if (const auto key = memoryKey(path)) {
         const auto it = memory().files.find(*key);
-        if (it != memory().files.end()) return it->second;
+        if (it != memory().files.end()) {
+            if (it->second.size() <= maxBytes) return it->second;
+            setTooLarge(error, path, maxBytes);
+            return std::nullopt;
+        }
         setError(error, "cannot open", path, ENOENT);
         return std::nullopt;
     }
@@ -228,6 +241,11 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
         }
         return std::nullopt;
     }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        setTooLarge(error, path, maxBytes);
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buf[65536];
@@ -241,14 +259,20 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file grew after it was measured.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            setTooLarge(error, path, maxBytes);
+            return std::nullopt;
+        }
         out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
     return out;
 }
 
-std::optional<std::string> Files::readText(const std::string& path, std::string* error) {
-    auto bytes = readBytes(path, error);
+std::optional<std::string> Files::readText(const std::string& path, std::string* error, std::size_t maxBytes) {
+    auto bytes = readBytes(path, error, maxBytes);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
@@ -267,8 +291,9 @@ std::vector<std::string> Files::splitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> Files::readLines(const std::string& path, std::string* error) {
-    auto text = readText(path, error);
+std::optional<std::vector<std::string>> Files::readLines(const std::string& path, std::string* error,
+                                                         std::size_t maxBytes) {
+    auto text = readText(path, error, maxBytes);
     if (!text) return std::nullopt;
     return splitLines(*text);
 }

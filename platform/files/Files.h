@@ -58,10 +58,15 @@ public:
     // True for an existing regular file (a folder is not a file).
     static bool exists(const std::string& path);
 
-    // Nothing when the file cannot be read; *error then says why.
-    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error = nullptr);
-    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr);
-    static std::optional<std::vector<std::string>> readLines(const std::string& path, std::string* error = nullptr);
+    // Nothing when the file cannot be read, or holds more than maxBytes (refused before anything is
+    // read: a cache file is read whole); *error then says why.
+    static constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error = nullptr,
+                                                              std::size_t maxBytes = kAnySize);
+    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr,
+                                               std::size_t maxBytes = kAnySize);
+    static std::optional<std::vector<std::string>> readLines(const std::string& path, std::string* error = nullptr,
+                                                             std::size_t maxBytes = kAnySize);
     static std::vector<std::string> splitLines(std::string_view text);
 
     // False when the file was not replaced; *error then says why. Missing folders are created.

@@ -2,6 +2,7 @@
 // cache or the network, and what its close and image buttons hand over.
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,18 +156,25 @@ TEST_F(FullScreenSceneTest, CloseRaisesCrossbtnAndClickOpensTheStorePageWithoutI
 
 // A cached file that does not decode counts as not cached: removed, then downloaded like a missing one.
 TEST_F(FullScreenSceneTest, APictureNotYetCachedOrCachedDamagedIsDownloadedShownAndCached) {
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "cached damaged" : "not yet cached");
+    enum { NotCached, Truncated, PastCap };
+    for (const int state : {NotCached, Truncated, PastCap}) {
+        const bool damaged = state != NotCached;
+        SCOPED_TRACE(state);
         freshRun();
         HalvornAds::isBackFilledEnabled = true;
         build();
         cache(1);
         HalvornAds::arlistfullinster = {kAddresses[1]};  // the cache knows the list's first picture is there
         const std::string file = *FuLLInster_ImageSaver::cachePath(package(1));
-        if (damaged) {
+        if (state == Truncated) {
             auto truncated = picture();
             truncated.resize(truncated.size() / 3);
             ASSERT_TRUE(qel::Files::writeBytes(file, truncated));
+        }
+        if (state == PastCap) {
+            // A good picture one byte past what a download may hold: only its size refuses it.
+            ASSERT_TRUE(qel::Files::writeBytes(file, picture()));
+            std::filesystem::resize_file(file, (16u << 20) + 1);
         }
         harness.http().addBody(kAddresses[1], picture(), 0.2);
         auto events = during([&] {

@@ -225,7 +225,12 @@ TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
         int dropFrom = 4;                 // frame files from this one on are missing
         int noiseAt = -1;                 // this frame file holds bytes that are no PNG
         int linkAt = -1;                  // this frame file is a link to a picture outside the storage
+        int padAt = -1;                   // this frame file is its picture padded past 16 MiB
     };
+    // What the parser reads is whole; the lines after the claimed delays are never read, so only the
+    // size check refuses this one.
+    std::string padded = intact;
+    while (padded.size() <= (64u << 10)) padded += "\n0.1";
     const Case cases[] = {
         {"frames without metadata (interrupted at the end)", std::nullopt},
         {"two frames without metadata (interrupted mid-way)", std::nullopt, 2},
@@ -241,6 +246,8 @@ TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
         {"more frames than frame files", intact, 3},
         {"a frame that is no picture", intact, 4, 2},
         {"a frame that links to a picture outside", intact, 4, -1, 1},
+        {"metadata larger than 64 KiB", padded},
+        {"a frame larger than a download can be", intact, 4, -1, -1, 3},
         {"size that is not the frames'", "com.maker.bad\n0\n4\n61\n105\n3\n1\n3\n1"},
         {"names another GIF", "com.maker.other\n0\n4\n60\n105\n3\n1\n3\n1"},
         {"names a sub-folder", "x/com.maker.bad\n0\n4\n60\n105\n3\n1\n3\n1"},
@@ -254,6 +261,7 @@ TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
         for (int i = 0; i < 4; ++i) {
             const auto bytes = i == c.noiseAt ? std::vector<std::uint8_t>(900, 0x5a) : frames[static_cast<std::size_t>(i)];
             ASSERT_TRUE(i >= c.dropFrom ? qel::Files::remove(frame(i)) : qel::Files::writeBytes(frame(i), bytes));
+            if (i == c.padAt) std::filesystem::resize_file(frame(i), (16u << 20) + 1);
             if (i == c.linkAt) {
                 std::filesystem::remove(frame(i));
                 std::filesystem::create_symlink(std::string(QEL_TESTDATA_DIR) + "/gif/traffic_light/frame_1.png", frame(i));

@@ -206,8 +206,14 @@ TEST_F(IconStripTest, ADamagedCachedIconIsRemovedAndFetchedAgain) {
     struct Case {
         const char* what;
         bool shownApp;  // the damaged icon is the one shown first, else the one switched to
+        bool pastCap;   // a good picture padded to one byte past the 16 MiB a download may have
     };
-    for (const Case c : {Case{"the shown app's icon", true}, Case{"the next app's icon", false}}) {
+    const Case cases[] = {
+        {"the shown app's icon", true, false},
+        {"the next app's icon", false, false},
+        {"an icon larger than a download can be", true, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         newRunServing();
         HalvornAds::arlist = {serveIcon("com.maker.a", 100), serveIcon("com.maker.b", 200)};
@@ -218,7 +224,13 @@ TEST_F(IconStripTest, ADamagedCachedIconIsRemovedAndFetchedAgain) {
         const std::string first = strip.tempurl.find("com.maker.a") != std::string::npos ? "com.maker.a" : "com.maker.b";
         const std::string other = first == "com.maker.a" ? "com.maker.b" : "com.maker.a";
         const std::string damaged = c.shownApp ? first : other;
-        ASSERT_TRUE(qel::Files::writeBytes(privateFile(damaged + ".png"), noise));
+        if (c.pastCap) {
+            // Decoders stop at the picture's end, so only the size check refuses this one.
+            ASSERT_TRUE(qel::Files::writeBytes(privateFile(damaged + ".png"), iconPng(redOf(damaged))));
+            std::filesystem::resize_file(privateFile(damaged + ".png"), (16u << 20) + 1);
+        } else {
+            ASSERT_TRUE(qel::Files::writeBytes(privateFile(damaged + ".png"), noise));
+        }
         const auto from = mark();
         harness.runFor(c.shownApp ? 1 : 6);
 

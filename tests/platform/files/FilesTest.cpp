@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -257,6 +257,9 @@ std::string transcript(const std::string& priv, const std::string& outside) {
     said(Files::writeBytes(priv + "/cache/com.maker.game.png", bytes, &error), error);
     const auto back = Files::readBytes(priv + "/cache/com.maker.game.png");
     said(back == bytes, "");
+    error.clear();
+    said(Files::readBytes(priv + "/cache/com.maker.game.png", &error, 3).has_value(), error);
+    said(Files::readLines(priv + "/cache/com.maker.game.png", nullptr, 4).has_value(), "");
     said(Files::writeText(priv + "/sub/../meta.txt", "a\r\nb\n"), "");
     said(Files::exists(priv + "/meta.txt") && !Files::exists(priv + "/sub") && !Files::exists(priv + "/cache"), "");
     const auto lines = Files::readLines(priv + "/meta.txt");
@@ -284,6 +287,7 @@ TEST_F(FilesTest, PrivateStorageInMemoryAnswersAsTheDiskWithoutTouchingIt) {
     Files::setPrivateInMemory(true);
     const std::string memory = transcript(at("private"), at("outside-memory.txt"));
     EXPECT_EQ(memory, disk);
+    EXPECT_THAT(disk, ::testing::HasSubstr("no larger than 3 bytes: " + at("private") + "/cache/com.maker.game.png\nok \n"));
     EXPECT_FALSE(fs::exists(root / "private")) << "nothing of the private root reaches the disk";
     EXPECT_EQ(slurp(at("outside-memory.txt")), "on disk") << "paths outside the private root still do";
 
