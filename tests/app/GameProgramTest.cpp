@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,33 @@ TEST_F(GameProgram, AReadOnlyDataFolderIsSaidOnStderrAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("settings.db: unable to open database file; settings of this run will not be kept\n"));
     EXPECT_TRUE(fs::is_empty(data));
+}
+
+// One process at a time per data folder: a second one says who has it and stops; a killed holder
+// leaves nothing that stops the next run.
+TEST_F(GameProgram, ASecondProcessOnADataFolderInUseIsRefused) {
+    const fs::path data = dir_ / "data";
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const std::string dir = data.string();
+        if (::chdir(QEL_BINARY_DIR) == 0 && std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
+            ::execl("./bin/qel-game", "qel-game", "--headless", "--fps", "1000", "--seconds", "86400", "--data-dir",
+                    dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Held once the run's settings exist (the lock comes before them).
+    for (int i = 0; i < 500 && !fs::exists(data / "settings.db"); ++i) ::usleep(10000);
+    ASSERT_TRUE(fs::exists(data / "settings.db"));
+    const GameRun second = run("--headless --seconds 1 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.err, "qel-game: data folder " + data.string() + " is in use by process " + std::to_string(first) + "\n");
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    const GameRun third = run("--headless --seconds 1 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(third.status, 0) << third.err;
 }
 
 TEST_F(GameProgram, StderrGetsProblemsOnlyUnlessAskedWhileTheTimelineKeepsEveryLine) {
