@@ -360,9 +360,16 @@ bool Files::writeLines(const std::string& path, const std::vector<std::string>& 
     return writeText(path, text, error);
 }
 
-bool Files::append(const std::string& path, std::string_view text, std::string* error) {
+bool Files::append(const std::string& path, std::string_view text, std::string* error, std::size_t rotateAt) {
+    const auto past = [&](std::size_t size) { return size > 0 && text.size() > rotateAt - std::min(rotateAt, size); };
     if (const auto key = memoryKey(path)) {
-        memory().files[*key].insert(memory().files[*key].end(), text.begin(), text.end());
+        auto& files = memory().files;
+        if (const auto it = files.find(*key); it != files.end() && past(it->second.size())) {
+            files[*key + ".1"] = std::move(it->second);
+            files.erase(*key);
+        }
+        auto& file = files[*key];
+        file.insert(file.end(), text.begin(), text.end());
         return true;
     }
     const fs::path folder = fs::path(path).parent_path();
@@ -375,6 +382,15 @@ bool Files::append(const std::string& path, std::string_view text, std::string* 
         warnLink(path);
         ::unlink(path.c_str());
         fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | noFollow, 0644);
+    }
+    struct stat st{};
+    if (fd >= 0 && rotateAt != kAnySize && ::fstat(fd, &st) == 0 && past(static_cast<std::size_t>(st.st_size))) {
+        ::close(fd);
+        // Renamed, not copied: a reader of the old name sees the whole file or its successor.
+        const std::string older = path + ".1";
+        fd = ::rename(path.c_str(), older.c_str()) == 0
+                 ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | noFollow, 0644)
+                 : -1;
     }
     if (fd < 0) {
         setError(error, "cannot append to", path, errno);

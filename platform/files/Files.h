@@ -75,8 +75,11 @@ public:
     static bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
     // Appends text to the end of the file (created when missing, its folder too), not atomically: for a
     // log whose lines are only ever added. False when it could not be written in full; *error then says
-    // "cannot append to PATH: reason".
-    static bool append(const std::string& path, std::string_view text, std::string* error = nullptr);
+    // "cannot append to PATH: reason". A file that text would take past rotateAt bytes is first renamed
+    // to PATH.1 (replacing the one there) and a new one started: the log keeps at most rotateAt bytes
+    // (or one text, when that alone is larger) and one older file.
+    static bool append(const std::string& path, std::string_view text, std::string* error = nullptr,
+                       std::size_t rotateAt = kAnySize);
     // Removes the file; true when it is gone afterwards (also when it was not there).
     static bool remove(const std::string& path);
 
