@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <iostream>
 #include <thread>
 #include <memory>
@@ -44,8 +46,22 @@ std::optional<int> runDesktop(const GameOptions& options) {
             return kExitUsage;
         }
     }
+    // SDL opens a window on a bare render node too (no display server: nobody sees it, and the run
+    // would go on until killed): a window needs a display, unless a video driver is asked for by name.
+    const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << "qel-game: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n";
+        return std::nullopt;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        return std::nullopt;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && (!driver || (std::string_view(driver) != "x11" && std::string_view(driver) != "wayland"))) {
+        std::cerr << "qel-game: no window on a display (SDL chose " << (driver ? driver : "no video driver")
+                  << "); running headless\n";
+        SDL_Quit();
         return std::nullopt;
     }
     SDL_Window* window = SDL_CreateWindow("QEL Target Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

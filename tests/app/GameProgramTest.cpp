@@ -255,4 +255,20 @@ TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterT
     EXPECT_TRUE(served) << "the scenario's route answers, not the network";
 }
 
+// Without a display server no window can be seen (SDL would still open one on a render node): the run
+// goes headless, says so in one line, ends, and leaves the player's data folder alone.
+TEST_F(GameProgram, AWindowRunWithoutADisplayRunsHeadlessAndLeavesThePlayersFolderAlone) {
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + (dir_ / "xdg").string() +
+                            "' HOME='" + (dir_ / "home").string() + "' timeout 60";
+    for (const std::string args : {"--summary", "--scenario " QEL_ASSET_SERVER_DIR "/DefaultLaunch.json --summary"}) {
+        SCOPED_TRACE(args);
+        const GameRun r = run(args, "", env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "qel-game: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n");
+        EXPECT_THAT(read(dir_ / "stdout"), HasSubstr("Ads per placement:"));
+        EXPECT_FALSE(fs::exists(dir_ / "xdg")) << "the player's data folder";
+        EXPECT_FALSE(fs::exists(dir_ / "home"));
+    }
+}
+
 }  // namespace
