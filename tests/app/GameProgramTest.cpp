@@ -16,6 +16,7 @@
 
 #include "platform/image/Texture.h"
 #include "platform/ui/Screen.h"
+#include "qel/Version.h"
 
 namespace {
 
@@ -94,6 +95,13 @@ TEST_F(GameProgram, OutputThatCannotBeWrittenAndBadRunsGiveOneLineAndAStatus) {
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
         EXPECT_THAT(r.err, c.err) << c.what;
     }
+}
+
+TEST_F(GameProgram, VersionIsTheProjects) {
+    const GameRun r = run("--version");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(dir_ / "stdout"), "qel-game " QEL_VERSION "\n");
+    EXPECT_EQ(run("--version", "/dev/full").status, 1);
 }
 
 TEST_F(GameProgram, AReadOnlyDataFolderIsSaidOnStderrAndTheRunGoesOn) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "qel/Version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,6 +187,12 @@ TEST_F(CipherTool, HelpExplainsBothUses) {
     EXPECT_THAT(r.out, ::testing::HasSubstr("--pass-file"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("Without options it asks for a pass phrase"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("Exit status: 0 done; 1 the text cannot be decrypted"));
+}
+
+TEST_F(CipherTool, VersionIsTheProjects) {
+    const ToolRun r = run("--version");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "qel-cipher " QEL_VERSION "\n");
 }
 
 TEST_F(CipherTool, DialogueWithoutArguments) {
