@@ -18,6 +18,7 @@
 #include "app/AppRun.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionTally.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -105,6 +106,9 @@ std::optional<int> runDesktop(const GameOptions& options) {
     qel::Engine& engine = qel::Engine::instance();
     const std::uint64_t seed =
         runner && !options.seedGiven ? runner->scenario().seed.value_or(options.seed) : options.seed;
+    // The summary's first block, as a headless run's: it listens from the run's start.
+    std::optional<SessionTally> tally;
+    if (options.summary) tally.emplace();
     AppRun::start(seed, [&data, &runner, &engine] {
         if (runner)
             runner->install(*data, [&engine] { return engine.realTime(); });
@@ -163,8 +167,9 @@ std::optional<int> runDesktop(const GameOptions& options) {
     const std::vector<std::string> shotProblems = shots->problems();
     for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
 
+    const std::optional<RunTally> digest = tally ? std::optional(tally->finish(engine.realTime())) : std::nullopt;
     const std::optional<std::string> written = writer->finish();
-    if (options.summary) std::cout << writer->summary();
+    if (digest) std::cout << digest->text() << writer->summary();
     writer.reset();
     engine.newRun(seed);
     // Close the database before a temporary folder goes.

@@ -244,7 +244,7 @@ TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterT
                                                        R"(", "body": "served by the scenario"}],
         "actions": [{"at": 0.5, "clock": "real", "tap": "NoSuchBtn"}]})");
     const fs::path timeline = dir_ / "t.jsonl";
-    const GameRun r = run("--scenario '" + scenario.string() + "' --seconds 3 --timeline '" + timeline.string() + "'",
+    const GameRun r = run("--scenario '" + scenario.string() + "' --seconds 3 --summary --timeline '" + timeline.string() + "'",
                           "",
                           // SDL's video driver, opened at run time, keeps allocations to the process's end that the
                           // leak checker of a sanitizer build cannot attribute once the library is closed.
@@ -261,6 +261,12 @@ TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterT
     }
     EXPECT_TRUE(consented) << "the scenario's stored consent skips the dialog";
     EXPECT_TRUE(served) << "the scenario's route answers, not the network";
+    // The summary begins as a headless one does: what a person asks first, then the timeline's digest.
+    const std::string summary = read(dir_ / "stdout");
+    EXPECT_THAT(summary, ::testing::StartsWith("Levels: "));
+    EXPECT_THAT(summary, AllOf(HasSubstr("\nAds per placement:\n"), HasSubstr("\nFirst ad on screen: "),
+                               HasSubstr("\nActions not carried out: 1\n  scenario: actions[0] at 0.5 s: tap \"NoSuchBtn\""),
+                               HasSubstr("\nTimeline: ")));
 }
 
 // Without a display server no window can be seen (SDL would still open one on a render node): the run
