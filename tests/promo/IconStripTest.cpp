@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/engine/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
 #include "promo/MUni_Gif.h"
@@ -109,6 +110,17 @@ TEST_F(IconStripTest, WithOnePromotedAppTheDrawAcceptsItAfterThirteenTriesAndSli
     EXPECT_EQ(strip.switchtempaddpackage, "com.maker.a");
     EXPECT_EQ(strip.miniicon_url, "market://details?id=com.maker.a");
     EXPECT_EQ(waiting(strip), 100);
+
+    // Exactly 13 draws (the app listed twice, so that each draw takes from the random source): the
+    // source is where 13 replayed draws leave it.
+    HalvornAds::arlist.push_back(HalvornAds::arlist.front());
+    strip.isNicon = false;
+    qel::Random::initState(99);
+    strip.ManageswitchController();
+    const int after = qel::Random::range(0, 1 << 30);
+    qel::Random::initState(99);
+    for (int i = 0; i < 13; ++i) qel::Random::range(0, 2);
+    EXPECT_EQ(after, qel::Random::range(0, 1 << 30));
 }
 
 TEST_F(IconStripTest, AStripWithoutAChildShowsOneAppAndNeverSwitches) {
