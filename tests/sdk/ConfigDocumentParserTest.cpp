@@ -346,6 +346,10 @@ TEST_F(ConfigDocumentParser, GlobalOnlySwitchesAndTheLocalPopupLists) {
     EXPECT_TRUE(logged("Globalxml type complete"));
     EXPECT_EQ(analytics("flurry", "OnlineGame XML Available"), 1u);
     EXPECT_EQ(DocumentKind::xmltype, XML::Global);
+
+    // A later global document without adDelay gives the default delay again, not the last one.
+    parseAs(XML::Global, document(localDocument()));
+    EXPECT_EQ(AdIDs::AdDelayValue, "1");
 }
 
 TEST_F(ConfigDocumentParser, AccountDocumentTouchesOnlyCrossPromotion) {
