@@ -199,6 +199,43 @@ TEST_F(NativePanelTest, DelayModeOnAPausePanelWithTheButtonBlock) {
     EXPECT_EQ(changes[1]->str("value"), "true");
 }
 
+// Every panel over the game's own screens (pause, results, exit, commercial break, time's up) blocks the
+// screen's buttons with its request and frees them within 7 s; a loading screen's panel blocks nothing.
+TEST_F(NativePanelTest, InGamePanelsBlockTheScreensButtonsAndFreeThemWithin7Seconds) {
+    struct Case {
+        const char* what;
+        Type type;
+        Place place;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"pause", Type::Pause, Place::Pause, true},
+        {"success", Type::Success, Place::Success, true},
+        {"failure", Type::Fail, Place::Fail, true},
+        {"exit dialog", Type::Exit, Place::Exit, true},
+        {"commercial break", Type::Panel, Place::CommericalBreak, true},
+        {"time's up", Type::Fail, Place::TimeUp, true},
+        {"level loading", Type::Levelloading, Place::LoadingLeft, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.newRun();
+        harness.engine().scenes().clearBuildList();
+        SetUp();
+        HalvornAds::FBBtnInteractableFill = true;
+        HalvornAds::FBPauseFill = HalvornAds::FBSucessFill = HalvornAds::FBFailFill = HalvornAds::FBExitFill = true;
+        HalvornAds::FBpanelFill = HalvornAds::FBLevelFill = true;
+        plan("fb", "native", fills(0.1));
+        open(row(c.type, c.place, c.place == Place::LoadingLeft ? "Loading" : "Panal"));
+        const bool blocked = harness.runUntil([] { return !other().interactable; }, 3);
+        EXPECT_EQ(blocked, c.blocks);
+        if (!blocked) continue;
+        const double at = harness.engine().realTime();
+        ASSERT_TRUE(harness.runUntil([] { return other().interactable; }, 8));
+        EXPECT_LE(harness.engine().realTime() - at, 7.0 + 2 * harness.step());
+    }
+}
+
 TEST_F(NativePanelTest, TheFinalFailureFreesBlockedButtonsAtOnce) {
     HalvornAds::FBPauseFill = true;
     HalvornAds::FBBtnInteractableFill = true;
