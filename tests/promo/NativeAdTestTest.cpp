@@ -339,15 +339,31 @@ TEST_F(NativePanelTest, TheSplashTimerGrowsThroughTheMainCamera) {
     EXPECT_EQ(countOf(logLines(events), "main camera or merrowal not found"), 2u);
 }
 
-TEST_F(NativePanelTest, ABigBannerFailureBringsTheFacebookPath) {
-    HalvornAds::ni.replaceOrder(7, "admob");
-    HalvornAds::AdmobBigBanner = true;
-    HalvornAds::FBFailFill = true;
-    plan("fb", "native", fills());
-    NativeAdTest& panel = open(row(Type::Fail, Place::Fail));
-    const Events events = runFor(4);
-    EXPECT_TRUE(panel.admobFail);
-    EXPECT_EQ(nativeLoads(events), (std::vector<std::string>{"FBNativeFailID_Custom"}));
+// A failed big banner hands the panel to the Facebook path; when that whole chain fails too, the GIF
+// shows: the big banner is not asked for again.
+TEST_F(NativePanelTest, ABigBannerFailureBringsTheFacebookPathAndItsFailureTheGif) {
+    for (const bool facebookFills : {true, false}) {
+        SCOPED_TRACE(facebookFills ? "Facebook fills" : "Facebook fails");
+        harness.newRun();
+        harness.engine().scenes().clearBuildList();
+        SetUp();
+        HalvornAds::ni.replaceOrder(7, "admob");
+        HalvornAds::AdmobBigBanner = true;
+        HalvornAds::FBFailFill = true;
+        if (facebookFills) plan("fb", "native", fills());
+        NativeAdTest& panel = open(row(Type::Fail, Place::Fail));
+        const Events events = runFor(4);
+        EXPECT_TRUE(panel.admobFail);
+        // Asked for once, when the panel opened.
+        EXPECT_EQ(countOf(adOps(events), "admob/big_banner/failed"), 1u);
+        EXPECT_EQ(countOf(adOps(events), "admob/big_banner/load"), 0u);
+        if (facebookFills) {
+            EXPECT_EQ(nativeLoads(events), (std::vector<std::string>{"FBNativeFailID_Custom"}));
+        } else {
+            EXPECT_EQ(nativeLoads(events).size(), 3u);
+            EXPECT_TRUE(gifShown());
+        }
+    }
 }
 
 // A scene opened over the screen during the block and closed before the release: its buttons are gone,
