@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -39,6 +40,12 @@ void DataDir::lock() {
         const std::string pid = std::to_string(::getpid()) + "\n";
         [[maybe_unused]] const bool told =
             ::ftruncate(lock_, 0) == 0 && ::pwrite(lock_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+        return;
+    }
+    if (errno != EACCES && errno != EAGAIN) {
+        // The file system keeps no locks (ENOLCK and the like): the folder is used as it is.
+        ::close(lock_);
+        lock_ = -1;
         return;
     }
     struct flock holder{};
