@@ -17,8 +17,8 @@ public:
     static constexpr const char* kLockFile = "qel-game.lock";
 
     // Throws std::runtime_error when the folder cannot be created, or when another process holds it
-    // ("data folder DIR is in use by process N"). A folder in which no lock file can be made (read-only)
-    // is used unlocked: nothing can be written there anyway.
+    // ("data folder DIR is in use by process N"). A folder in which no lock file can be made (read-only:
+    // nothing can be written there anyway) or whose file system keeps no locks is used unlocked.
     DataDir(const std::string& given, std::optional<std::filesystem::path> fallback);
     // A fresh temporary folder under `parent`, removed at the end.
     static std::unique_ptr<DataDir> temporaryIn(const std::filesystem::path& parent);
