@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "qel/Version.h"
+
 namespace app {
 
 namespace {
@@ -29,6 +31,7 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
                  "Opens a window when a display is available; --headless runs the same scenes on a\n"
                  "virtual clock and can write every observable act to a timeline (JSON Lines).",
                  "qel-game"};
+    cli.set_version_flag("--version", "qel-game " QEL_VERSION, "Print the version and exit");
     cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
     auto* seconds = cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(kFinite & CLI::Range(0.0, 86400.0));
     auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
@@ -59,6 +62,9 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out.message = cli.help();
+        return out;
+    } catch (const CLI::CallForVersion&) {
+        out.message = cli.version() + "\n";
         return out;
     } catch (const CLI::ParseError& e) {
         out.exitCode = kExitUsage;
