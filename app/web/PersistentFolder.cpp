@@ -40,7 +40,8 @@ EM_JS(void, qel_web_mount, (const char* folder), {
     wrap("rmdir", p => [absolute(p)]);
     wrap("mkdir", p => [absolute(p)]);
     function absolute(p) { return PATH_FS.resolve(p); }
-    FS.syncfs(true, error => _qel_web_restored(error ? 0 : 1));
+    // Filling the folder writes it: that is no change to copy back.
+    FS.syncfs(true, error => { store.dirty = false; _qel_web_restored(error ? 0 : 1); });
 });
 
 EM_JS(void, qel_web_sync, (), {

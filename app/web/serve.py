@@ -12,6 +12,7 @@ import http.server
 import mimetypes
 import os
 import sys
+import threading
 
 TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json", ".js": "text/javascript",
          ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8", ".xml": "text/xml"}
@@ -48,9 +49,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if ext not in STORED and "gzip" in self.headers.get("Accept-Encoding", ""):
             packed = path + ".gz"
             if not os.path.exists(packed) or os.path.getmtime(packed) < os.path.getmtime(path):
-                with open(path, "rb") as src, gzip.open(packed + ".tmp", "wb", compresslevel=9) as dst:
+                # Requests are served on threads of their own: each compresses into a file of its own.
+                temporary = f"{packed}.{threading.get_ident()}.tmp"
+                with open(path, "rb") as src, gzip.open(temporary, "wb", compresslevel=9) as dst:
                     dst.write(src.read())
-                os.replace(packed + ".tmp", packed)
+                os.replace(temporary, packed)
             body, encoded = packed, True
         f = open(body, "rb")
         self.send_response(200)
