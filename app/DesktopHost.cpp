@@ -12,6 +12,7 @@
 #include "app/DataDir.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopRenderer.h"
+#include "app/HostedGame.h"
 #include "app/Screenshots.h"
 #include "app/AppRun.h"
 #include "app/Scenario.h"
@@ -40,19 +41,19 @@ std::optional<int> runDesktop(const GameOptions& options) {
         try {
             runner = std::make_unique<ScenarioRunner>(loadScenario(options.scenarioPath));
         } catch (const ScenarioError& e) {
-            std::cerr << "qel-game: scenario " << options.scenarioPath << ": " << e.what() << "\n";
+            std::cerr << HostedGame::prefix() << "scenario " << options.scenarioPath << ": " << e.what() << "\n";
             return kExitUsage;
         }
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        std::cerr << HostedGame::prefix() << "no window (" << SDL_GetError() << "); running headless\n";
         return std::nullopt;
     }
-    SDL_Window* window = SDL_CreateWindow("QEL Target Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow(HostedGame::get().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kReferenceWidth, kReferenceHeight, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!renderer) {
-        std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        std::cerr << HostedGame::prefix() << "no window (" << SDL_GetError() << "); running headless\n";
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return std::nullopt;
@@ -64,7 +65,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
     try {
         writer = std::make_unique<TimelineWriter>(options.timelinePath);
     } catch (const std::exception& e) {
-        std::cerr << "qel-game: " << e.what() << "\n";
+        std::cerr << HostedGame::prefix() << e.what() << "\n";
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
@@ -77,7 +78,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         data = std::make_unique<DataDir>(options.dataDir,
                                          runner ? std::nullopt : std::optional(DataDir::userDataFolder()));
     } catch (const std::exception& e) {
-        std::cerr << "qel-game: " << e.what() << "\n";
+        std::cerr << HostedGame::prefix() << e.what() << "\n";
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
@@ -145,7 +146,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
     }
     engine.quit();
     const std::vector<std::string> shotProblems = shots->problems();
-    for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
+    for (const std::string& p : shotProblems) std::cerr << HostedGame::prefix() << p << "\n";
 
     const std::optional<std::string> written = writer->finish();
     if (options.summary) std::cout << writer->summary();
@@ -163,12 +164,12 @@ std::optional<int> runDesktop(const GameOptions& options) {
     SDL_DestroyWindow(window);
     SDL_Quit();
     if (written) {
-        std::cerr << "qel-game: " << *written << "\n";
+        std::cerr << HostedGame::prefix() << *written << "\n";
         return kExitOutputFailed;
     }
     if (!shotProblems.empty()) return kExitOutputFailed;
     if (runner && runner->failedActions()) {
-        std::cerr << "qel-game: " << runner->failedActions() << " of " << runner->scenario().actions.size()
+        std::cerr << HostedGame::prefix() << runner->failedActions() << " of " << runner->scenario().actions.size()
                   << " scenario actions could not be carried out\n";
         return kExitActionsFailed;
     }

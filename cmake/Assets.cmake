@@ -98,7 +98,7 @@ if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*
   message(FATAL_ERROR "QEL_PACKAGE_NAME '${qel_package_name}' is not a package name: two or more dot-separated parts, "
                       "each a letter followed by letters, digits or _")
 endif()
-target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
+target_compile_definitions(qel_game PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
 if(TARGET qel_test_support)
   target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}" QEL_GAME_ID="${QEL_GAME_ID}")
 endif()
@@ -122,7 +122,7 @@ add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 target_compile_definitions(qel_adsdk PRIVATE QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
   QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
 target_compile_definitions(qel_game PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
-target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
+target_compile_definitions(qel_target_shooter PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})
     add_dependencies(${consumer} qel_assets)

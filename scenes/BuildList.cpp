@@ -3,14 +3,12 @@
 #include "inhouse/InhouseScenes.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PlayScreenScene.h"
-#include "sdk/GameIdentity.h"
 #include "startup/ConsentScene.h"
 #include "startup/SplashScene.h"
 
 namespace scenes {
 
 void registerBuildList(qel::SceneManager& manager) {
-    GameIdentity::setGameId(QEL_GAME_ID);
     registerConsentScene(manager);
     registerSplashScene(manager);
     registerInhouseScenes(manager);
