@@ -1,17 +1,13 @@
 #include "scenes/BuildList.h"
 
-#include "inhouse/InhouseScenes.h"
+#include "qel/ads/Scenes.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PlayScreenScene.h"
-#include "startup/ConsentScene.h"
-#include "startup/SplashScene.h"
 
 namespace scenes {
 
 void registerBuildList(qel::SceneManager& manager) {
-    registerConsentScene(manager);
-    registerSplashScene(manager);
-    registerInhouseScenes(manager);
+    qel::ads::registerScenes(manager);
     registerMenuScenes(manager);
     registerPlayScreens(manager);
 }

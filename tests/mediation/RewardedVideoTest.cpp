@@ -1,6 +1,7 @@
 // Rewarded video: the fixed cascade, the order walk, the reward delivery and the pre-loading.
 
 #include "adapters/AdsStartappAdController.h"
+#include "qel/ads/Ads.h"
 #include "tests/mediation/MediationTest.h"
 
 using namespace mediationtest;
@@ -17,12 +18,8 @@ protected:
                 out.push_back(e.str("network") + "/" + e.str("op"));
         return out;
     }
-    // The watch-video button: empty the event, subscribe, request.
-    void press(AdsMainManagerController& m, int& rewards) {
-        m.removeall_rewardevent();
-        AdsMainManagerController::videocomplete.add([&rewards] { ++rewards; });
-        m.loadReward_VideoAd();
-    }
+    // A game's watch-video button (qel::ads): empty the event, subscribe, request.
+    void press(int& rewards) { qel::ads::showRewardedVideo([&rewards] { ++rewards; }, &rewards); }
 };
 
 TEST_F(RewardedVideoTest, CascadeWithEachNetworkReadyInTurn) {
@@ -91,11 +88,11 @@ TEST_F(RewardedVideoTest, OrderWalkShowsTheFirstReadyNetwork) {
 
 TEST_F(RewardedVideoTest, TwoPressesBeforeOneRewardCountOnce) {
     fill("admob", "rewarded", 0.5);
-    auto& m = build();
+    build();
     HalvornAds::setdata_orderstring(4, "admob");
     int rewards = 0;
-    press(m, rewards);
-    press(m, rewards);  // the video of the first press is still playing
+    press(rewards);
+    press(rewards);  // the video of the first press is still playing
     harness.runFor(2.0);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
@@ -106,10 +103,10 @@ TEST_F(RewardedVideoTest, SkippedVideoGrantsNothing) {
         SCOPED_TRACE(network);
         freshRun();
         fill(network, "rewarded", 0.5, qel::RewardOutcome::Skip);
-        auto& m = build();
+        build();
         HalvornAds::setdata_orderstring(4, network);
         int rewards = 0;
-        press(m, rewards);
+        press(rewards);
         harness.runFor(2.0);
         EXPECT_EQ(rewards, 0);
         EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 0u);
@@ -121,13 +118,25 @@ TEST_F(RewardedVideoTest, CompletedVideoOfEveryNetworkGrantsOnce) {
         SCOPED_TRACE(network);
         freshRun();
         fill(network, "rewarded", 0.5);
-        auto& m = build();
+        build();
         HalvornAds::setdata_orderstring(4, network);
         int rewards = 0;
-        press(m, rewards);
+        press(rewards);
         harness.runFor(2.0);
         EXPECT_EQ(rewards, 1);
     }
+}
+
+TEST_F(RewardedVideoTest, AScreenThatForgetsItsHandlerGetsNoRewardEarnedAfterIt) {
+    fill("admob", "rewarded", 0.5);
+    build();
+    HalvornAds::setdata_orderstring(4, "admob");
+    int rewards = 0;
+    press(rewards);
+    qel::ads::forget(&rewards);  // the screen closes while the video plays
+    harness.runFor(2.0);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
 }
 
 TEST_F(RewardedVideoTest, GiveRewardWithoutHandlerStillReportsAndPreloads) {
