@@ -108,4 +108,10 @@ if(QEL_TESTS)
            COMMAND qel-ads lint ${QEL_ASSET_DIR}/${QEL_GAME_ID}UserDetails.xml
                    ${QEL_ASSET_SERVER_DIR}/AccountDetails.txt ${QEL_ASSET_SERVER_DIR}/GlobalDetails.txt)
   set_tests_properties(lint_default_variant PROPERTIES LABELS lint)
+  # So do the example game's (examples/balloons), which its own build encrypts.
+  set(qel_balloons ${PROJECT_SOURCE_DIR}/examples/balloons/assets)
+  add_test(NAME lint_example_game
+           COMMAND qel-ads lint ${qel_balloons}/UserDetails.xml ${qel_balloons}/server/AccountDetails.xml
+                   ${qel_balloons}/server/GlobalDetails.xml)
+  set_tests_properties(lint_example_game PROPERTIES LABELS lint)
 endif()

@@ -86,16 +86,27 @@ TEST_F(RewardedVideoTest, OrderWalkShowsTheFirstReadyNetwork) {
     EXPECT_EQ(analyticsNames(events), (std::vector<std::string>{"First RewardVideo Call", "ADShow Chartboost"}));
 }
 
-TEST_F(RewardedVideoTest, TwoPressesBeforeOneRewardCountOnce) {
-    fill("admob", "rewarded", 0.5);
-    build();
-    HalvornAds::setdata_orderstring(4, "admob");
-    int rewards = 0;
-    press(rewards);
-    press(rewards);  // the video of the first press is still playing
-    harness.runFor(2.0);
-    EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
+TEST_F(RewardedVideoTest, OneVideoRewardsOnceAndOnlyAScreenStillListening) {
+    const struct {
+        const char* what;
+        bool pressAgain;  // while the first press's video plays
+        bool forget;      // the screen closes while it plays
+        int rewards;
+    } cases[] = {{"two presses", true, false, 1}, {"the screen forgot its handler", false, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshRun();
+        fill("admob", "rewarded", 0.5);
+        build();
+        HalvornAds::setdata_orderstring(4, "admob");
+        int rewards = 0;
+        press(rewards);
+        if (c.pressAgain) press(rewards);
+        if (c.forget) qel::ads::forget(&rewards);
+        harness.runFor(2.0);
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
+    }
 }
 
 TEST_F(RewardedVideoTest, SkippedVideoGrantsNothing) {
@@ -125,18 +136,6 @@ TEST_F(RewardedVideoTest, CompletedVideoOfEveryNetworkGrantsOnce) {
         harness.runFor(2.0);
         EXPECT_EQ(rewards, 1);
     }
-}
-
-TEST_F(RewardedVideoTest, AScreenThatForgetsItsHandlerGetsNoRewardEarnedAfterIt) {
-    fill("admob", "rewarded", 0.5);
-    build();
-    HalvornAds::setdata_orderstring(4, "admob");
-    int rewards = 0;
-    press(rewards);
-    qel::ads::forget(&rewards);  // the screen closes while the video plays
-    harness.runFor(2.0);
-    EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
 }
 
 TEST_F(RewardedVideoTest, GiveRewardWithoutHandlerStillReportsAndPreloads) {

@@ -49,7 +49,9 @@ void enterMainMenu();
 void addMenuPanels(qel::GameObject& canvas);
 
 // A strip of cross-promotion icons of the configured apps; a tap opens the app's store page, its
-// cross ("<name>Close") closes it. A switching strip slides the next icon in every few seconds.
+// cross ("<name>Close") closes it. A switching strip slides the next icon in every few seconds from
+// one strip width to its right ("<name>Next"), so it sits flush with the screen's right edge, where that
+// icon waits off screen.
 struct IconStripDef {
     const char* name;
     qel::Anchor anchor;
