@@ -10,14 +10,16 @@
 namespace balloons {
 
 void setIdentity() {
-    qel::ads::setIdentity(
-        {.gameId = BALLOONS_GAME_ID, .packageName = BALLOONS_PACKAGE_NAME, .passPhrase = BALLOONS_PASS_PHRASE});
+    qel::ads::setIdentity({.gameId = BALLOONS_GAME_ID,
+                           .packageName = BALLOONS_PACKAGE_NAME,
+                           .passPhrase = BALLOONS_PASS_PHRASE});
 }
 
 qel::host::Game game() {
     return {.program = "balloons",
-            .description = "balloons: Balloon Pop, a game on the QEL ad SDK.\n"
-                           "Opens a window when a display is available; --headless runs it on a virtual clock.",
+            .description =
+                "balloons: Balloon Pop, a game on the QEL ad SDK.\n"
+                "Opens a window when a display is available; --headless runs it on a virtual clock.",
             .windowTitle = "Balloon Pop",
             .registerScenes =
                 [](qel::SceneManager& scenes) {

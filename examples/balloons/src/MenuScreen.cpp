@@ -20,7 +20,9 @@ void MenuScreen::start() {
     if (bestText) bestText->text = "Best: " + std::to_string(Round::best());
 }
 
-void MenuScreen::onDestroy() { qel::ads::forget(this); }
+void MenuScreen::onDestroy() {
+    qel::ads::forget(this);
+}
 
 void buildMenu() {
     qel::ads::addAdCalling();

@@ -59,7 +59,9 @@ const std::optional<qel::Sprite>& balloonSprite() {
 
 }  // namespace
 
-int Round::best() { return qel::Settings::GetInt(kBestKey, 0); }
+int Round::best() {
+    return qel::Settings::GetInt(kBestKey, 0);
+}
 
 void Round::start() {
     // The play field is the whole screen: the menu's banner goes while a round is on.
@@ -68,7 +70,9 @@ void Round::start() {
     refresh();
 }
 
-void Round::onDestroy() { qel::ads::forget(this); }
+void Round::onDestroy() {
+    qel::ads::forget(this);
+}
 
 void Round::update() {
     if (over_) return;
@@ -88,7 +92,8 @@ void Round::update() {
             continue;
         }
         const float y = kBottom - travel * (b.age / riseSeconds) - kHeight;
-        b.object->getComponent<qel::RectLayout>()->place(qel::Anchor::TopLeft, {b.x, std::max(kTop, y), kWidth, kHeight});
+        b.object->getComponent<qel::RectLayout>()->place(qel::Anchor::TopLeft,
+                                                         {b.x, std::max(kTop, y), kWidth, kHeight});
         ++i;
     }
 }
@@ -96,15 +101,17 @@ void Round::update() {
 void Round::spawn() {
     const std::string name = "Balloon" + std::to_string(++spawned_);
     const float x = qel::Random::range(40.0f, 1280.0f - 40.0f - kWidth);
-    qel::GameObject& o = qel::SceneWidgets::box(name, *field, qel::Anchor::TopLeft, {x, kBottom - kHeight, kWidth, kHeight},
-                                                kColours[spawned_ % std::size(kColours)]);
+    qel::GameObject& o =
+        qel::SceneWidgets::box(name, *field, qel::Anchor::TopLeft, {x, kBottom - kHeight, kWidth, kHeight},
+                               kColours[spawned_ % std::size(kColours)]);
     o.getComponent<qel::Image>()->sprite = balloonSprite();
     o.addComponent<qel::Button>().onClick.add([this, object = &o] { pop(object); });
     balloons_.push_back({&o, x, 0});
 }
 
 void Round::pop(qel::GameObject* object) {
-    const auto it = std::find_if(balloons_.begin(), balloons_.end(), [object](const Balloon& b) { return b.object == object; });
+    const auto it = std::find_if(balloons_.begin(), balloons_.end(),
+                                 [object](const Balloon& b) { return b.object == object; });
     if (it == balloons_.end() || over_) return;
     balloons_.erase(it);
     qel::engine().destroy(*object);
@@ -149,7 +156,9 @@ void Round::grantLife() {
     refresh();
 }
 
-void Round::ToMenu() { qel::engine().scenes().loadScene(kMenuScene); }
+void Round::ToMenu() {
+    qel::engine().scenes().loadScene(kMenuScene);
+}
 
 void Round::showPanel(bool on) {
     if (overPanel->activeSelf() == on) return;
@@ -178,11 +187,11 @@ void buildRound() {
     qel::GameObject& panel = W::panel("RoundOver", canvas, false, qel::Color{0, 0, 0, 0.75f});
     W::text("RoundOverTitle", panel, qel::Anchor::Center, {340, 170, 600, 80}, "Round over", 52);
     round.overText = &W::text("RoundOverScore", panel, qel::Anchor::Center, {340, 260, 600, 60}, "", 36);
-    round.extraLifeButton =
-        &W::button("ExtraLifeBtn", panel, qel::Anchor::Center, {390, 360, 500, 90}, "Watch a video: one more life",
-                   [&round] { round.ExtraLife(); })
-             .gameObject();
-    W::button("MenuBtn", panel, qel::Anchor::Center, {540, 480, 200, 80}, "Menu", [&round] { round.ToMenu(); });
+    round.extraLifeButton = &W::button("ExtraLifeBtn", panel, qel::Anchor::Center, {390, 360, 500, 90},
+                                       "Watch a video: one more life", [&round] { round.ExtraLife(); })
+                                 .gameObject();
+    W::button("MenuBtn", panel, qel::Anchor::Center, {540, 480, 200, 80}, "Menu",
+              [&round] { round.ToMenu(); });
     round.overPanel = &panel;
 }
 

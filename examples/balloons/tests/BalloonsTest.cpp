@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Balloons.h"
 
@@ -54,8 +53,8 @@ std::filesystem::path scratch(const std::string& name) {
 Session play(const std::filesystem::path& scenario) {
     balloons::setIdentity();
     const std::filesystem::path timeline = scratch(scenario.stem().string() + ".jsonl");
-    std::vector<std::string> args = {"balloons", "--headless", "--log-level", "off", "--scenario", scenario.string(),
-                                     "--timeline", timeline.string()};
+    std::vector<std::string> args = {"balloons",   "--headless",      "--log-level", "off",
+                                     "--scenario", scenario.string(), "--timeline",  timeline.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -67,16 +66,21 @@ Session play(const std::filesystem::path& scenario) {
     return run;
 }
 
-std::filesystem::path scenario(const std::string& name) { return std::filesystem::path(BALLOONS_SCENARIO_DIR) / name; }
+std::filesystem::path scenario(const std::string& name) {
+    return std::filesystem::path(BALLOONS_SCENARIO_DIR) / name;
+}
 
 TEST(Balloons, AFirstLaunchGoesThroughConsentAndTheSplashToARoundThatEndsWithAnInterstitial) {
     const Session run = play(scenario("first_round_interstitial.json"));
     EXPECT_EQ(run.status, 0) << "every scenario action was carried out";
-    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"load Consent", "load Splash", "load Menu", "load Round", "load Menu"}));
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"load Consent", "load Splash", "load Menu",
+                                                      "load Round", "load Menu"}));
     EXPECT_EQ(run.all("settings", {{"key", "ConsentAd"}, {"value", 1}}).size(), 1u);
     // The splash read the game's own documents: its prefix, its account document's location.
     EXPECT_FALSE(run.all("settings", {{"key", "GameId"}, {"value", "BLN1"}}).empty());
-    EXPECT_FALSE(run.all("http", {{"url", "https://ads.qelgames.example/account/BLN1/AccountDetails.txt"}, {"op", "done"}}).empty());
+    EXPECT_FALSE(run.all("http", {{"url", "https://ads.qelgames.example/account/BLN1/AccountDetails.txt"},
+                                  {"op", "done"}})
+                     .empty());
 
     const double menu = run.first("scene", {{"name", "Menu"}});
     const double banner = run.first("ad", {{"format", "banner"}, {"op", "show"}});
