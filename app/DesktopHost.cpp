@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <iostream>
 #include <thread>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/AppRun.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionTally.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -45,8 +48,22 @@ std::optional<int> runDesktop(const GameOptions& options) {
             return kExitUsage;
         }
     }
+    // SDL opens a window on a bare render node too (no display server: nobody sees it, and the run
+    // would go on until killed): a window needs a display, unless a video driver is asked for by name.
+    const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << HostedGame::prefix() << "no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n";
+        return std::nullopt;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << HostedGame::prefix() << "no window (" << SDL_GetError() << "); running headless\n";
+        return std::nullopt;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && (!driver || (std::string_view(driver) != "x11" && std::string_view(driver) != "wayland"))) {
+        std::cerr << HostedGame::prefix() << "no window on a display (SDL chose " << (driver ? driver : "no video driver")
+                  << "); running headless\n";
+        SDL_Quit();
         return std::nullopt;
     }
     SDL_Window* window = SDL_CreateWindow(HostedGame::get().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -90,6 +107,9 @@ std::optional<int> runDesktop(const GameOptions& options) {
     qel::Engine& engine = qel::Engine::instance();
     const std::uint64_t seed =
         runner && !options.seedGiven ? runner->scenario().seed.value_or(options.seed) : options.seed;
+    // The summary's first block, as a headless run's: it listens from the run's start.
+    std::optional<SessionTally> tally;
+    if (options.summary) tally.emplace();
     AppRun::start(seed, [&data, &runner, &engine] {
         if (runner)
             runner->install(*data, [&engine] { return engine.realTime(); });
@@ -148,8 +168,9 @@ std::optional<int> runDesktop(const GameOptions& options) {
     const std::vector<std::string> shotProblems = shots->problems();
     for (const std::string& p : shotProblems) std::cerr << HostedGame::prefix() << p << "\n";
 
+    const std::optional<RunTally> digest = tally ? std::optional(tally->finish(engine.realTime())) : std::nullopt;
     const std::optional<std::string> written = writer->finish();
-    if (options.summary) std::cout << writer->summary();
+    if (digest) std::cout << digest->text() << writer->summary();
     writer.reset();
     engine.newRun(seed);
     // Close the database before a temporary folder goes.

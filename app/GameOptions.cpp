@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/HostedGame.h"
+#include "qel/Version.h"
 
 namespace app {
 
@@ -29,6 +30,8 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     std::string logLevel = "warning";
     const qel::host::Game& game = HostedGame::get();
     CLI::App cli{game.description, game.program};
+    cli.set_version_flag("--version", game.program + " " + (game.version.empty() ? QEL_VERSION : game.version),
+                         "Print the version and exit");
     cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
     auto* seconds = cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(kFinite & CLI::Range(0.0, 86400.0));
     auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
@@ -59,6 +62,9 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out.message = cli.help();
+        return out;
+    } catch (const CLI::CallForVersion&) {
+        out.message = cli.version() + "\n";
         return out;
     } catch (const CLI::ParseError& e) {
         out.exitCode = kExitUsage;

@@ -8,7 +8,8 @@ void WatchVideoCaller::showvideo() {
 }
 
 void WatchVideoCaller::increasetext() {
-    rewardamount += 100;
+    // From the stored total, not from this visit's count: a new visit must not take earned coins back.
+    rewardamount = qel::Settings::GetInt("TotalEarning") + 100;
     qel::Settings::SetInt("TotalEarning", rewardamount);
 }
 

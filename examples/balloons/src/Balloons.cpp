@@ -20,6 +20,7 @@ qel::host::Game game() {
             .description =
                 "balloons: Balloon Pop, a game on the QEL ad SDK.\n"
                 "Opens a window when a display is available; --headless runs it on a virtual clock.",
+            .version = BALLOONS_VERSION,
             .windowTitle = "Balloon Pop",
             .registerScenes =
                 [](qel::SceneManager& scenes) {

@@ -24,6 +24,8 @@ struct Game {
     std::string program = "qel-game";
     // The first lines of --help.
     std::string description;
+    // Printed by --version after the program's name; empty: the SDK's version (qel/Version.h).
+    std::string version;
     std::string windowTitle = "QEL";
     // Fills the build list at the start of every app run: the SDK's scenes at 0 to 3
     // (qel::ads::registerScenes) and the game's own from 4, its main menu, on.
