@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/HostedGame.h"
 #include "platform/files/Files.h"
 #include "platform/settings/Settings.h"
 
@@ -86,10 +87,11 @@ void DataDir::install() const {
 }
 
 std::filesystem::path DataDir::userDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "qel-game";
+    const std::string& name = HostedGame::get().program;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "qel-game";
-    return std::filesystem::temp_directory_path() / "qel-game";
+        return std::filesystem::path(home) / ".local" / "share" / name;
+    return std::filesystem::temp_directory_path() / name;
 }
 
 }  // namespace app

@@ -35,7 +35,8 @@ public:
     // Points the private storage and the settings database of the run at this folder.
     void install() const;
 
-    // $XDG_DATA_HOME/qel-game, else ~/.local/share/qel-game, else a folder under the temporary directory.
+    // $XDG_DATA_HOME/<program>, else ~/.local/share/<program>, else a folder under the temporary directory
+    // (<program>: the hosted game's, qel-game for the target shooter).
     static std::filesystem::path userDataFolder();
 
 private:

@@ -1,22 +1,10 @@
 # The default game variant: plain sources in assets/, built into ${PROJECT_BINARY_DIR}/assets (the asset
 # folder the hosts use) with every file name prefixed by the variant's "GameId". Texts that the app
-# reads encrypted are encrypted here with qel-cipher under the pass-phrase setting; nothing encrypted
+# reads encrypted are encrypted here with qel-cipher under the pass-phrase setting (qel_ads_encrypt,
+# cmake/QelAdsAssets.cmake, the build step every game on the SDK uses); nothing encrypted
 # is committed. The account and global documents go, encrypted, to ${PROJECT_BINARY_DIR}/assets-server,
 # which the default headless scenario (DefaultLaunch.json, prepared beside them) serves at the
 # locations the local document names.
-#
-# In script mode (cmake -P) this file is the encryption step of one file: CIPHER, IN, OUT.
-if(CMAKE_SCRIPT_MODE_FILE)
-  execute_process(COMMAND "${CIPHER}" --encrypt "${IN}" OUTPUT_VARIABLE encrypted RESULT_VARIABLE status
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "qel-cipher could not encrypt ${IN}")
-  endif()
-  # The app reads the Base64 text as it stands: no final line break.
-  file(WRITE "${OUT}.tmp" "${encrypted}")
-  file(RENAME "${OUT}.tmp" "${OUT}")
-  return()
-endif()
 
 set(QEL_ASSET_SOURCE_DIR ${PROJECT_SOURCE_DIR}/assets)
 include(${CMAKE_CURRENT_LIST_DIR}/Variant.cmake)
@@ -29,11 +17,7 @@ set(QEL_ASSET_SERVER_DIR ${PROJECT_BINARY_DIR}/assets-server)
 
 set(qel_asset_outputs)
 function(qel_encrypt_asset source output)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DCIPHER=$<TARGET_FILE:qel-cipher> -DIN=${source} -DOUT=${output}
-            -P ${PROJECT_SOURCE_DIR}/cmake/Assets.cmake
-    DEPENDS ${source} qel-cipher ${PROJECT_SOURCE_DIR}/cmake/Assets.cmake
-    COMMENT "Encrypting ${source}" VERBATIM)
+  qel_ads_encrypt(${source} ${output})
   set(qel_asset_outputs ${qel_asset_outputs} ${output} PARENT_SCOPE)
 endfunction()
 function(qel_copy_asset source output)
@@ -92,7 +76,7 @@ list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
 # Where the hosts find the built assets.
-target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
+target_compile_definitions(qel_target_shooter PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})
     add_dependencies(${consumer} qel_assets)
@@ -105,4 +89,10 @@ if(QEL_TESTS)
            COMMAND qel-ads lint ${QEL_ASSET_DIR}/${QEL_GAME_ID}UserDetails.xml
                    ${QEL_ASSET_SERVER_DIR}/AccountDetails.txt ${QEL_ASSET_SERVER_DIR}/GlobalDetails.txt)
   set_tests_properties(lint_default_variant PROPERTIES LABELS lint)
+  # So do the example game's (examples/balloons), which its own build encrypts.
+  set(qel_balloons ${PROJECT_SOURCE_DIR}/examples/balloons/assets)
+  add_test(NAME lint_example_game
+           COMMAND qel-ads lint ${qel_balloons}/UserDetails.xml ${qel_balloons}/server/AccountDetails.xml
+                   ${qel_balloons}/server/GlobalDetails.xml)
+  set_tests_properties(lint_example_game PROPERTIES LABELS lint)
 endif()

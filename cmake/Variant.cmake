@@ -1,5 +1,5 @@
-# The default variant's build settings, for every tree (the native ones and the web build): its GameId,
-# the probe page, the store pages and the package name, and the compile definitions that carry them.
+# The default variant's build settings, for every tree (the native ones and the web build): its GameId
+# and package name, and the compile definitions that carry them.
 
 file(STRINGS ${QEL_ASSET_SOURCE_DIR}/GameId.txt QEL_GAME_ID LIMIT_COUNT 1)
 string(STRIP "${QEL_GAME_ID}" QEL_GAME_ID)
@@ -7,14 +7,6 @@ if(NOT QEL_GAME_ID MATCHES "^[A-Za-z0-9_]+$")
   message(FATAL_ERROR "assets/GameId.txt must hold the variant's prefix: letters, digits and _")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/GameId.txt)
-
-# The splash's reachability probe asks this well-known page (a deployment setting).
-set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
-# The store's public web pages of an app and of a developer; the diagnostics panel appends the name.
-set(QEL_STORE_APP_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING
-    "Store web page of an app, before its URL-encoded package name")
-set(QEL_STORE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=" CACHE STRING
-    "Store web page of a developer, before its URL-encoded name")
 
 # The app's package name, which the platform reports as the app's identifier (store links, the SDK's
 # configuration call). Empty: the maker's prefix and the variant's GameId in lower case.
@@ -27,12 +19,10 @@ if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*
   message(FATAL_ERROR "QEL_PACKAGE_NAME '${qel_package_name}' is not a package name: two or more dot-separated parts, "
                       "each a letter followed by letters, digits or _")
 endif()
-target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
+target_compile_definitions(qel_game PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
 if(TARGET qel_test_support)
   target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}" QEL_GAME_ID="${QEL_GAME_ID}")
 endif()
 
-# The probe page and the store pages (the SDK's), the scene data's prefix (the game's).
-target_compile_definitions(qel_adsdk PRIVATE QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
-  QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
+# The scene data's prefix (the game's).
 target_compile_definitions(qel_game PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")

@@ -1,12 +1,10 @@
 #include "game/WatchVideoCaller.h"
 
-#include "game/GameAds.h"
 #include "platform/settings/Settings.h"
+#include "qel/ads/Ads.h"
 
 void WatchVideoCaller::showvideo() {
-    GameAds::removeall_rewardevent();
-    GameAds::onVideoComplete([this] { increasetext(); }, this);
-    GameAds::loadReward_VideoAd();
+    qel::ads::showRewardedVideo([this] { increasetext(); }, this);
 }
 
 void WatchVideoCaller::increasetext() {
@@ -16,4 +14,4 @@ void WatchVideoCaller::increasetext() {
 }
 
 // The event outlives the screen; a video completed after the menu closed must not reach this one.
-void WatchVideoCaller::onDestroy() { GameAds::removeVideoComplete(this); }
+void WatchVideoCaller::onDestroy() { qel::ads::forget(this); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/TargetShooter.h"
 #include "app/web/PersistentFolder.h"
 #include "app/web/WebHost.h"
 
@@ -66,6 +67,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qel_web_locate(const char* name) {
 }
 
 int main() {
+    // The game the host runs: this repository's target shooter, its variant and its asset folder.
+    app::useTargetShooter();
     app::WebHost::Options options;
     if (const std::string hosts = parameter("hosts"); !hosts.empty()) options.hostsBase = hosts;
     if (const std::string seed = parameter("seed"); !seed.empty()) options.seed = std::strtoull(seed.c_str(), nullptr, 10);
