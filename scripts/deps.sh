@@ -17,11 +17,12 @@ if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi
 # The web build (scripts/web): the distribution's Emscripten and the JavaScript parser its optimiser
-# loads; dpkg-dev unpacks the source packages of the C libraries it compiles to WebAssembly.
+# loads; dpkg-dev unpacks the source packages of the C libraries it compiles to WebAssembly; tcl runs
+# SQLite's own generator of its single-file source.
 web=0
 if [[ "${1:-}" == "--web" ]]; then
   web=1
-  packages+=(emscripten node-acorn dpkg-dev xz-utils)
+  packages+=(emscripten node-acorn dpkg-dev xz-utils tcl)
 fi
 
 missing=()
