@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "app/AppRun.h"
+#include "app/TargetShooter.h"
 #include "platform/android/Platform.h"
 #include "platform/crypto/CpuFeatures.h"
 #include "platform/crypto/Pbkdf2.h"
@@ -75,6 +76,7 @@ BENCHMARK(BM_Qel_Portable_Pbkdf2Derivation);
 void BM_LaunchToFirstSplashFrame(benchmark::State& state, const char* features) {
     qel::CpuFeatures::limitTo(features ? std::optional<std::string_view>(features) : std::nullopt);
     state.SetLabel(qel::CpuFeatures::inUse());
+    app::useTargetShooter();
     qel::Timeline::global().setRetain(false);
     qel::Platform::setKind(qel::PlatformKind::Desktop);
     qel::Settings::setStore(nullptr);
