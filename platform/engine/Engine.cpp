@@ -31,20 +31,46 @@ private:
     int& depth_;
 };
 
-// Index loop: a callback may add to the list (the new entries are not started yet, so they are skipped).
-template <class Call>
-void tickAll(const std::vector<Component*>& list, Call call) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i + kFetchAhead < list.size()) __builtin_prefetch(list[i + kFetchAhead]);
-        call(list[i]);
-    }
-}
-
 }  // namespace
 
 // onEnable delivered and onDisable not yet means enabled on an active object; checking the component's
 // own flags keeps the per-frame loops from touching the object.
 inline bool Engine::ticking(const Component* c) { return c->started_ && c->enabledCalled_ && !c->destroyed_; }
+
+void Engine::remake(detail::TickList& list) {
+    list.live.clear();
+    list.at.clear();
+    for (std::size_t i = 0; i < list.all.size(); ++i) {
+        if (!ticking(list.all[i])) continue;
+        list.live.push_back(list.all[i]);
+        list.at.push_back(i);
+    }
+}
+
+// While no callback changes which components run, those that run are the live list. Once one does,
+// the rest of the walk is the whole list's, each checked as it comes, as if the walk had been over it
+// from the start: one disabled by an earlier callback is skipped, one enabled is called, and a component
+// added meanwhile is visited but has not started.
+template <class Call>
+void Engine::tickAll(detail::TickList& list, Call call) {
+    if (list.madeAt != tickRevision_) {
+        remake(list);
+        list.madeAt = tickRevision_;
+    }
+    const std::uint64_t revision = tickRevision_;
+    const std::size_t n = list.live.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Components lie scattered over the heap: fetched ahead in a long list.
+        if (n > kFetchAhead && i + kFetchAhead < n) __builtin_prefetch(list.live[i + kFetchAhead]);
+        call(list.live[i]);
+        if (tickRevision_ != revision) [[unlikely]] {
+            for (std::size_t j = list.at[i] + 1; j < list.all.size(); ++j) {
+                if (ticking(list.all[j])) call(list.all[j]);
+            }
+            return;
+        }
+    }
+}
 
 detail::OwnedWork& Engine::workOf(Component& c) {
     if (!c.work_) c.work_.reset(instance().workPool_.make());
@@ -75,10 +101,12 @@ void Engine::clearAll() {
     }
     routines_.clear();
     freeCalls(false);
-    updates_.clear();
-    lateUpdates_.clear();
-    fixedUpdates_.clear();
-    guis_.clear();
+    for (detail::TickList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guis_}) {
+        list->all.clear();
+        list->live.clear();
+        list->at.clear();
+    }
+    ++tickRevision_;
     pendingStart_.clear();
     pendingAwake_.clear();
     destroyQueue_.clear();
@@ -151,10 +179,11 @@ void Engine::buildDeferred(const std::function<void()>& build) {
 }
 
 void Engine::registerComponent(Component& c) {
-    if (c.callbacks_ & Component::kUpdate) updates_.push_back(&c);
-    if (c.callbacks_ & Component::kLateUpdate) lateUpdates_.push_back(&c);
-    if (c.callbacks_ & Component::kFixedUpdate) fixedUpdates_.push_back(&c);
-    if (c.callbacks_ & Component::kOnGUI) guis_.push_back(&c);
+    if (c.callbacks_ & Component::kUpdate) updates_.all.push_back(&c);
+    if (c.callbacks_ & Component::kLateUpdate) lateUpdates_.all.push_back(&c);
+    if (c.callbacks_ & Component::kFixedUpdate) fixedUpdates_.all.push_back(&c);
+    if (c.callbacks_ & Component::kOnGUI) guis_.all.push_back(&c);
+    ++tickRevision_;
     GameObject& o = c.gameObject();
     if (!o.awaitingAwake_ && o.activeInHierarchy_) activate(c);
 }
@@ -184,6 +213,7 @@ void Engine::deactivate(Component& c) {
 
 void Engine::setEnabledCalled(Component& c, bool on) {
     c.enabledCalled_ = on;
+    ++tickRevision_;
     if (c.registry_ == 0) return;
     ComponentRegistry& r = registry(c.registry_);
     detail::OwnedWork& work = workOf(c);
@@ -216,6 +246,7 @@ void Engine::destroy(Component& c) {
         cancelScheduled(c, "", true);
         if (c.awoken_) c.onDestroy();
         c.destroyed_ = true;
+        ++tickRevision_;
         componentsDied_ = true;
         componentsRemoved_.push_back(&c.gameObject());
         garbage_ = true;
@@ -271,6 +302,7 @@ void Engine::finishDestroy(GameObject& object) {
         cancelScheduled(*c, "", true);
         if (c->awoken_) c->onDestroy();
         c->destroyed_ = true;
+        ++tickRevision_;
     }
 }
 
@@ -292,10 +324,8 @@ void Engine::collect() {
     garbage_ = false;
     if (componentsDied_) {
         auto dead = [](Component* c) { return c->isDestroyed(); };
-        std::erase_if(updates_, dead);
-        std::erase_if(lateUpdates_, dead);
-        std::erase_if(fixedUpdates_, dead);
-        std::erase_if(guis_, dead);
+        for (detail::TickList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guis_}) std::erase_if(list->all, dead);
+        ++tickRevision_;
         std::erase_if(pendingStart_, dead);
     }
     // Freed with the objects that ran them rather than a frame later, so a scene's memory is
@@ -389,6 +419,7 @@ void Engine::startPending() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
         c->started_ = true;
+        ++tickRevision_;
         c->start();
     }
     pendingStart_.clear();
@@ -409,24 +440,16 @@ void Engine::frame(double realDelta) {
     for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime(); ++steps) {
         fixedAccumulator_ -= Time::fixedDeltaTime();
         if (steps >= kMaxFixedStepsPerFrame) continue;
-        tickAll(fixedUpdates_, [](Component* c) {
-            if (ticking(c)) c->fixedUpdate();
-        });
+        tickAll(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
         for (std::size_t i = 0; i < physicsPumps_.size(); ++i) physicsPumps_[i]();
     }
 
     startPending();
-    tickAll(updates_, [](Component* c) {
-        if (ticking(c)) c->update();
-    });
+    tickAll(updates_, [](Component* c) { c->update(); });
     resumeRoutines(false);
     runScheduled();
-    tickAll(lateUpdates_, [](Component* c) {
-        if (ticking(c)) c->lateUpdate();
-    });
-    tickAll(guis_, [](Component* c) {
-        if (ticking(c)) c->onGUI();
-    });
+    tickAll(lateUpdates_, [](Component* c) { c->lateUpdate(); });
+    tickAll(guis_, [](Component* c) { c->onGUI(); });
     resumeRoutines(true);
 
     scenes_.processQueue();

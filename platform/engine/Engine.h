@@ -41,6 +41,15 @@ struct ScheduledCall {
     std::string name;
     std::function<void()> call;
 };
+// The components with one per-frame callback, and those of them that run: the frame walks only the
+// second list, made again from the first whenever a component starts, is enabled, disabled, added or
+// destroyed (the engine's tick revision), so components of inactive objects cost nothing per frame.
+struct TickList {
+    std::vector<Component*> all;   // in registration order
+    std::vector<Component*> live;  // the running ones at the last making, in the same order
+    std::vector<std::size_t> at;   // live[i]'s place in all
+    std::uint64_t madeAt = ~std::uint64_t{0};
+};
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
     ScheduledCall* calls = nullptr;       // pending, the newest first
@@ -187,7 +196,14 @@ private:
     Scene* sceneForNewObject();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, guis_, pendingStart_;
+    template <class Call>
+    void tickAll(detail::TickList& list, Call call);
+    static void remake(detail::TickList& list);
+
+    detail::TickList updates_, lateUpdates_, fixedUpdates_, guis_;
+    // Raised whenever the set of running components may have changed (see TickList).
+    std::uint64_t tickRevision_ = 0;
+    std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
     // What collect() has to sweep, so that it touches only the lists that hold something dead.
