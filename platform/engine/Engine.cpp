@@ -10,6 +10,8 @@
 
 namespace qel {
 
+using detail::frameClock;
+
 namespace {
 // Absorbs the rounding of summed frame steps, so 25 s at 60 fps are reached on frame 1500.
 constexpr double kTimeEpsilon = 1e-9;
@@ -86,7 +88,7 @@ Engine& Engine::make() {
 }
 
 Engine::Engine() : scenes_(*this) {
-    Timeline::global().setClock([this] { return TimeStamp{frameCount_, time_, realTime_}; });
+    Timeline::global().setClock([] { return TimeStamp{frameClock.frameCount, frameClock.time, frameClock.realTime}; });
 }
 
 Engine::~Engine() { clearAll(); }
@@ -127,10 +129,8 @@ void Engine::clearAll() {
 void Engine::newRun(std::uint64_t seed) {
     clearAll();
     StaticReset::resetAll();
-    time_ = realTime_ = fixedAccumulator_ = 0;
-    deltaTime_ = unscaledDeltaTime_ = 0;
-    timeScale_ = 1;
-    frameCount_ = 0;
+    frameClock = {};
+    fixedAccumulator_ = 0;
     targetFrameRate_ = 60;
     quitRequested_ = false;
     Timeline::global().clear();
@@ -409,8 +409,8 @@ void Engine::removeFrameHook(int id) {
 
 void Engine::setTimeScale(float scale) {
     if (scale < 0) scale = 0;
-    if (scale == timeScale_) return;
-    timeScale_ = scale;
+    if (scale == frameClock.timeScale) return;
+    frameClock.timeScale = scale;
     record("timescale", {{"value", static_cast<double>(scale)}});
 }
 
@@ -427,16 +427,16 @@ void Engine::startPending() {
 
 void Engine::frame(double realDelta) {
     inFrame_ = true;
-    ++frameCount_;
-    unscaledDeltaTime_ = static_cast<float>(realDelta);
-    deltaTime_ = static_cast<float>(realDelta * timeScale_);
-    realTime_ += realDelta;
-    time_ += realDelta * timeScale_;
+    ++frameClock.frameCount;
+    frameClock.unscaledDeltaTime = static_cast<float>(realDelta);
+    frameClock.deltaTime = static_cast<float>(realDelta * frameClock.timeScale);
+    frameClock.realTime += realDelta;
+    frameClock.time += realDelta * frameClock.timeScale;
 
     for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i].second();
     for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].second();
 
-    fixedAccumulator_ += realDelta * timeScale_;
+    fixedAccumulator_ += realDelta * frameClock.timeScale;
     for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime(); ++steps) {
         fixedAccumulator_ -= Time::fixedDeltaTime();
         if (steps >= kMaxFixedStepsPerFrame) continue;
@@ -524,7 +524,7 @@ void Engine::resume(RoutineEntry& e) {
         e.cancelled = true;
         routinesEnded_ = true;
     } else {
-        p.suspendedAt = frameCount_;
+        p.suspendedAt = frameClock.frameCount;
         if (p.wait == WaitKind::EndOfFrame) ++endOfFrameWaits_;
     }
 }
@@ -548,10 +548,10 @@ void Engine::resumeRoutines(bool endOfFrame) {
         bool ready = false;
         if (endOfFrame) {
             ready = p.wait == WaitKind::EndOfFrame;
-        } else if (frameCount_ > p.suspendedAt) {
+        } else if (frameClock.frameCount > p.suspendedAt) {
             switch (p.wait) {
-                case WaitKind::GameTime: ready = time_ + kTimeEpsilon >= p.until; break;
-                case WaitKind::RealTime: ready = realTime_ + kTimeEpsilon >= p.until; break;
+                case WaitKind::GameTime: ready = frameClock.time + kTimeEpsilon >= p.until; break;
+                case WaitKind::RealTime: ready = frameClock.realTime + kTimeEpsilon >= p.until; break;
                 case WaitKind::NextFrame: ready = true; break;
                 case WaitKind::Until: ready = p.predicate && p.predicate(); break;
                 case WaitKind::Child: ready = p.childFinished && *p.childFinished; break;
@@ -610,7 +610,7 @@ std::size_t Engine::routineCount() const {
 void Engine::schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call) {
     if (owner.destroyed_) return;
     detail::OwnedWork& work = workOf(owner);
-    ScheduledCall* s = callPool_.make(ScheduledCall{&owner, time_ + std::max(0.0, delay), interval, false, nullptr,
+    ScheduledCall* s = callPool_.make(ScheduledCall{&owner, frameClock.time + std::max(0.0, delay), interval, false, nullptr,
                                                     work.calls, scheduled_.size(), std::move(name), std::move(call)});
     if (work.calls) work.calls->prevOfOwner = s;
     work.calls = s;
@@ -672,7 +672,7 @@ void Engine::runScheduled() {
         if (i + kFetchAhead < n) __builtin_prefetch(scheduled_[i + kFetchAhead]);
         if (!scheduled_[i]) continue;
         ScheduledCall& s = *scheduled_[i];
-        if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
+        if (s.cancelled || frameClock.time + kTimeEpsilon < s.due) continue;
         if (s.interval < 0) {
             s.cancelled = true;
             unlink(s);
@@ -680,7 +680,7 @@ void Engine::runScheduled() {
             garbage_ = true;
         } else {
             // At most once per frame, however short the interval.
-            s.due = std::max(s.due + s.interval, time_ + kTimeEpsilon * 2);
+            s.due = std::max(s.due + s.interval, frameClock.time + kTimeEpsilon * 2);
         }
         auto call = s.call;  // the call may schedule more and grow the list
         call();

@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SlotPool.h"
+#include "platform/engine/Time.h"
 
 namespace qel {
 
@@ -140,12 +141,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Clock.
-    double time() const { return time_; }
-    double realTime() const { return realTime_; }
-    float deltaTime() const { return deltaTime_; }
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    std::int64_t frameCount() const { return frameCount_; }
-    float timeScale() const { return timeScale_; }
+    double time() const { return detail::frameClock.time; }
+    double realTime() const { return detail::frameClock.realTime; }
+    float deltaTime() const { return detail::frameClock.deltaTime; }
+    float unscaledDeltaTime() const { return detail::frameClock.unscaledDeltaTime; }
+    std::int64_t frameCount() const { return detail::frameClock.frameCount; }
+    float timeScale() const { return detail::frameClock.timeScale; }
     void setTimeScale(float scale);
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -233,9 +234,8 @@ private:
     bool garbage_ = false;
     bool quitRequested_ = false;
 
-    double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
-    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-    std::int64_t frameCount_ = 0;
+    // The clock itself is detail::frameClock (Time.h).
+    double fixedAccumulator_ = 0;
     int targetFrameRate_ = 60;
 };
 
