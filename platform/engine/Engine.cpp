@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -116,6 +117,7 @@ void Engine::clearAll() {
     for (auto& r : registries_) r->clear();
     componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
     endOfFrameWaits_ = 0;
+    untimedWaits_ = true;
     for (auto& o : objects_) o->destroyed_ = true;
     // Children are freed with the list, so no transform points at a freed object while it goes.
     for (auto& o : objects_) {
@@ -330,10 +332,7 @@ void Engine::collect() {
     }
     // Freed with the objects that ran them rather than a frame later, so a scene's memory is
     // released together and the next one is laid out as compactly.
-    if (routinesEnded_) {
-        routinesEnded_ = false;
-        std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
-    }
+    if (routinesEnded_) dropEndedRoutines();
     if (callsEnded_) {
         callsEnded_ = false;
         freeCalls(true);
@@ -534,6 +533,15 @@ void Engine::resumeRoutines(bool endOfFrame) {
     if (endOfFrame) {
         if (endOfFrameWaits_ == 0) return;
         endOfFrameWaits_ = 0;
+    } else {
+        // Most frames every routine waits on a time not yet reached.
+        if (!untimedWaits_ && frameClock.time + kTimeEpsilon < gameTimeDue_ && frameClock.realTime + kTimeEpsilon < realTimeDue_) {
+            if (routinesEnded_) dropEndedRoutines();
+            return;
+        }
+        // The waits are noted again below, for those that stay, and as the resumed ones suspend.
+        untimedWaits_ = false;
+        gameTimeDue_ = realTimeDue_ = std::numeric_limits<double>::infinity();
     }
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         // The entry two steps ahead of its frame, so both are in cache when their turn comes.
@@ -563,12 +571,26 @@ void Engine::resumeRoutines(bool endOfFrame) {
             p.wait = WaitKind::None;
             p.predicate = nullptr;
             resume(e);
+        } else if (!endOfFrame) {
+            noteWait(p.wait, p.until);
         }
     }
-    if (routinesEnded_) {
-        routinesEnded_ = false;
-        std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
+    if (routinesEnded_) dropEndedRoutines();
+}
+
+void Engine::noteWait(WaitKind kind, double until) {
+    switch (kind) {
+        case WaitKind::GameTime: gameTimeDue_ = std::min(gameTimeDue_, until); break;
+        case WaitKind::RealTime: realTimeDue_ = std::min(realTimeDue_, until); break;
+        case WaitKind::None:
+        case WaitKind::EndOfFrame: break;  // never resumed by the frame's pass (the end of the frame's own)
+        default: untimedWaits_ = true; break;
     }
+}
+
+void Engine::dropEndedRoutines() {
+    routinesEnded_ = false;
+    std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
 }
 
 // Off its owner's list already. The routine that is running now is destroyed by resume() once it suspends.

@@ -169,6 +169,8 @@ private:
     using RoutineEntry = detail::RoutineEntry;
     using ScheduledCall = detail::ScheduledCall;
 
+    friend void detail::suspendOn(Routine::Handle h, WaitKind kind, double until);
+
     static Engine& make();
     static inline Engine* instance_ = nullptr;
 
@@ -184,6 +186,9 @@ private:
     void endRoutine(RoutineEntry& e);
     void dropComponent(Component& c);
     void resumeRoutines(bool endOfFrame);
+    // A routine suspended on `kind`: what the next pass of resumeRoutines has to look at.
+    void noteWait(WaitKind kind, double until);
+    void dropEndedRoutines();
     void runScheduled();
     static void unlink(ScheduledCall& s);
     void endCall(ScheduledCall& s);
@@ -214,6 +219,10 @@ private:
     bool callsEnded_ = false;
     bool routinesEnded_ = false;
     std::size_t endOfFrameWaits_ = 0;  // suspensions on the end of the frame since its last pass
+    // No routine waiting on game or real time is due before these, and none waits on anything else
+    // (the next frame, a predicate, a child) unless untimedWaits_: then a pass would resume nothing.
+    double gameTimeDue_ = 0, realTimeDue_ = 0;
+    bool untimedWaits_ = true;
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     // Before the lists that point into them. A component's work and its calls come from pools of their
