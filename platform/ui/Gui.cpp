@@ -1,10 +1,12 @@
 #include "platform/ui/Gui.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FirstUse.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
 
 namespace qel {
 
@@ -29,39 +31,39 @@ State& state() { return onFirstUse<State>(); }
 
 [[gnu::noinline]] void startFrame(State& s, std::int64_t now) {
     // Slots beyond last frame's count would otherwise hold older textures alive for good.
-    s.commands.resize(s.used);
+    if (s.commands.size() > s.used) s.commands.resize(s.used);
     s.used = 0;
     s.frame = now;
 }
 
 // The buffer belongs to one frame; the first use in a later frame starts it afresh.
-inline std::vector<GuiCommand>& current() {
+inline State& current() {
     State& s = state();
-    const std::int64_t now = engine().frameCount();
+    const std::int64_t now = Time::frameCount();
     if (s.frame != now) [[unlikely]]
         startFrame(s, now);
-    return s.commands;
+    return s;
 }
 
 const std::shared_ptr<const Texture> kNoTexture;
 
 void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
          const std::shared_ptr<const Texture>& tex = kNoTexture) {
-    std::vector<GuiCommand>& commands = current();
-    std::size_t& used = state().used;
-    if (used == commands.size()) {
-        commands.push_back(GuiCommand{kind, r, std::string(text), style, tex, Gui::color});
+    State& s = current();
+    if (s.used == s.commands.size()) {
+        s.commands.push_back(GuiCommand{kind, r, std::string(text), style, tex, Gui::color});
     } else {
-        GuiCommand& c = commands[used];
+        GuiCommand& c = s.commands[s.used];
         c.kind = kind;
         c.rect = r;
-        c.text.assign(text);
+        // Mostly last frame's text and texture in the same slot: nothing to copy or count then.
+        if (c.text.size() != text.size() || (!text.empty() && std::memcmp(c.text.data(), text.data(), text.size()) != 0))
+            c.text.assign(text);
         c.style = style;
-        // Mostly last frame's texture in the same slot: no count to change then.
         if (c.texture != tex) c.texture = tex;
         c.tint = Gui::color;
     }
-    ++used;
+    ++s.used;
 }
 
 }  // namespace
@@ -106,9 +108,9 @@ void Gui::click(Vec2 screenPoint) {
 }
 
 const std::vector<GuiCommand>& Gui::commands() {
-    std::vector<GuiCommand>& commands = current();
-    commands.resize(state().used);
-    return commands;
+    State& s = current();
+    s.commands.resize(s.used);
+    return s.commands;
 }
 
 void Gui::resetStatics() {
