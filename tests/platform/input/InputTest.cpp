@@ -167,6 +167,44 @@ TEST(Input, NamedAxesAndButtons) {
     EXPECT_TRUE(Input::anyKeyDown());
 }
 
+// Each named button by its key and its mouse button, and names that only look like one.
+TEST(Input, EveryNamedButtonReadsItsSwitches) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        int mouse;  // -1: none
+    };
+    const Case cases[] = {{"Fire1", KeyCode::LeftControl, 0}, {"Fire2", KeyCode::LeftAlt, 1}, {"Fire3", KeyCode::LeftShift, 2},
+                          {"Jump", KeyCode::Space, -1},       {"Submit", KeyCode::Return, -1}, {"Cancel", KeyCode::Escape, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        Input::setKey(c.key, true);
+        h.frame();
+        EXPECT_TRUE(Input::GetButtonDown(c.name));
+        EXPECT_TRUE(Input::GetButton(c.name));
+        Input::setKey(c.key, false);
+        h.frame();
+        EXPECT_TRUE(Input::GetButtonUp(c.name));
+        EXPECT_FALSE(Input::GetButton(c.name));
+        if (c.mouse >= 0) {
+            Input::setMouseButton(c.mouse, true);
+            h.frame();
+            EXPECT_TRUE(Input::GetButton(c.name));
+        }
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(Input::GetButton(other.name)) << other.name;
+            }
+        }
+    }
+    EngineHarness h;
+    for (KeyCode k : {KeyCode::LeftControl, KeyCode::Space, KeyCode::Return, KeyCode::Escape}) Input::setKey(k, true);
+    h.frame();
+    for (const char* name : {"Fire0", "Fire4", "fire1", "Jum", "jump", "Submit!", "Cance", ""}) EXPECT_FALSE(Input::GetButton(name)) << name;
+    EXPECT_EQ(h.timeline().logLines().size(), 8u);
+}
+
 TEST(Input, UnknownNamesReadZeroAndAreLoggedOnce) {
     EngineHarness h;
     EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.0f);
