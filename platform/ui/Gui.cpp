@@ -1,6 +1,7 @@
 #include "platform/ui/Gui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/engine/Engine.h"
@@ -47,23 +48,56 @@ inline State& current() {
 
 const std::shared_ptr<const Texture> kNoTexture;
 
-void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
-         const std::shared_ptr<const Texture>& tex = kNoTexture) {
-    State& s = current();
+[[gnu::noinline]] void addAfresh(State& s, GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
+                                 const std::shared_ptr<const Texture>& tex) {
     if (s.used == s.commands.size()) {
         s.commands.push_back(GuiCommand{kind, r, std::string(text), style, tex, Gui::color});
     } else {
         GuiCommand& c = s.commands[s.used];
         c.kind = kind;
         c.rect = r;
-        // Mostly last frame's text and texture in the same slot: nothing to copy or count then.
-        if (c.text.size() != text.size() || (!text.empty() && std::memcmp(c.text.data(), text.data(), text.size()) != 0))
-            c.text.assign(text);
+        c.text.assign(text);
         c.style = style;
-        if (c.texture != tex) c.texture = tex;
+        c.texture = tex;
         c.tint = Gui::color;
     }
     ++s.used;
+}
+
+// A label's text is mostly short: compared a word at a time without a call.
+inline bool sameText(const std::string& kept, std::string_view text) {
+    const std::size_t n = text.size();
+    if (kept.size() != n) return false;
+    if (n > 16) return std::memcmp(kept.data(), text.data(), n) == 0;
+    const auto word = [](const char* p, std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, p + at, sizeof w);
+        return w;
+    };
+    if (n >= 8) return word(kept.data(), 0) == word(text.data(), 0) && word(kept.data(), n - 8) == word(text.data(), n - 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept[i] != text[i]) return false;
+    }
+    return true;
+}
+
+// Mostly the same calls frame after frame: last frame's slot already holds the text and the texture,
+// and only the plain fields are written.
+[[gnu::always_inline]] inline void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
+                const std::shared_ptr<const Texture>& tex = kNoTexture) {
+    State& s = current();
+    if (s.used < s.commands.size()) {
+        GuiCommand& c = s.commands[s.used];
+        if (c.texture == tex && sameText(c.text, text)) {
+            c.kind = kind;
+            c.rect = r;
+            c.style = style;
+            c.tint = Gui::color;
+            ++s.used;
+            return;
+        }
+    }
+    addAfresh(s, kind, r, text, style, tex);
 }
 
 }  // namespace
