@@ -223,9 +223,8 @@ void Engine::setEnabledCalled(Component& c, bool on) {
     else if (Component* moved = r.remove(work.registryPlace)) moved->work_->registryPlace = work.registryPlace;
 }
 
-ComponentRegistry& Engine::registry(std::uint16_t id) {
-    while (registries_.size() < id) registries_.push_back(std::make_unique<ComponentRegistry>());
-    return *registries_[id - 1];
+void Engine::addRegistries(std::uint16_t upTo) {
+    while (registries_.size() < upTo) registries_.push_back(std::make_unique<ComponentRegistry>());
 }
 
 void Engine::destroy(GameObject& object) {

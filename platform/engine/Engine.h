@@ -179,7 +179,13 @@ private:
     void registerComponent(Component& c);
     // Sets whether onEnable was delivered and not yet onDisable, which is membership of the kind's registry.
     void setEnabledCalled(Component& c, bool on);
-    ComponentRegistry& registry(std::uint16_t id);
+    // Inline: systems ask for theirs every step.
+    ComponentRegistry& registry(std::uint16_t id) {
+        if (id > registries_.size()) [[unlikely]]
+            addRegistries(id);
+        return *registries_[id - 1];
+    }
+    void addRegistries(std::uint16_t upTo);
     void activate(Component& c);
     void deactivate(Component& c);
     void resume(RoutineEntry& e);
