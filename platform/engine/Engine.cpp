@@ -118,6 +118,7 @@ void Engine::clearAll() {
     componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
     endOfFrameWaits_ = 0;
     untimedWaits_ = true;
+    scheduledDue_ = std::numeric_limits<double>::infinity();
     for (auto& o : objects_) o->destroyed_ = true;
     // Children are freed with the list, so no transform points at a freed object while it goes.
     for (auto& o : objects_) {
@@ -442,15 +443,18 @@ void Engine::frame(double realDelta) {
         for (std::size_t i = 0; i < physicsPumps_.size(); ++i) physicsPumps_[i]();
     }
 
-    startPending();
+    // Each pass below is entered only when it has something to do.
+    if (!pendingStart_.empty()) startPending();
     tickAll(updates_, [](Component* c) { c->update(); });
-    resumeRoutines(false);
-    runScheduled();
+    if (untimedWaits_ || routinesEnded_ || frameClock.time + kTimeEpsilon >= gameTimeDue_ ||
+        frameClock.realTime + kTimeEpsilon >= realTimeDue_)
+        resumeRoutines(false);
+    if (frameClock.time + kTimeEpsilon >= scheduledDue_) runScheduled();
     tickAll(lateUpdates_, [](Component* c) { c->lateUpdate(); });
     tickAll(guis_, [](Component* c) { c->onGUI(); });
-    resumeRoutines(true);
+    if (endOfFrameWaits_ != 0) resumeRoutines(true);
 
-    scenes_.processQueue();
+    if (scenes_.anyQueued()) scenes_.processQueue();
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) destroyNow(*destroyQueue_[i]);
     destroyQueue_.clear();
     inFrame_ = false;
@@ -636,6 +640,7 @@ void Engine::schedule(Component& owner, std::string name, double delay, double i
     if (work.calls) work.calls->prevOfOwner = s;
     work.calls = s;
     scheduled_.push_back(s);
+    scheduledDue_ = std::min(scheduledDue_, s->due);
 }
 
 void Engine::unlink(ScheduledCall& s) {
@@ -688,12 +693,19 @@ bool Engine::isScheduled(const Component& owner, std::string_view name) const {
 }
 
 void Engine::runScheduled() {
+    // The earliest due of the calls that stay; those scheduled meanwhile lower it as they come.
+    scheduledDue_ = std::numeric_limits<double>::infinity();
+    double earliest = scheduledDue_;
     const std::size_t n = scheduled_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kFetchAhead < n) __builtin_prefetch(scheduled_[i + kFetchAhead]);
         if (!scheduled_[i]) continue;
         ScheduledCall& s = *scheduled_[i];
-        if (s.cancelled || frameClock.time + kTimeEpsilon < s.due) continue;
+        if (s.cancelled) continue;
+        if (frameClock.time + kTimeEpsilon < s.due) {
+            earliest = std::min(earliest, s.due);
+            continue;
+        }
         if (s.interval < 0) {
             s.cancelled = true;
             unlink(s);
@@ -702,10 +714,12 @@ void Engine::runScheduled() {
         } else {
             // At most once per frame, however short the interval.
             s.due = std::max(s.due + s.interval, frameClock.time + kTimeEpsilon * 2);
+            earliest = std::min(earliest, s.due);
         }
         auto call = s.call;  // the call may schedule more and grow the list
         call();
     }
+    scheduledDue_ = std::min(scheduledDue_, earliest);
 }
 
 }  // namespace qel

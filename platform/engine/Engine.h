@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -236,6 +237,8 @@ private:
     detail::SlotPool<ScheduledCall> callPool_;
     detail::SlotPool<detail::OwnedWork> workPool_;
     std::vector<ScheduledCall*> scheduled_;  // null where a cancelled call was, until collected
+    // No pending call is due before this: a frame before it passes the calls by.
+    double scheduledDue_ = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
     std::vector<std::pair<int, void (*)()>> pumps_;
     std::vector<void (*)()> physicsPumps_;
