@@ -45,11 +45,17 @@ fpsDisplay::Band fpsDisplay::samePrint(double v, int decimals) {
 }
 
 void fpsDisplay::onGUI() {
+    // The box and the style follow the screen's size, made again when it changes.
     const int w = qel::Screen::width(), h = qel::Screen::height();
-    qel::GuiStyle style;
-    style.alignment = qel::TextAnchor::UpperLeft;
-    style.fontSize = 2 * h / 20;
-    style.textColor = qel::Color::white();
+    if (w != laidW_ || h != laidH_) [[unlikely]] {
+        style_ = {};
+        style_.alignment = qel::TextAnchor::UpperLeft;
+        style_.fontSize = 2 * h / 20;
+        style_.textColor = qel::Color::white();
+        box_ = {0, 0, static_cast<float>(w), static_cast<float>(2 * h / 100)};
+        laidW_ = w;
+        laidH_ = h;
+    }
     if (deltaTime != textFor_) {
         const double ms = milliseconds(deltaTime), fps = rate(deltaTime);
         if (!msBand_.holds(ms) || !rateBand_.holds(fps)) {
@@ -59,5 +65,5 @@ void fpsDisplay::onGUI() {
         }
         textFor_ = deltaTime;
     }
-    qel::Gui::label({0, 0, static_cast<float>(w), static_cast<float>(2 * h / 100)}, text_, style);
+    qel::Gui::label(box_, text_, style_);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/Gui.h"
 
 class fpsDisplay : public qel::Component {
 public:
@@ -29,4 +30,7 @@ private:
     std::string text_;
     float textFor_ = -1;
     Band msBand_, rateBand_;
+    int laidW_ = -1, laidH_ = -1;
+    qel::Rect box_;
+    qel::GuiStyle style_;
 };

@@ -217,7 +217,13 @@ bool Input::GetMouseButtonUp(int b) { return inRange(b) && now().up[mouseSwitch(
 Vec2 Input::mouseScrollDelta() { return now().scroll; }
 
 bool Input::GetKey(KeyCode k) { return inRange(k) && now().held[static_cast<std::size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return inRange(k) && now().down[static_cast<std::size_t>(k)]; }
+// No key is down in a frame without edges unless fed ones wait for it: then the answer needs no step
+// of the frame (which the next use takes as it would have here).
+bool Input::GetKeyDown(KeyCode k) {
+    const State& s = state();
+    if (!s.edged && s.queue.empty()) return false;
+    return inRange(k) && now().down[static_cast<std::size_t>(k)];
+}
 bool Input::GetKeyUp(KeyCode k) { return inRange(k) && now().up[static_cast<std::size_t>(k)]; }
 bool Input::anyKey() {
     const auto& h = now().held;

@@ -14,6 +14,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Screen.h"
 #include "scenes/BuildList.h"
 #include "tests/support/EngineHarness.h"
 
@@ -187,6 +188,14 @@ TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
     EXPECT_EQ(commands[0].rect.width, 1280);
     EXPECT_EQ(commands[0].rect.height, 14);
     EXPECT_EQ(commands[0].style.fontSize, 72);
+    // The box and the font follow a resize of the screen.
+    qel::Screen::setSize(800, 1000);
+    h.runFor(0.1);
+    const auto& resized = qel::Gui::commands();
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_EQ(resized[0].rect.width, 800);
+    EXPECT_EQ(resized[0].rect.height, 20);
+    EXPECT_EQ(resized[0].style.fontSize, 100);
 }
 
 }  // namespace

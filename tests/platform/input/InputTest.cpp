@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "tests/support/EngineHarness.h"
@@ -83,6 +85,26 @@ TEST(Input, WhatIsFedDuringAFrameShowsInTheNext) {
     EXPECT_FALSE(f.sawDown);
     h.frame();
     EXPECT_TRUE(f.sawDown);
+}
+
+// A component that only ever asks GetKeyDown (the frame's first and only use of Input) sees each press
+// in exactly one frame, however many quiet frames lie between.
+TEST(Input, KeyDownAloneSeesEachPressOnce) {
+    EngineHarness h;
+    struct Poller : qel::Component {
+        std::vector<bool> seen;
+        void update() override { seen.push_back(Input::GetKeyDown(KeyCode::Escape)); }
+    };
+    auto& p = h.engine().create("p").addComponent<Poller>();
+    h.frame();
+    Input::setKey(KeyCode::Escape, true);
+    h.frame();
+    h.frame();
+    Input::setKey(KeyCode::Escape, false);
+    h.frame();
+    Input::setKey(KeyCode::Escape, true);
+    h.frame();
+    EXPECT_EQ(p.seen, (std::vector<bool>{false, true, false, false, true}));
 }
 
 TEST(Input, TouchPhasesFollowTheFinger) {
