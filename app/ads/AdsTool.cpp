@@ -2,14 +2,20 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "app/ads/DocumentFile.h"
 #include "app/ads/Inspector.h"
 #include "app/ads/Linter.h"
+#include "app/ads/StudyConfiguration.h"
+#include "app/ads/StudyInputs.h"
 #include "app/ads/StudyRunner.h"
 #include "app/Scenario.h"
+#include "qel/Version.h"
 #include "sdk/AGameUtils.h"
 
 namespace adstool {
@@ -17,6 +23,109 @@ namespace adstool {
 namespace {
 
 constexpr int kUsage = 2;
+constexpr const char* kSubcommands = "inspect, lint, simulate, merge";
+
+// CLI11's range check lets NaN through (every comparison with it is false).
+const CLI::Validator kFinite(
+    [](const std::string& text) -> std::string {
+        double v = 0;
+        return CLI::detail::lexical_cast(text, v) && std::isfinite(v) ? "" : "Value " + text + " is not a finite number";
+    },
+    "FINITE");
+
+// A file, or "-" for standard input.
+const CLI::Validator kFileOrStdin(
+    [](const std::string& text) -> std::string { return text == "-" ? "" : CLI::ExistingFile(text); }, "FILE|-");
+
+// A seed as qel-game takes it: a decimal whole number from 0 to 2^64 - 1, without sign or base prefix.
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+    return v;
+}
+
+struct SimulateOptions {
+    StudyPlan plan;
+    std::string seedText;
+    std::string shardText = "1/1";
+    int jobs = 1;
+    std::string outDir;
+    double seconds = 0;
+    bool keepTimelines = false;
+    StudyDocuments documents;
+    std::string local, account, global;
+    CLI::Option* seedOption = nullptr;
+    CLI::Option* secondsOption = nullptr;
+};
+
+void addDocumentOptions(CLI::App* sub, SimulateOptions& o) {
+    sub->add_option("--local", o.local, "Local document in place of the build's (plain XML or encrypted)")->check(CLI::ExistingFile);
+    sub->add_option("--account", o.account, "Account document served at the address the local document names")->check(CLI::ExistingFile);
+    sub->add_option("--global", o.global, "Global document served at the address the local document names")->check(CLI::ExistingFile);
+}
+
+void addStudyOptions(CLI::App* sub, SimulateOptions& o) {
+    sub->add_option("--scenario", o.plan.scenarioPath, "Scenario file (default: the built-in launch)")->check(CLI::ExistingFile);
+    sub->add_option("--runs", o.plan.runs, "Runs of the whole study")->check(CLI::Range(1, 100000000));
+    o.seedOption = sub->add_option("--seed", o.seedText, "Seed of the first run; run k has seed + k (default: the scenario's, else 0)");
+    o.secondsOption = sub->add_option("--seconds", o.seconds, "Length of each run (default: the scenario's, else 40)")
+                          ->check(kFinite & CLI::Range(0.0, 86400.0));
+    sub->add_option("--jobs", o.jobs, "Worker processes, forked once the shared work is prepared")->check(CLI::Range(1, 1024));
+    sub->add_option("--shard", o.shardText, "Run only slice I of N of the study's runs (every N-th run from run I)");
+}
+
+// The length, seed and shard of the study from its options and its scenario; false after saying why.
+bool completePlan(SimulateOptions& o, const app::Scenario& scenario) {
+    auto shard = Shard::parse(o.shardText);
+    if (!shard) {
+        std::cerr << "qel-ads: --shard " << o.shardText << ": expected I/N with 1 <= I <= N\n";
+        return false;
+    }
+    o.plan.shard = *shard;
+    // Run length and seed: the command line, else the scenario, else qel-game's defaults.
+    if (o.secondsOption->count()) o.plan.secondsGiven = o.seconds;
+    o.plan.length.seconds = o.plan.secondsGiven.value_or(scenario.seconds.value_or(40));
+    o.plan.length.fps = scenario.fps.value_or(60);
+    if (o.seedOption->count()) {
+        const auto seed = parseSeed(o.seedText);
+        if (!seed) {
+            std::cerr << "qel-ads: --seed " << o.seedText << ": expected a whole number from 0 to "
+                      << std::numeric_limits<std::uint64_t>::max() << "\n";
+            return false;
+        }
+        o.plan.seed = *seed;
+    } else {
+        o.plan.seed = scenario.seed.value_or(0);
+    }
+    // Run k has seed + k: the last run's seed must not wrap round to 0.
+    if (o.plan.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.plan.runs - 1)) {
+        std::cerr << "qel-ads: --seed " << o.plan.seed << " with " << o.plan.runs << " runs: the last run's seed would pass "
+                  << std::numeric_limits<std::uint64_t>::max() << "\n";
+        return false;
+    }
+    return true;
+}
+
+StudyDocuments documentsOf(const SimulateOptions& o) {
+    StudyDocuments d;
+    if (!o.local.empty()) d.local = o.local;
+    if (!o.account.empty()) d.account = o.account;
+    if (!o.global.empty()) d.global = o.global;
+    return d;
+}
+
+// CLI11 says "A subcommand is required" of an unknown option or word before any subcommand.
+std::string whatIsWrong(const std::vector<std::string>& args, const CLI::ParseError& e) {
+    if (!args.empty() && std::string_view(e.what()).starts_with("A subcommand is required")) {
+        const std::string& first = args.front();
+        if (first.starts_with("-")) return "unknown option " + first;
+        return "\"" + first + "\" is not a subcommand (" + kSubcommands + ")";
+    }
+    return e.what();
+}
 
 }  // namespace
 
@@ -25,11 +134,12 @@ int runAdsTool(const std::vector<std::string>& args) {
                  "game's own parser, ad walks and headless sessions.",
                  "qel-ads"};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", std::string("qel-ads ") + QEL_VERSION);
 
     std::string passFile;
     auto addPassFile = [&](CLI::App* sub) {
         sub->add_option("--pass-file", passFile,
-                        "File whose first line is the pass phrase of encrypted documents (default: the build setting)");
+                        "File whose first line is the pass phrase of encrypted documents (default: the build setting; -: standard input)");
     };
 
     // inspect
@@ -39,9 +149,9 @@ int runAdsTool(const std::vector<std::string>& args) {
     bool inspectJson = false;
     CLI::App* inspect = cli.add_subcommand(
         "inspect", "Apply documents in the order local, account, global as the SDK does, and print the effective configuration");
-    inspect->add_option("DOC", inspectDocs, "Local, account and global document (plain XML or encrypted), in this order")
+    inspect->add_option("DOC", inspectDocs, "Local, account and global document (plain XML or encrypted; -: standard input), in this order")
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(kFileOrStdin);
     inspect->add_option("--platform", platform, "Platform kind the lists are filtered for")
         ->check(CLI::IsMember({"android", "desktop"}));
     inspect->add_option("--installed", installed, "Package names the emulated package manager reports as installed");
@@ -53,42 +163,32 @@ int runAdsTool(const std::vector<std::string>& args) {
     std::string format = "text";
     std::string as;
     CLI::App* lint = cli.add_subcommand("lint", "Report what in the documents the parser reads otherwise than it looks");
-    lint->add_option("DOC", lintDocs, "Documents; taken as local, account, global in this order unless --as says")
+    lint->add_option("DOC", lintDocs, "Documents (-: standard input); taken as local, account, global in this order unless --as says")
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(kFileOrStdin);
     lint->add_option("--format", format, "text (FILE:LINE:COL: severity: text [rule]) or json")
         ->check(CLI::IsMember({"text", "json"}));
     lint->add_option("--as", as, "Read every document as this kind")->check(CLI::IsMember({"local", "account", "global"}));
     addPassFile(lint);
 
     // simulate
-    StudyPlan plan;
-    std::string shardText = "1/1";
-    int jobs = 1;
-    std::string outDir;
-    double seconds = 0;
-    bool worker = false;
-    bool keepTimelines = false;
+    SimulateOptions sim;
     CLI::App* simulate = cli.add_subcommand(
         "simulate", "Run headless sessions of a scenario with seeded fill plans and write summary.json and report.html");
-    simulate->add_option("--scenario", plan.scenarioPath, "Scenario file (default: the built-in launch)")->check(CLI::ExistingFile);
-    simulate->add_option("--runs", plan.runs, "Runs of the whole study")->check(CLI::Range(1, 100000000));
-    auto* seedOption = simulate->add_option("--seed", plan.seed, "Seed of the first run; run k has seed + k (default: the scenario's, else 0)");
-    auto* secondsOption =
-        simulate->add_option("--seconds", seconds, "Length of each run (default: the scenario's, else 40)")->check(CLI::Range(0.0, 86400.0));
-    simulate->add_option("--jobs", jobs, "Worker processes")->check(CLI::Range(1, 1024));
-    simulate->add_option("--shard", shardText, "Run only slice I of N of the study's runs (every N-th run from run I)");
-    simulate->add_option("--out", outDir, "Folder of summary.json and report.html");
-    simulate->add_flag("--timelines", keepTimelines, "Also write the timeline of every run that reached the fallback to OUT/timelines/");
-    simulate->add_flag("--worker", worker)->group("");
-    simulate->add_option("--timeline-dir", plan.timelineDir)->group("");
+    addStudyOptions(simulate, sim);
+    addDocumentOptions(simulate, sim);
+    addPassFile(simulate);
+    simulate->add_option("--out", sim.outDir, "Folder of summary.json and report.html")->required();
+    simulate->add_flag("--timelines", sim.keepTimelines, "Also write the timeline of every run that reached the fallback to OUT/timelines/");
 
     // merge
     std::vector<std::string> mergeDirs;
     std::string mergeOut;
+    bool partial = false;
     CLI::App* merge = cli.add_subcommand("merge", "Join the summaries of a study's shards into one report");
     merge->add_option("DIR", mergeDirs, "Output folders of simulate --shard runs")->required()->check(CLI::ExistingDirectory);
     merge->add_option("--out", mergeOut, "Folder of the joined summary.json and report.html")->required();
+    merge->add_flag("--partial", partial, "Merge even when shards are missing; the report says which");
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -99,21 +199,31 @@ int runAdsTool(const std::vector<std::string>& args) {
         return 0;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
-            std::cout << e.what();
+            std::cout << e.what() << "\n";
             return 0;
         }
-        std::cerr << "qel-ads: " << e.what() << " (see --help)\n";
+        std::cerr << "qel-ads: " << whatIsWrong(args, e) << " (see --help)\n";
         return kUsage;
     }
 
     std::string passPhrase = AGameUtils::Cipher_Passwords;
     if (!passFile.empty()) {
+        const std::vector<std::string>& docs = *inspect ? inspectDocs : lintDocs;
+        if (passFile == "-" && std::find(docs.begin(), docs.end(), "-") != docs.end()) {
+            std::cerr << "qel-ads: standard input cannot give both the pass phrase and a document\n";
+            return kUsage;
+        }
         std::string error;
         if (!readPassPhrase(passFile, passPhrase, error)) {
             std::cerr << "qel-ads: " << error << "\n";
             return kUsage;
         }
     }
+    for (const auto* docs : {&inspectDocs, &lintDocs})
+        if (std::count(docs->begin(), docs->end(), "-") > 1) {
+            std::cerr << "qel-ads: standard input can give one document only\n";
+            return kUsage;
+        }
 
     if (*inspect) {
         if (inspectDocs.size() > 3) {
@@ -129,34 +239,31 @@ int runAdsTool(const std::vector<std::string>& args) {
         }
         return Linter::run(lintDocs, passPhrase, as, format == "json", std::cout, std::cerr);
     }
-    if (*merge) return StudyRunner::merge(mergeDirs, mergeOut);
+    if (*merge) return StudyRunner::merge(mergeDirs, mergeOut, partial);
 
-    auto shard = Shard::parse(shardText);
-    if (!shard) {
-        std::cerr << "qel-ads: --shard " << shardText << ": expected I/N with 1 <= I <= N\n";
-        return kUsage;
-    }
-    plan.shard = *shard;
-    if (!worker && outDir.empty()) {
-        std::cerr << "qel-ads: simulate needs --out DIR (see --help)\n";
-        return kUsage;
-    }
-    // Run length and seed: the command line, else the scenario, else qel-game's defaults.
-    app::Scenario scenario;
+    // simulate: the scenario and documents are read here first, so a bad one is one message.
+    std::optional<StudyInputs> inputs;
     try {
-        scenario = Simulator::prepare(plan.scenarioPath);
-    } catch (const std::exception& e) {
-        std::cerr << "qel-ads: scenario " << (plan.scenarioPath.empty() ? "of the built-in launch" : plan.scenarioPath) << ": "
+        inputs.emplace(sim.plan.scenarioPath, documentsOf(sim), passPhrase);
+    } catch (const app::ScenarioError& e) {
+        std::cerr << "qel-ads: scenario " << (sim.plan.scenarioPath.empty() ? "of the built-in launch" : sim.plan.scenarioPath) << ": "
                   << e.what() << "\n";
         return kUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "qel-ads: " << e.what() << "\n";
+        return kUsage;
     }
-    if (secondsOption->count()) plan.secondsGiven = seconds;
-    plan.length.seconds = plan.secondsGiven.value_or(scenario.seconds.value_or(40));
-    plan.length.fps = scenario.fps.value_or(60);
-    if (!seedOption->count()) plan.seed = scenario.seed.value_or(0);
-    if (worker) return StudyRunner::work(plan);
-    if (keepTimelines) plan.timelineDir = (std::filesystem::path(outDir) / "timelines").string();
-    return StudyRunner::simulate(plan, jobs, outDir);
+    if (!completePlan(sim, inputs->scenario())) return kUsage;
+    if (!StudyRunner::checkOutput(sim.outDir)) return kUsage;
+    if (sim.keepTimelines) sim.plan.timelineDir = (std::filesystem::path(sim.outDir) / "timelines").string();
+    try {
+        sim.plan.replayScenario = inputs->writeReplayScenario(sim.outDir);
+    } catch (const std::exception& e) {
+        std::cerr << "qel-ads: " << e.what() << "\n";
+        return kUsage;
+    }
+    sim.plan.configuration = StudyConfiguration::of(inputs->scenario());
+    return StudyRunner::simulate(inputs->scenario(), sim.plan, sim.jobs, sim.outDir);
 }
 
 }  // namespace adstool

@@ -13,6 +13,7 @@
 #include "app/ads/ConfigSnapshot.h"
 #include "app/ads/DocumentApplier.h"
 #include "app/ads/DocumentFile.h"
+#include "app/ads/TextOut.h"
 #include "mediation/AdNetworkTable.h"
 #include "mediation/NetworkOrder.h"
 #include "platform/http/HttpPolicy.h"
@@ -437,9 +438,9 @@ int Linter::run(const std::vector<std::string>& documents, const std::string& pa
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const auto& f : all)
             list.push_back({{"file", f.file}, {"line", f.line}, {"column", f.column}, {"severity", f.severity}, {"message", f.message}, {"rule", f.rule}});
-        out << list.dump(2) << "\n";
+        out << dumpJson(list) << "\n";
     } else {
-        for (const auto& f : all) out << f.text() << "\n";
+        for (const auto& f : all) out << validUtf8(f.text()) << "\n";
     }
     return all.empty() ? 0 : 1;
 }

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/HeadlessSession.h"
 #include "app/Scenario.h"
 #include "app/SessionTally.h"
+#include "platform/engine/Log.h"
 
 namespace adstool {
 
@@ -27,6 +31,8 @@ struct Shard {
 
 struct StudyPlan {
     std::string scenarioPath;  // empty: the built-in launch
+    // The scenario file a replay names, when it is not scenarioPath (a study given documents).
+    std::string replayScenario;
     int runs = 100;
     std::uint64_t seed = 0;
     app::SessionLength length;
@@ -34,6 +40,9 @@ struct StudyPlan {
     Shard shard;
     // Where the timelines of runs that reached the fallback go; empty: none are kept.
     std::string timelineDir;
+
+    // The documents in force and the effective configuration they make (StudyConfiguration).
+    nlohmann::ordered_json configuration = nlohmann::ordered_json::object();
 
     std::uint64_t seedOf(int run) const { return seed + static_cast<std::uint64_t>(run); }
     // The qel-game command line that replays one run.
@@ -45,16 +54,27 @@ struct RunResult {
     app::RunTally tally;
 };
 
+// One worker's session of runs: while it lives, the process shares what every run of a study derives
+// alike (key schedules, decoded pictures, encoded images, the asset folder's file reads), keeps
+// warnings off the terminal, and gives each run its settings and private storage in memory.
 class Simulator {
 public:
-    // Reads the scenario (or the built-in launch) once for every run of the study; routes to be
-    // encrypted are encrypted here, so the runs decrypt what the game would and encrypt nothing.
-    // Throws app::ScenarioError.
-    static app::Scenario prepare(const std::string& scenarioPath);
+    // `timelineDir`: where the timelines of runs that reached the fallback go; empty: none are kept.
+    explicit Simulator(std::string timelineDir = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
 
-    // Runs the plan's shard; `done` hears each run as it ends. Throws std::runtime_error when a run's
-    // data folder or timeline cannot be written.
-    static void run(const app::Scenario& scenario, const StudyPlan& plan, const std::function<void(const RunResult&)>& done);
+    // One app run of the scenario. Throws std::runtime_error when its timeline cannot be written.
+    RunResult run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length);
+    // The runs of `slice` of the plan, each heard by `done` as it ends.
+    void run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,
+             const std::function<void(const RunResult&)>& done);
+
+private:
+    std::string timelineDir_;
+    std::unique_ptr<app::DataDir> data_;
+    std::optional<qel::Log::Level> echo_;
 };
 
 }  // namespace adstool

@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
               "AD_RoundRobin", "reads as off"},
         Fault{"a flag text that reads the opposite", "server/GlobalDetails.xml", XML::Global, {{"DisableStartApp", "Not"}},
               "flag-reads-opposite", "warning", "DisableStartApp", "reads as on"},
+        Fault{"an upper case NOT", "server/GlobalDetails.xml", XML::Global, {{"DisableStartApp", "NOT"}}, "flag-reads-opposite",
+              "warning", "DisableStartApp", "reads as on"},
+        Fault{"an upper case INACTIVE", "UserDetails.xml", XML::Local, {{"AD_RoundRobin", "INACTIVE"}}, "flag-reads-opposite", "warning",
+              "AD_RoundRobin", "reads as on"},
+        // Native panels know AdMob and Facebook only: an order an interstitial would take is wrong here.
+        Fault{"a native order naming a network no native panel has", "UserDetails.xml", XML::Local, {{"NativeAdOrder", "unityad,fb"}},
+              "unknown-network", "warning", "NativeAdOrder", "\"unityad\" names no network the native splash placement serves"},
         Fault{"false in the global document's back-fill", "server/GlobalDetails.xml", XML::Global, {{"BackFillEnabled", "false"}},
               "backfill-keeps-on", "warning", "BackFillEnabled", "keeps cross-promotion on"},
         Fault{"an override text of neither kind", "UserDetails.xml", XML::Local, {{"OverrideFlag", "Y"}}, "flag-sets-nothing", "warning",
@@ -130,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+// What the parser reads as it looks draws no finding.
+TEST(Lint, DocumentsReadAsTheyLookAreClean) {
+    struct Case {
+        const char* what;
+        const char* document;
+        XML role;
+        std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    } cases[] = {
+        {"NO switches back-fill off", "server/GlobalDetails.xml", XML::Global, {{"BackFillEnabled", "NO"}}},
+        // A native panel asks only the first network of its order, so only its identifier is needed.
+        {"a native order's second network without an identifier", "UserDetails.xml", XML::Local, {{"ADmobnative", ""}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules(Linter::lint("doc.xml", documentWith(c.document, c.changes), c.role)), std::vector<std::string>{}) << c.what;
+}
 
 TEST(Lint, AnUnreadableDocumentIsOneErrorAndNothingElse) {
     const auto findings = Linter::lint("doc.xml", "<Config><IDs DN=\"x\"</Config>", XML::Local);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -71,9 +72,11 @@ TEST_F(Simulate, WritesTheSummaryAndAReportWhoseFallbackSeedsReplayTheirRuns) {
     EXPECT_EQ(s["levels"]["lost"], 12);
     const json& gameplay = s["placements"]["gameplay"];
     EXPECT_EQ(gameplay["requests"].get<int>(), 36);  // three per run
+    EXPECT_EQ(gameplay["served"].get<int>() + gameplay["not_served"].get<int>(), 36);
     // Unity at the walk's third step (after fb and admob), else StartApp as the fallback's first stage.
-    for (const auto& [network, n] : gameplay["shows"].items()) EXPECT_TRUE(network == "unityad" || network == "startapp") << network;
-    EXPECT_TRUE(gameplay["served_by"].contains("step 2")) << gameplay.dump();
+    for (const auto& [network, n] : gameplay["by_network"].items()) EXPECT_EQ(network, "unityad");
+    EXPECT_TRUE(gameplay["walk_steps"].contains("2")) << gameplay.dump();
+    EXPECT_TRUE(gameplay["in_house"].contains("stage 1 startapp")) << gameplay.dump();
     ASSERT_GT(s["fallback_runs_total"].get<int>(), 0);
     ASSERT_LT(s["fallback_runs_total"].get<int>(), 12);
 
@@ -108,21 +111,19 @@ TEST_F(Simulate, ShardsAddUpToTheWholeStudyAndMergeOnce) {
     const json merged = summary("merged");
     for (const char* key : {"runs_done", "networks", "banner_shows", "levels", "fallback_runs_total", "fallback_runs"})
         EXPECT_EQ(merged[key], all[key]) << key;
-    EXPECT_EQ(merged["placements"]["gameplay"]["served_by"], all["placements"]["gameplay"]["served_by"]);
+    EXPECT_EQ(merged["placements"], all["placements"]);
     // The same shard twice would count its runs twice.
     EXPECT_EQ(ads({"merge", path("s1"), path("s1"), "--out", path("twice")}), 1);
 }
 
-TEST_F(Simulate, WorkerProcessesCountWhatOneProcessCounts) {
-    const std::string program = std::string(QEL_BINARY_DIR) + "/bin/qel-ads";
-    ASSERT_TRUE(fs::exists(program));
+// Workers forked from the study's process count what one process counts, to the byte: every sum is
+// of whole numbers, whatever order the slices come back in.
+TEST_F(Simulate, WorkerProcessesWriteTheSummaryOneProcessWrites) {
     ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "8", "--out", path("one")}), 0);
-    const std::string cmd = program + " simulate --scenario " + scenario_ + " --runs 8 --jobs 3 --out " + path("three");
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const json one = summary("one");
-    const json three = summary("three");
-    for (const char* key : {"runs_done", "networks", "banner_shows", "fallback_runs_total", "fallback_runs", "shards"})
-        EXPECT_EQ(three[key], one[key]) << key;
+    ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "8", "--jobs", "3", "--out", path("three")}), 0);
+    const std::string one = qel::Files::readText(path("one/summary.json")).value();
+    EXPECT_GT(summary("one")["runs_done"].get<int>(), 0);
+    EXPECT_TRUE(one == qel::Files::readText(path("three/summary.json")).value());
 }
 
 TEST_F(Simulate, TheCommandLineIsCheckedBeforeAnyRun) {
@@ -137,6 +138,79 @@ TEST_F(Simulate, TheCommandLineIsCheckedBeforeAnyRun) {
     EXPECT_NE(err.str().find("actions[0].ad_close"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(path("x")));
     EXPECT_EQ(ads({"merge", path("nothing-here"), "--out", path("y")}), 2);
+}
+
+// qel-game's rules for a run's length and seeds; an output folder that cannot be written is said
+// before any run, not after all of them.
+TEST_F(Simulate, LengthSeedsAndTheOutputFolderAreRefusedBeforeTheFirstRun) {
+    ASSERT_TRUE(qel::Files::writeText(path("file"), "x"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seed", "-1"}, "--seed -1"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "0x10"}, "--seed"},
+        // Run k has seed S + k: the second run's seed would wrap round to 0.
+        {{"--seed", "18446744073709551615", "--runs", "2"}, "would pass"},
+        {{"--out", path("file/sub")}, "output folder"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"simulate", "--scenario", scenario_};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        for (const auto& [option, value] : {std::pair{"--runs", std::string("1")}, {"--out", path("out")}})
+            if (std::find(c.args.begin(), c.args.end(), option) == c.args.end()) args.insert(args.end(), {option, value});
+        std::ostringstream err;
+        std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+        const int status = ads(args);
+        std::cerr.rdbuf(old);
+        EXPECT_EQ(status, 2) << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(path("out/summary.json"))) << c.says;
+    }
+    // The largest seed is a seed.
+    EXPECT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "1", "--seconds", "1", "--seed", "18446744073709551615", "--out",
+                   path("max")}),
+              0);
+    EXPECT_EQ(summary("max")["seed"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
+// A merge short of a shard is said and refused, unless it is asked for as partial; then the page says it.
+TEST_F(Simulate, AMergeShortOfAShardNamesItAndIsPartialOnlyWhenAsked) {
+    for (const char* shard : {"1/3", "3/3"})
+        ASSERT_EQ(ads({"simulate", "--scenario", scenario_, "--runs", "3", "--seconds", "20", "--shard", shard, "--out",
+                       path(std::string("s") + shard[0])}),
+                  0);
+    std::ostringstream err;
+    std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+    EXPECT_EQ(ads({"merge", path("s1"), path("s3"), "--out", path("merged")}), 1);
+    std::cerr.rdbuf(old);
+    EXPECT_NE(err.str().find("2/3"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(path("merged/summary.json")));
+    ASSERT_EQ(ads({"merge", path("s1"), path("s3"), "--partial", "--out", path("merged")}), 0);
+    EXPECT_EQ(summary("merged")["missing_shards"], json::parse(R"(["2/3"])"));
+    const std::string page = qel::Files::readText(path("merged/report.html")).value();
+    EXPECT_NE(page.find("Partial: 1 of 3 runs are missing (shard 2/3)"), std::string::npos);
+}
+
+// The replay command of a run reads back as the file it names, whatever its name holds: spaces, shell
+// syntax, a quote, a byte that is not UTF-8. Pasted into a shell it replays that run and nothing else.
+TEST_F(Simulate, ReplayCommandsAreQuotedForTheShell) {
+    const fs::path folder = dir_ / "sp ace";
+    fs::create_directories(folder);
+    const std::string odd = (folder / "my 'study';touch PWN.json\xff.json").string();
+    ASSERT_TRUE(qel::Files::writeText(odd, kStudy));
+    ASSERT_EQ(ads({"simulate", "--scenario", odd, "--runs", "12", "--out", path("out")}), 0);
+    const json s = summary("out");
+    ASSERT_FALSE(s["fallback_runs"].empty());
+    std::string command = s["fallback_runs"][0]["replay"].get<std::string>();
+    ASSERT_EQ(command.rfind("qel-game ", 0), 0u);
+    command = std::string(QEL_BINARY_DIR) + "/bin/qel-game --seconds 1" + command.substr(std::string("qel-game").size());
+    const std::string shell = "cd '" + dir_.string() + "' && " + command + " > /dev/null";
+    EXPECT_EQ(std::system(shell.c_str()), 0) << command;
+    EXPECT_FALSE(fs::exists(dir_ / "PWN.json"));
 }
 
 }  // namespace
