@@ -16,6 +16,8 @@
 #include "app/GameOptions.h"
 #include "app/HeadlessHost.h"
 #include "app/ads/AdsTool.h"
+#include "app/ads/StudyConfiguration.h"
+#include "sdk/StringCipher.h"
 #include "platform/files/Files.h"
 #include "tests/support/ScratchDir.h"
 
@@ -211,6 +213,74 @@ TEST_F(Simulate, ReplayCommandsAreQuotedForTheShell) {
     const std::string shell = "cd '" + dir_.string() + "' && " + command + " > /dev/null";
     EXPECT_EQ(std::system(shell.c_str()), 0) << command;
     EXPECT_FALSE(fs::exists(dir_ / "PWN.json"));
+}
+
+// The shipped study serves the documents and waits for the screens instead of timing its taps: every
+// action is carried out after the longer splash; its summary and page state the documents in force,
+// and its figures add up.
+TEST_F(Simulate, TheShippedStudyRunsUnderItsDocumentsAndItsFiguresAddUp) {
+    const std::string study = std::string(QEL_SOURCE_DIR) + "/assets/scenarios/ads_fill_study.json";
+    ASSERT_EQ(ads({"simulate", "--scenario", study, "--runs", "4", "--out", path("out")}), 0);
+    const json s = summary("out");
+    EXPECT_EQ(s["runs_with_failed_actions"], 0);
+    EXPECT_EQ(s["documents_read"], json::parse(R"({"local+account+global": 4})"));
+    EXPECT_EQ(s["levels"], json::parse(R"({"won": 4, "lost": 4})"));
+    const json& docs = s["configuration"]["documents"];
+    ASSERT_EQ(docs.size(), 3u);
+    const std::string global = qel::Files::readText(std::string(QEL_SOURCE_DIR) + "/assets/server/GlobalDetails.xml").value();
+    EXPECT_EQ(docs[2]["sha256"], adstool::StudyConfiguration::sha256(global));
+    EXPECT_EQ(s["configuration"]["effective"]["kind"], "Global");
+    for (const auto& [name, p] : s["placements"].items()) {
+        long byNetwork = 0, inHouse = 0, notServed = 0;
+        for (const auto& [k, n] : p["by_network"].items()) byNetwork += n.get<long>();
+        for (const auto& [k, n] : p["in_house"].items()) inHouse += n.get<long>();
+        for (const auto& [k, n] : p["not_served_by_reason"].items()) notServed += n.get<long>();
+        EXPECT_EQ(byNetwork + inHouse, p["served"].get<long>()) << name;
+        EXPECT_EQ(notServed, p["not_served"].get<long>()) << name;
+        EXPECT_EQ(p["served"].get<long>() + p["not_served"].get<long>(), p["requests"].get<long>()) << name;
+    }
+    for (const auto& [network, formats] : s["networks"].items())
+        for (const auto& [format, f] : formats.items()) {
+            const long answered = f["filled"].get<long>() + f["failed"].get<long>();
+            EXPECT_LE(f["filled"].get<long>(), answered);
+            EXPECT_EQ(answered + f["coalesced"].get<long>() + f["dropped"].get<long>() + f["unanswered_at_end"].get<long>(),
+                      f["load_requests"].get<long>())
+                << network << " " << format;
+        }
+    const std::string page = qel::Files::readText(path("out/report.html")).value();
+    EXPECT_NE(page.find(docs[2]["sha256"].get<std::string>()), std::string::npos);
+    EXPECT_NE(page.find("https://ads.qelgames.example/QTS1/GlobalDetails.txt"), std::string::npos);
+}
+
+// Documents given on the command line, encrypted under another pass phrase, replace what the scenario
+// serves; the study states them, and writes the scenario that replays its runs with them.
+TEST_F(Simulate, DocumentsGivenOnTheCommandLineAreServedAndReplayed) {
+    std::string text = qel::Files::readText(std::string(QEL_SOURCE_DIR) + "/assets/server/GlobalDetails.xml").value();
+    text.replace(text.find("GpAdOrder=\"fb,admob,"), 21, "GpAdOrder=\"chartboost,");
+    ASSERT_TRUE(qel::Files::writeText(path("pass"), "another phrase\n"));
+    ASSERT_TRUE(qel::Files::writeText(path("global.txt"), EncryptStringSample::StringCipher::Encrypt(text, "another phrase")));
+    ASSERT_TRUE(qel::Files::writeText(path("launch.json"), R"({"seconds": 60, "launch_routes": true, "settings": {"ConsentAd": 1},
+        "ads": {"fb": {"interstitial": {"fill": 0}}, "chartboost": {"interstitial": {"fill": 0}}, "unityad": {"interstitial": {"fill": 0}},
+                "ironsource": {"interstitial": {"fill": 0}}, "applovin": {"interstitial": {"fill": 0}},
+                "startapp": {"interstitial": {"fill": 0}}},
+        "actions": [{"after": "Main_Scene", "delay": 1, "tap": "ExitBtn"}]})"));
+    ASSERT_EQ(ads({"simulate", "--scenario", path("launch.json"), "--global", path("global.txt"), "--pass-file", path("pass"), "--runs",
+                   "3", "--timelines", "--out", path("out")}),
+              0);
+    const json s = summary("out");
+    EXPECT_EQ(s["configuration"]["documents"][2]["sha256"], adstool::StudyConfiguration::sha256(text));
+    EXPECT_EQ(s["configuration"]["effective"]["placements"][1]["order"][0], "chartboost");
+    ASSERT_TRUE(fs::exists(path("out/scenario.json")));
+    EXPECT_EQ(qel::Files::readText(path("out/documents/global.xml")).value(), text);
+    // The exit placement reaches the fallback in every run (nothing fills): its replay is that run.
+    ASSERT_FALSE(s["fallback_runs"].empty());
+    const json& run = s["fallback_runs"][0];
+    const std::string seed = std::to_string(run["seed"].get<std::uint64_t>());
+    EXPECT_EQ(run["replay"], "qel-game --headless --scenario " + path("out/scenario.json") + " --seed " + seed);
+    auto parsed = app::parseGameOptions({"--headless", "--scenario", path("out/scenario.json"), "--seed", seed, "--timeline", path("replay.jsonl")});
+    ASSERT_TRUE(parsed.options);
+    ASSERT_EQ(app::runHeadless(*parsed.options), 0);
+    EXPECT_TRUE(qel::Files::readText(path("replay.jsonl")).value() == qel::Files::readText(path("out/timelines/seed-" + seed + ".jsonl")).value());
 }
 
 }  // namespace
