@@ -14,6 +14,7 @@
 #include "app/ads/StudyConfiguration.h"
 #include "app/ads/StudyInputs.h"
 #include "app/ads/StudyRunner.h"
+#include "app/ads/Tracer.h"
 #include "app/Scenario.h"
 #include "qel/Version.h"
 #include "sdk/AGameUtils.h"
@@ -23,7 +24,7 @@ namespace adstool {
 namespace {
 
 constexpr int kUsage = 2;
-constexpr const char* kSubcommands = "inspect, lint, simulate, merge";
+constexpr const char* kSubcommands = "inspect, lint, simulate, merge, trace";
 
 // CLI11's range check lets NaN through (every comparison with it is false).
 const CLI::Validator kFinite(
@@ -190,6 +191,21 @@ int runAdsTool(const std::vector<std::string>& args) {
     merge->add_option("--out", mergeOut, "Folder of the joined summary.json and report.html")->required();
     merge->add_flag("--partial", partial, "Merge even when shards are missing; the report says which");
 
+    // trace
+    SimulateOptions tr;
+    TraceOptions trace;
+    CLI::App* traceCmd = cli.add_subcommand("trace", "Print each ad request of one run in order: every step of its walk and what it came to");
+    traceCmd->add_option("--scenario", tr.plan.scenarioPath, "Scenario file (default: the built-in launch)")->check(CLI::ExistingFile);
+    tr.seedOption = traceCmd->add_option("--seed", tr.seedText, "Seed of the run (default: the scenario's, else 0)");
+    tr.secondsOption = traceCmd->add_option("--seconds", tr.seconds, "Length of the run (default: the scenario's, else 40)")
+                           ->check(kFinite & CLI::Range(0.0, 86400.0));
+    addDocumentOptions(traceCmd, tr);
+    addPassFile(traceCmd);
+    traceCmd->add_option("--placement", trace.placement, "Only this placement's requests")
+        ->check(CLI::IsMember({"selection", "gameplay", "exit", "banner", "rewarded", "splash"}));
+    traceCmd->add_flag("--json", trace.json, "Print JSON instead of text");
+    traceCmd->add_option("--timeline", trace.timelinePath, "Also write the run's timeline (as qel-game --timeline writes it) to FILE");
+
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         cli.parse(reversed);
@@ -241,19 +257,25 @@ int runAdsTool(const std::vector<std::string>& args) {
     }
     if (*merge) return StudyRunner::merge(mergeDirs, mergeOut, partial);
 
-    // simulate: the scenario and documents are read here first, so a bad one is one message.
+    // simulate and trace: the scenario and documents are read here first, so a bad one is one message.
+    SimulateOptions& study = *traceCmd ? tr : sim;
     std::optional<StudyInputs> inputs;
     try {
-        inputs.emplace(sim.plan.scenarioPath, documentsOf(sim), passPhrase);
+        inputs.emplace(study.plan.scenarioPath, documentsOf(study), passPhrase);
     } catch (const app::ScenarioError& e) {
-        std::cerr << "qel-ads: scenario " << (sim.plan.scenarioPath.empty() ? "of the built-in launch" : sim.plan.scenarioPath) << ": "
+        std::cerr << "qel-ads: scenario " << (study.plan.scenarioPath.empty() ? "of the built-in launch" : study.plan.scenarioPath) << ": "
                   << e.what() << "\n";
         return kUsage;
     } catch (const std::exception& e) {
         std::cerr << "qel-ads: " << e.what() << "\n";
         return kUsage;
     }
-    if (!completePlan(sim, inputs->scenario())) return kUsage;
+    if (!completePlan(study, inputs->scenario())) return kUsage;
+    if (*traceCmd) {
+        trace.seed = tr.plan.seed;
+        trace.length = tr.plan.length;
+        return Tracer::run(inputs->scenario(), trace, std::cout, std::cerr);
+    }
     if (!StudyRunner::checkOutput(sim.outDir)) return kUsage;
     if (sim.keepTimelines) sim.plan.timelineDir = (std::filesystem::path(sim.outDir) / "timelines").string();
     try {

@@ -107,15 +107,17 @@ Simulator::~Simulator() {
     qel::Log::setEchoLevel(echo_);
 }
 
-RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length) {
+RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, bool keepWalks,
+                         const std::function<void()>& ended) {
     qel::Engine& engine = qel::Engine::instance();
     qel::Timeline& timeline = qel::Timeline::global();
     RunResult result;
     result.seed = seed;
     timeline.clear();
-    app::SessionTally tally;
+    app::SessionTally tally(keepWalks);
     app::HeadlessSession::run(scenario, seed, length, *data_);
     result.tally = tally.finish(engine.realTime());
+    if (ended) ended();
     // What qel-game would have written: the run's events, before the teardown's.
     if (!timelineDir_.empty() && !result.tally.fallbacks.empty()) writeTimeline(timelineDir_, seed);
     engine.newRun(seed);

@@ -65,8 +65,11 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    // One app run of the scenario. Throws std::runtime_error when its timeline cannot be written.
-    RunResult run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length);
+    // One app run of the scenario; `keepWalks` keeps every request's walk in the tally, and `ended` runs
+    // once the run is over, before its teardown. Throws std::runtime_error when its timeline cannot be
+    // written.
+    RunResult run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, bool keepWalks = false,
+                  const std::function<void()>& ended = {});
     // The runs of `slice` of the plan, each heard by `done` as it ends.
     void run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,
              const std::function<void(const RunResult&)>& done);
