@@ -170,6 +170,11 @@ int runAdsTool(const std::vector<std::string>& args) {
     lint->add_option("--format", format, "text (FILE:LINE:COL: severity: text [rule]) or json")
         ->check(CLI::IsMember({"text", "json"}));
     lint->add_option("--as", as, "Read every document as this kind")->check(CLI::IsMember({"local", "account", "global"}));
+    LintOptions lintOptions;
+    lint->add_flag("--keep-going", lintOptions.keepGoing,
+                   "Read on past a missing required attribute (where the game stops) and report every finding");
+    lint->add_flag("--warnings-ok", lintOptions.warningsOk, "Exit 0 when there are warnings but no errors");
+    lint->add_option("--installed", lintOptions.installed, "Packages the players have installed: promoting them is a finding");
     addPassFile(lint);
 
     // simulate
@@ -253,7 +258,8 @@ int runAdsTool(const std::vector<std::string>& args) {
             std::cerr << "qel-ads: more than three documents need --as local|account|global\n";
             return kUsage;
         }
-        return Linter::run(lintDocs, passPhrase, as, format == "json", std::cout, std::cerr);
+        lintOptions.json = format == "json";
+        return Linter::run(lintDocs, passPhrase, as, lintOptions, std::cout, std::cerr);
     }
     if (*merge) return StudyRunner::merge(mergeDirs, mergeOut, partial);
 
