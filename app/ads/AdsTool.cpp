@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 
+#include "app/ads/CompareRunner.h"
 #include "app/ads/DocumentFile.h"
 #include "app/ads/Inspector.h"
 #include "app/ads/Linter.h"
@@ -24,7 +25,7 @@ namespace adstool {
 namespace {
 
 constexpr int kUsage = 2;
-constexpr const char* kSubcommands = "inspect, lint, simulate, merge, trace";
+constexpr const char* kSubcommands = "inspect, lint, simulate, compare, merge, trace";
 
 // CLI11's range check lets NaN through (every comparison with it is false).
 const CLI::Validator kFinite(
@@ -58,6 +59,7 @@ struct SimulateOptions {
     bool keepTimelines = false;
     StudyDocuments documents;
     std::string local, account, global;
+    std::string revenueFile, countries;
     CLI::Option* seedOption = nullptr;
     CLI::Option* secondsOption = nullptr;
 };
@@ -66,6 +68,32 @@ void addDocumentOptions(CLI::App* sub, SimulateOptions& o) {
     sub->add_option("--local", o.local, "Local document in place of the build's (plain XML or encrypted)")->check(CLI::ExistingFile);
     sub->add_option("--account", o.account, "Account document served at the address the local document names")->check(CLI::ExistingFile);
     sub->add_option("--global", o.global, "Global document served at the address the local document names")->check(CLI::ExistingFile);
+}
+
+void addRevenueOptions(CLI::App* sub, SimulateOptions& o) {
+    sub->add_option("--revenue", o.revenueFile,
+                    "Revenue model (CSV: network, format, ecpm[, fill, latency, country, hour]): modelled revenue of the ads on screen")
+        ->check(CLI::ExistingFile);
+    sub->add_option("--countries", o.countries, "Each run's country by these shares, e.g. US=0.5,IN=0.3,BR=0.2 (with --revenue)");
+}
+
+// The revenue model the options name, if any; false after saying why.
+bool readRevenue(const SimulateOptions& o, std::optional<RevenueModel>& model) {
+    if (o.revenueFile.empty()) {
+        if (!o.countries.empty()) {
+            std::cerr << "qel-ads: --countries needs --revenue\n";
+            return false;
+        }
+        return true;
+    }
+    try {
+        model = RevenueModel::read(o.revenueFile);
+        if (!o.countries.empty()) model->setCountries(o.countries);
+    } catch (const std::exception& e) {
+        std::cerr << "qel-ads: " << e.what() << "\n";
+        return false;
+    }
+    return true;
 }
 
 void addStudyOptions(CLI::App* sub, SimulateOptions& o) {
@@ -183,6 +211,7 @@ int runAdsTool(const std::vector<std::string>& args) {
         "simulate", "Run headless sessions of a scenario with seeded fill plans and write summary.json and report.html");
     addStudyOptions(simulate, sim);
     addDocumentOptions(simulate, sim);
+    addRevenueOptions(simulate, sim);
     addPassFile(simulate);
     simulate->add_option("--out", sim.outDir, "Folder of summary.json and report.html")->required();
     simulate->add_flag("--timelines", sim.keepTimelines, "Also write the timeline of every run that reached the fallback to OUT/timelines/");
@@ -195,6 +224,20 @@ int runAdsTool(const std::vector<std::string>& args) {
     merge->add_option("DIR", mergeDirs, "Output folders of simulate --shard runs")->required()->check(CLI::ExistingDirectory);
     merge->add_option("--out", mergeOut, "Folder of the joined summary.json and report.html")->required();
     merge->add_flag("--partial", partial, "Merge even when shards are missing; the report says which");
+
+    // compare
+    SimulateOptions cmp;
+    std::string sideA, sideB;
+    std::vector<std::string> sweeps;
+    CLI::App* compare = cli.add_subcommand(
+        "compare", "Run a study under documents A and under B on the same seeds and report each figure's difference with its 95 % interval");
+    compare->add_option("--a", sideA, "Documents of A: ROLE=FILE[,ROLE=FILE...] (local, account, global) or a folder of them")->required();
+    compare->add_option("--b", sideB, "Documents of B, the same way")->required();
+    addStudyOptions(compare, cmp);
+    addRevenueOptions(compare, cmp);
+    addPassFile(compare);
+    compare->add_option("--sweep", sweeps, "A plan field over a grid, [NETWORK.][FORMAT.]FIELD=V1,V2,... (fill, latency, show_seconds); repeatable");
+    compare->add_option("--out", cmp.outDir, "Folder of summary.json and report.html")->required();
 
     // trace
     SimulateOptions tr;
@@ -263,6 +306,28 @@ int runAdsTool(const std::vector<std::string>& args) {
     }
     if (*merge) return StudyRunner::merge(mergeDirs, mergeOut, partial);
 
+    if (*compare) {
+        std::optional<StudyInputs> a, b;
+        std::optional<RevenueModel> model;
+        ComparePlan plan;
+        try {
+            for (const auto& axis : sweeps) plan.sweep.add(axis);
+            a.emplace(cmp.plan.scenarioPath, StudyDocuments::parse(sideA), passPhrase);
+            b.emplace(cmp.plan.scenarioPath, StudyDocuments::parse(sideB), passPhrase);
+        } catch (const std::exception& e) {
+            std::cerr << "qel-ads: " << e.what() << "\n";
+            return kUsage;
+        }
+        if (!completePlan(cmp, a->scenario()) || !readRevenue(cmp, model) || !StudyRunner::checkOutput(cmp.outDir)) return kUsage;
+        plan.plan = cmp.plan;
+        plan.a = &a->scenario();
+        plan.b = &b->scenario();
+        plan.configurationA = StudyConfiguration::of(a->scenario());
+        plan.configurationB = StudyConfiguration::of(b->scenario());
+        plan.revenue = std::move(model);
+        return CompareRunner::run(plan, cmp.jobs, cmp.outDir);
+    }
+
     // simulate and trace: the scenario and documents are read here first, so a bad one is one message.
     SimulateOptions& study = *traceCmd ? tr : sim;
     std::optional<StudyInputs> inputs;
@@ -291,6 +356,9 @@ int runAdsTool(const std::vector<std::string>& args) {
         return kUsage;
     }
     sim.plan.configuration = StudyConfiguration::of(inputs->scenario());
+    std::optional<RevenueModel> model;
+    if (!readRevenue(sim, model)) return kUsage;
+    sim.plan.revenue = model ? &*model : nullptr;
     return StudyRunner::simulate(inputs->scenario(), sim.plan, sim.jobs, sim.outDir);
 }
 

@@ -1,5 +1,6 @@
 #include "app/ads/ReportPage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -125,6 +126,21 @@ std::string ReportPage::html(const StudySummary& s) {
               << "</td><td>" << percent(f.filled, f.answered()) << "</td><td>" << f.shows << "</td><td>" << f.clicks << "</td><td>"
               << f.rewards << "</td></tr>\n";
     o << "</table>\n";
+
+    if (!s.revenueModel.is_null()) {
+        auto money = [&](long long millionths) {
+            return fixed(static_cast<double>(millionths) / 1e6 / static_cast<double>(std::max<long>(1, s.runsDone)), 4);
+        };
+        o << "<h2>Revenue</h2>\n<p>From the revenue model (SHA-256 <code>" << escape(s.revenueModel.value("sha256", ""))
+          << "</code>): its eCPMs times the ads on screen, in its currency, per session. It is a model of those inputs, not a "
+             "forecast of real traffic.</p>\n<table><tr><th>revenue per session</th><th>amount</th></tr>\n<tr><td>total</td><td>"
+          << money(s.revenue.total) << "</td></tr>\n";
+        for (const auto& [name, v] : s.revenue.placements)
+            o << "<tr><td>placement " << escape(name) << "</td><td>" << money(v) << "</td></tr>\n";
+        for (const auto& [name, v] : s.revenue.networks)
+            o << "<tr><td>network " << escape(name) << "</td><td>" << money(v) << "</td></tr>\n";
+        o << "</table>\n";
+    }
 
     o << "<h2>Time to the first ad</h2>\n"
       << html::image(Charts::histogram("Runs by time from launch to the first ad on screen", "seconds after launch",

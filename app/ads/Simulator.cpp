@@ -107,17 +107,18 @@ Simulator::~Simulator() {
     qel::Log::setEchoLevel(echo_);
 }
 
-RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, bool keepWalks,
-                         const std::function<void()>& ended) {
+RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, const RunSetup& setup) {
     qel::Engine& engine = qel::Engine::instance();
     qel::Timeline& timeline = qel::Timeline::global();
     RunResult result;
     result.seed = seed;
     timeline.clear();
-    app::SessionTally tally(keepWalks);
-    app::HeadlessSession::run(scenario, seed, length, *data_);
+    app::SessionTally tally(setup.keepWalks);
+    app::SessionHooks hooks;
+    hooks.afterInstall = setup.afterInstall;
+    app::HeadlessSession::run(scenario, seed, length, *data_, hooks);
     result.tally = tally.finish(engine.realTime());
-    if (ended) ended();
+    if (setup.ended) setup.ended();
     // What qel-game would have written: the run's events, before the teardown's.
     if (!timelineDir_.empty() && !result.tally.fallbacks.empty()) writeTimeline(timelineDir_, seed);
     engine.newRun(seed);
@@ -126,9 +127,12 @@ RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app:
 }
 
 void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,
-                    const std::function<void(const RunResult&)>& done) {
-    for (int k = 0; k < plan.runs; ++k)
-        if (slice.holds(k)) done(run(scenario, plan.seedOf(k), plan.length));
+                    const std::function<void(const RunResult&)>& done, const std::function<RunSetup(std::uint64_t seed)>& setup) {
+    for (int k = 0; k < plan.runs; ++k) {
+        if (!slice.holds(k)) continue;
+        const std::uint64_t seed = plan.seedOf(k);
+        done(run(scenario, seed, plan.length, setup ? setup(seed) : RunSetup{}));
+    }
 }
 
 }  // namespace adstool

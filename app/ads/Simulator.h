@@ -14,6 +14,7 @@
 #include "app/HeadlessSession.h"
 #include "app/Scenario.h"
 #include "app/SessionTally.h"
+#include "app/ads/RevenueModel.h"
 #include "platform/engine/Log.h"
 
 namespace adstool {
@@ -43,6 +44,8 @@ struct StudyPlan {
 
     // The documents in force and the effective configuration they make (StudyConfiguration).
     nlohmann::ordered_json configuration = nlohmann::ordered_json::object();
+    // Turns each run's ads on screen into modelled revenue, and sets its plans by country and hour; none: no revenue.
+    const RevenueModel* revenue = nullptr;
 
     std::uint64_t seedOf(int run) const { return seed + static_cast<std::uint64_t>(run); }
     // The qel-game command line that replays one run.
@@ -52,6 +55,14 @@ struct StudyPlan {
 struct RunResult {
     std::uint64_t seed = 0;
     app::RunTally tally;
+};
+
+// What a run adds to its scenario: every request's walk kept in the tally, a step once its plans are
+// installed (plans a study changes per run), and one once it is over, before its teardown.
+struct RunSetup {
+    bool keepWalks = false;
+    std::function<void()> afterInstall;
+    std::function<void()> ended;
 };
 
 // One worker's session of runs: while it lives, the process shares what every run of a study derives
@@ -65,14 +76,12 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    // One app run of the scenario; `keepWalks` keeps every request's walk in the tally, and `ended` runs
-    // once the run is over, before its teardown. Throws std::runtime_error when its timeline cannot be
-    // written.
-    RunResult run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, bool keepWalks = false,
-                  const std::function<void()>& ended = {});
-    // The runs of `slice` of the plan, each heard by `done` as it ends.
+    // One app run of the scenario. Throws std::runtime_error when its timeline cannot be written.
+    RunResult run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, const RunSetup& setup = {});
+    // The runs of `slice` of the plan, each heard by `done` as it ends; `setup` gives each run's setup
+    // from its seed.
     void run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,
-             const std::function<void(const RunResult&)>& done);
+             const std::function<void(const RunResult&)>& done, const std::function<RunSetup(std::uint64_t seed)>& setup = {});
 
 private:
     std::string timelineDir_;

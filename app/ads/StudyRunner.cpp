@@ -7,10 +7,13 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/ads/ComparePage.h"
+#include "app/ads/Comparison.h"
 #include "app/ads/ForkedRunner.h"
 #include "app/ads/ReportPage.h"
 #include "app/ads/StudySummary.h"
@@ -55,12 +58,12 @@ bool writeReport(const StudySummary& summary, const std::string& outDir) {
 
 // The shards of a study that none of `given` is, when they all split it the same way; otherwise the
 // runs left out, as one entry.
-std::vector<std::string> missingShards(const StudySummary& s) {
+std::vector<std::string> missingShards(long runs, long runsDone, const std::vector<std::string>& shards) {
     std::vector<std::string> missing;
-    if (s.runsDone >= s.runs) return missing;
+    if (runsDone >= runs) return missing;
     std::set<int> counts;
     std::set<int> indexes;
-    for (const auto& text : s.shards) {
+    for (const auto& text : shards) {
         if (const auto shard = Shard::parse(text)) {
             counts.insert(shard->count);
             indexes.insert(shard->index);
@@ -71,8 +74,46 @@ std::vector<std::string> missingShards(const StudySummary& s) {
         for (int i = 1; i <= n; ++i)
             if (!indexes.count(i)) missing.push_back(Shard{i, n}.text());
     }
-    if (missing.empty()) missing.push_back(std::to_string(s.runs - s.runsDone) + " runs of no shard given");
+    if (missing.empty()) missing.push_back(std::to_string(runs - runsDone) + " runs of no shard given");
     return missing;
+}
+
+// Reads the summaries, joins them, and writes the report: a study's or a comparison's.
+template <class Summary, class Page>
+int mergeAll(const std::vector<nlohmann::ordered_json>& parts, const std::vector<std::string>& paths, const std::string& outDir,
+             bool partial, Page page) {
+    std::optional<Summary> total;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        try {
+            Summary part = Summary::fromJson(parts[i]);
+            if (!total)
+                total = std::move(part);
+            else
+                total->merge(part);
+        } catch (const std::exception& e) {
+            std::cerr << "qel-ads: " << paths[i] << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    const long done = [&] {
+        if constexpr (std::is_same_v<Summary, StudySummary>)
+            return total->runsDone;
+        else
+            return total->runsDone();
+    }();
+    total->missingShards = missingShards(total->runs, done, total->shards);
+    if (!total->missingShards.empty()) {
+        std::string list;
+        for (const auto& m : total->missingShards) list += (list.empty() ? "" : ", ") + m;
+        std::cerr << "qel-ads: " << total->runs - done << " of " << total->runs << " runs are missing (shards " << list << ")"
+                  << (partial ? "; the report says it is partial" : "; give --partial to merge what is there") << "\n";
+        if (!partial) return 1;
+    }
+    if (!StudyRunner::checkOutput(outDir)) return 2;
+    return StudyRunner::writeOutput(outDir, "summary.json", dumpJson(total->toJson()) + "\n") &&
+                   StudyRunner::writeOutput(outDir, "report.html", page(*total))
+               ? 0
+               : 2;
 }
 
 }  // namespace
@@ -80,7 +121,6 @@ std::vector<std::string> missingShards(const StudySummary& s) {
 int StudyRunner::simulate(const app::Scenario& scenario, const StudyPlan& plan, int jobs, const std::string& outDir) {
     if (!checkOutput(outDir)) return 2;
     StudySummary summary = StudySummary::of(plan);
-    summary.configuration = plan.configuration;
     bool ok = true;
     {
         Simulator simulator(plan.timelineDir);
@@ -90,12 +130,26 @@ int StudyRunner::simulate(const app::Scenario& scenario, const StudyPlan& plan, 
             plan.shard, plan.runs, jobs,
             [&](const Shard& slice, const std::function<void()>& tick) {
                 StudySummary part = StudySummary::of(plan);
-                part.configuration = plan.configuration;
                 part.shards = {};
-                simulator.run(scenario, plan, slice, [&](const RunResult& r) {
-                    part.add(r, plan);
-                    tick();
-                });
+                const RevenueModel* model = plan.revenue;
+                simulator.run(
+                    scenario, plan, slice,
+                    [&](const RunResult& r) {
+                        if (model) {
+                            const auto revenue = model->revenue(r.tally, model->contextOf(r.seed));
+                            part.add(r, plan, &revenue);
+                        } else {
+                            part.add(r, plan);
+                        }
+                        tick();
+                    },
+                    [&](std::uint64_t seed) {
+                        RunSetup setup;
+                        // The run's country and hour set the plans the model gives fills and latencies for.
+                        if (model)
+                            setup.afterInstall = [model, seed, &scenario] { PlanOverrides::apply(model->overrides(model->contextOf(seed)), scenario); };
+                        return setup;
+                    });
                 return part.toJson();
             },
             [&](const nlohmann::ordered_json& figures) { summary.merge(StudySummary::fromJson(figures)); });
@@ -111,7 +165,8 @@ int StudyRunner::simulate(const app::Scenario& scenario, const StudyPlan& plan, 
 }
 
 int StudyRunner::merge(const std::vector<std::string>& dirs, const std::string& outDir, bool partial) {
-    std::optional<StudySummary> total;
+    std::vector<nlohmann::ordered_json> parts;
+    std::vector<std::string> paths;
     for (const auto& dir : dirs) {
         const auto path = std::filesystem::path(dir) / "summary.json";
         std::ifstream in(path);
@@ -120,26 +175,23 @@ int StudyRunner::merge(const std::vector<std::string>& dirs, const std::string& 
             return 2;
         }
         try {
-            StudySummary part = StudySummary::fromJson(nlohmann::ordered_json::parse(in));
-            if (!total)
-                total = std::move(part);
-            else
-                total->merge(part);
+            parts.push_back(nlohmann::ordered_json::parse(in));
         } catch (const std::exception& e) {
-            std::cerr << "qel-ads: " << path.string() << ": " << e.what() << "\n";
+            std::cerr << "qel-ads: " << path.string() << ": not JSON: " << e.what() << "\n";
             return 1;
         }
+        paths.push_back(path.string());
     }
-    if (!total) return 2;
-    total->missingShards = missingShards(*total);
-    if (!total->missingShards.empty()) {
-        std::string list;
-        for (const auto& m : total->missingShards) list += (list.empty() ? "" : ", ") + m;
-        std::cerr << "qel-ads: " << total->runs - total->runsDone << " of " << total->runs << " runs are missing (shards " << list
-                  << ")" << (partial ? "; the report says it is partial" : "; give --partial to merge what is there") << "\n";
-        if (!partial) return 1;
-    }
-    return writeReport(*total, outDir) ? 0 : 2;
+    if (parts.empty()) return 2;
+    const bool comparison = ComparisonSummary::isComparison(parts.front());
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        if (ComparisonSummary::isComparison(parts[i]) != comparison) {
+            std::cerr << "qel-ads: " << paths[i] << ": a " << (comparison ? "study" : "comparison") << " among the shards of a "
+                      << (comparison ? "comparison" : "study") << "\n";
+            return 1;
+        }
+    if (comparison) return mergeAll<ComparisonSummary>(parts, paths, outDir, partial, &ComparePage::html);
+    return mergeAll<StudySummary>(parts, paths, outDir, partial, &ReportPage::html);
 }
 
 }  // namespace adstool

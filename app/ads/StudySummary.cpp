@@ -15,8 +15,8 @@ long long micros(double seconds) { return std::llround(seconds * 1e6); }
 double inSeconds(long long micros) { return static_cast<double>(micros) / 1e6; }
 double ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
-template <class K, class V>
-void addAll(std::map<K, long>& into, const std::map<K, V>& from) {
+template <class K, class T, class V>
+void addAll(std::map<K, T>& into, const std::map<K, V>& from) {
     for (const auto& [k, n] : from) into[k] += n;
 }
 
@@ -81,11 +81,18 @@ StudySummary StudySummary::of(const StudyPlan& plan) {
     s.seconds = plan.length.seconds;
     s.fps = plan.length.fps;
     s.shards = {plan.shard.text()};
+    s.configuration = plan.configuration;
+    if (plan.revenue) s.revenueModel = plan.revenue->identity();
     return s;
 }
 
-void StudySummary::add(const RunResult& run, const StudyPlan& plan) {
+void StudySummary::add(const RunResult& run, const StudyPlan& plan, const RevenueModel::Revenue* earned) {
     const app::RunTally& t = run.tally;
+    if (earned) {
+        revenue.total += earned->total;
+        addAll(revenue.placements, earned->placements);
+        addAll(revenue.networks, earned->networks);
+    }
     ++runsDone;
     runMicros += micros(t.seconds);
     std::string read;
@@ -141,6 +148,7 @@ void StudySummary::merge(const StudySummary& o) {
         throw std::runtime_error("not the same study: scenario, runs, seed, seconds and fps must agree");
     if (json(o.configuration) != json(configuration))
         throw std::runtime_error("not the same study: it ran under other documents (see \"configuration\")");
+    if (json(o.revenueModel) != json(revenueModel)) throw std::runtime_error("not the same study: another revenue model");
     for (const auto& shard : o.shards)
         if (std::find(shards.begin(), shards.end(), shard) != shards.end())
             throw std::runtime_error("shard " + shard + " is counted twice");
@@ -161,6 +169,9 @@ void StudySummary::merge(const StudySummary& o) {
     runsWithFailedActions += o.runsWithFailedActions;
     failedActions += o.failedActions;
     fallbackRunsTotal += o.fallbackRunsTotal;
+    revenue.total += o.revenue.total;
+    addAll(revenue.placements, o.revenue.placements);
+    addAll(revenue.networks, o.revenue.networks);
     fallbackRuns.insert(fallbackRuns.end(), o.fallbackRuns.begin(), o.fallbackRuns.end());
     std::sort(fallbackRuns.begin(), fallbackRuns.end(), [](const FallbackRun& a, const FallbackRun& b) { return a.seed < b.seed; });
     if (fallbackRuns.size() > kMaxListedFallbacks) fallbackRuns.resize(kMaxListedFallbacks);
@@ -227,6 +238,12 @@ ordered_json StudySummary::toJson() const {
     ordered_json list = ordered_json::array();
     for (const auto& f : fallbackRuns) list.push_back({{"seed", f.seed}, {"stages", f.stages}, {"replay", f.command}});
     j["fallback_runs"] = list;
+    if (!revenueModel.is_null())
+        j["revenue"] = {{"model", revenueModel},
+                        {"total_millionths", revenue.total},
+                        {"per_session", ratio(static_cast<double>(revenue.total) / 1e6, static_cast<double>(runsDone))},
+                        {"placements_millionths", revenue.placements},
+                        {"networks_millionths", revenue.networks}};
     return j;
 }
 
@@ -288,6 +305,13 @@ StudySummary StudySummary::fromJson(const ordered_json& j) {
         s.runsWithFailedActions = j.at("runs_with_failed_actions").get<long>();
         s.failedActions = j.at("failed_actions").get<long>();
         s.fallbackRunsTotal = j.at("fallback_runs_total").get<long>();
+        if (j.contains("revenue")) {
+            const auto& r = j.at("revenue");
+            s.revenueModel = r.at("model");
+            s.revenue.total = r.at("total_millionths").get<long long>();
+            s.revenue.placements = r.at("placements_millionths").get<std::map<std::string, long long>>();
+            s.revenue.networks = r.at("networks_millionths").get<std::map<std::string, long long>>();
+        }
         for (const auto& f : j.at("fallback_runs"))
             s.fallbackRuns.push_back(
                 {f.at("seed").get<std::uint64_t>(), f.at("stages").get<std::vector<std::string>>(), f.at("replay").get<std::string>()});

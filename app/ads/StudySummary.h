@@ -78,9 +78,13 @@ public:
     long failedActions = 0;
     long fallbackRunsTotal = 0;
     std::vector<FallbackRun> fallbackRuns;  // by seed, at most kMaxListedFallbacks
+    // Modelled revenue, in millionths of the model's currency (none without a model).
+    nlohmann::ordered_json revenueModel;
+    RevenueModel::Revenue revenue;
 
     static StudySummary of(const StudyPlan& plan);
-    void add(const RunResult& run, const StudyPlan& plan);
+    // `revenue`: the run's modelled revenue, when the study has a model.
+    void add(const RunResult& run, const StudyPlan& plan, const RevenueModel::Revenue* revenue = nullptr);
     // Adds another part of the same study (a worker's slice or a shard); throws std::runtime_error when
     // it is another study or a shard already counted.
     void merge(const StudySummary& other);

@@ -159,9 +159,12 @@ int Tracer::run(const app::Scenario& scenario, const TraceOptions& options, std:
         Simulator simulator;
         std::unique_ptr<app::TimelineWriter> writer;
         if (!options.timelinePath.empty()) writer = std::make_unique<app::TimelineWriter>(options.timelinePath);
-        result = simulator.run(scenario, options.seed, options.length, true, [&] {
+        RunSetup setup;
+        setup.keepWalks = true;
+        setup.ended = [&] {
             if (writer) written = writer->finish();
-        });
+        };
+        result = simulator.run(scenario, options.seed, options.length, setup);
     } catch (const std::exception& e) {
         err << "qel-ads: " << e.what() << "\n";
         return 1;
