@@ -100,7 +100,7 @@ if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*
 endif()
 target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
 if(TARGET qel_test_support)
-  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}")
+  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}" QEL_GAME_ID="${QEL_GAME_ID}")
 endif()
 
 # The pictures the global document points at (the full-screen image ads), which the launch serves.
@@ -117,9 +117,11 @@ add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
-# The scene data's prefix, the probe page, the store pages, and where the hosts find the built assets.
-target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
+# The probe page and the store pages (the SDK's), the scene data's prefix (the game's), and where the
+# hosts find the built assets.
+target_compile_definitions(qel_adsdk PRIVATE QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
   QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
+target_compile_definitions(qel_game PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
 target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})

@@ -1,7 +1,6 @@
 #include "game/Game_Panels.h"
 
 #include "game/GameAds.h"
-#include "game/PanelEvents.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Script.h"
 #include "game/GlobalScripts.h"
@@ -12,6 +11,7 @@
 #include "platform/kits/HeadsUpDisplay.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/PanelEvents.h"
 
 using qel::Settings;
 

@@ -1,7 +1,6 @@
 #include "game/Game_Script.h"
 
 #include "game/GameAds.h"
-#include "game/PanelEvents.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Panels.h"
 #include "platform/engine/AudioSource.h"
@@ -10,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/PanelEvents.h"
 
 using qel::Settings;
 

@@ -1,11 +1,11 @@
 #include "game/WelcomeReward.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
 #include "sdk/HalvornAds.h"
+#include "sdk/PanelEvents.h"
 
 using QelAdSdk::HalvornAds;
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "game/PanelEvents.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
 #include "inhouse/InhouseScenes.h"
 #include "mediation/AdCallingHelper.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "promo/NativeAdPanelLink.h"
 #include "sdk/HalvornAds.h"
+#include "sdk/PanelEvents.h"
 #include "startup/Merrowlocal.h"
 
 using QelAdSdk::HalvornAds;

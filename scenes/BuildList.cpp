@@ -1,14 +1,16 @@
 #include "scenes/BuildList.h"
 
-#include "scenes/ConsentScene.h"
-#include "scenes/InhouseScenes.h"
+#include "inhouse/InhouseScenes.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PlayScreenScene.h"
-#include "scenes/SplashScene.h"
+#include "sdk/GameIdentity.h"
+#include "startup/ConsentScene.h"
+#include "startup/SplashScene.h"
 
 namespace scenes {
 
 void registerBuildList(qel::SceneManager& manager) {
+    GameIdentity::setGameId(QEL_GAME_ID);
     registerConsentScene(manager);
     registerSplashScene(manager);
     registerInhouseScenes(manager);

@@ -9,32 +9,39 @@
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
 #include "game/MissionSelection.h"
-#include "game/PanelEvents.h"
 #include "game/RateMe.h"
 #include "game/WatchVideoCaller.h"
 #include "game/WelcomeReward.h"
 #include "gameplay/FPSReader.h"
 #include "gameplay/Rotators.h"
-#include "gameplay/weapontoggler.h"
 #include "gameplay/fpsDisplay.h"
-#include "platform/kits/DailyRewardPanel.h"
+#include "gameplay/weapontoggler.h"
+#include "mediation/AdCallingHelper.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/kits/DailyRewardPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scenes/MainMenuPanels.h"
-#include "scenes/NativePanels.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/NativePanels.h"
+#include "promo/PromoWidgets.h"
+#include "sdk/PanelEvents.h"
+#include "startup/MainMenuPanels.h"
 
 namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::Buttons;
+using qel::PanelRow;
+using qel::SceneWidgets;
+using qel::TextRow;
 
 namespace {
 
@@ -208,7 +215,7 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
 }  // namespace
 
 void buildMainMenu() {
-    SceneWidgets::adCallingHelper();
+    AdCallingHelper::create();
     qel::engine().create("MainMenuPrefab").addComponent<MainMenuPrefab>();
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color{0.1f, 0.15f, 0.2f, 1});
@@ -239,7 +246,7 @@ void buildMainMenu() {
 }
 
 void buildLevelSelection() {
-    SceneWidgets::adCallingHelper();
+    AdCallingHelper::create();
     qel::engine().create("LevelPlayerPrefab").addComponent<LevelPlayerPrefab>();
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color{0.12f, 0.12f, 0.18f, 1});

@@ -9,6 +9,7 @@
 #include "game/Objective_Handler.h"
 #include "game/TimeController.h"
 #include "gameplay/CamLook.h"
+#include "mediation/AdCallingHelper.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -19,19 +20,27 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
+#include "promo/NativePanels.h"
+#include "promo/PromoWidgets.h"
 #include "scenes/LevelContent.h"
 #include "scenes/MissionContent.h"
-#include "scenes/NativePanels.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
 #include "scenes/TouchControls.h"
 
 namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BannerRow;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::Buttons;
+using qel::PanelRow;
+using qel::SceneWidgets;
+using qel::TextRow;
+using qel::Texts;
 
 namespace {
 
@@ -144,7 +153,7 @@ const NativePanelRow kTimeUpNative{"FBNativeTimeUp", Anchor::Top, {0, 90, 500, 3
 }  // namespace
 
 void buildPlayScreen() {
-    SceneWidgets::adCallingHelper();
+    AdCallingHelper::create();
     qel::engine().create("GameplayPrefab").addComponent<GameplayPrefab>();
 
     // The player: body turns, camera pitches and carries the level music and the gun.

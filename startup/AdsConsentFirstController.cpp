@@ -1,12 +1,12 @@
 #include "startup/AdsConsentFirstController.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
 #include "sdk/HalvornAds.h"
+#include "sdk/PanelEvents.h"
 #include "startup/PictureFetch.h"
 #include "startup/StreamingAssets.h"
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Ui.h"
 #include "promo/MUni_Gif.h"
 #include "promo/MiniADdIcon_script.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/PromoWidgets.h"
 #include "tests/promo/PromoTest.h"
 
 using namespace promotest;
@@ -34,7 +34,7 @@ protected:
     }
 
     MiniADdIcon_script& makeStrip(bool switching = true, const char* name = "Strip") {
-        qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
+        qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
         return scenes::makeIconStrip(canvas, {name, qel::Anchor::TopLeft, {100, 100, 128, 128}, switching});
     }
 
@@ -111,7 +111,7 @@ TEST_F(IconStripTest, WithOnePromotedAppTheDrawAcceptsItAfterThirteenTriesAndSli
 
 TEST_F(IconStripTest, AStripWithoutAChildShowsOneAppAndNeverSwitches) {
     HalvornAds::arlist = {serveIcon("com.maker.a", 100), serveIcon("com.maker.b", 200)};
-    qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
+    qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
     auto& o = harness.engine().create("Bare", &canvas.transform());
     o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {0, 0, 64, 64});
     o.addComponent<qel::Image>();
@@ -128,7 +128,7 @@ TEST_F(IconStripTest, AllAppsInstalledHidesTheStripAndTheGifSlotAtOnce) {
     HalvornAds::arlist = {};
     HalvornAds::arlistgif = {};
     makeHandler({});
-    qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
+    qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
     MiniADdIcon_script& strip = scenes::makeIconStrip(canvas, {"Strip", qel::Anchor::TopLeft, {0, 0, 128, 128}});
     MUni_Gif& slot = scenes::makeGifSlot(canvas, {"Slot", qel::Anchor::Center, {340, 110, 600, 500},
                                                   {"SlotStrip", qel::Anchor::Center, {576, 296, 128, 128}}});

@@ -320,8 +320,8 @@ TEST_F(NativePanelTest, TheReleaseSkipsButtonsOfASceneClosedDuringTheBlock) {
     HalvornAds::FBBtnInteractableFill = true;
     plan("fb", "native", fills(0.1));
     harness.engine().scenes().registerScene(9, "Over", [] {
-        qel::GameObject& canvas = scenes::SceneWidgets::canvas("OverCanvas");
-        scenes::SceneWidgets::button("OverBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Over", nullptr);
+        qel::GameObject& canvas = qel::SceneWidgets::canvas("OverCanvas");
+        qel::SceneWidgets::button("OverBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Over", nullptr);
     });
     open(row(Type::Pause, Place::Pause));
     harness.engine().scenes().loadScene(9, qel::LoadSceneMode::Additive);

@@ -1,21 +1,25 @@
-#include "scenes/ConsentScene.h"
+#include "startup/ConsentScene.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
-#include "scenes/PrivacyScreens.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "sdk/GameIdentity.h"
 #include "startup/AdsConsentFirstController.h"
 #include "startup/GameId.h"
+#include "startup/PrivacyScreens.h"
 
 namespace scenes {
 namespace {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::SceneWidgets;
 using C = AdsConsentFirstController;
 
 // The two screens show the consent pictures; their buttons sit below the picture.
@@ -37,7 +41,7 @@ const ButtonRow<C> kTickButtons[] = {
 void buildConsentScene() {
     qel::Engine& e = qel::engine();
     // First, so that the prefix is stored before the dialog builds its file names.
-    e.create("GameId").addComponent<GameId>().gameid = QEL_GAME_ID;
+    e.create("GameId").addComponent<GameId>().gameid = GameIdentity::gameId();
 
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color::hex(0x10243aff));

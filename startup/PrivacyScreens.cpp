@@ -1,11 +1,11 @@
-#include "scenes/PrivacyScreens.h"
+#include "startup/PrivacyScreens.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneWidgets.h"
+#include "sdk/PanelEvents.h"
 #include "startup/AdsConsentFirstController.h"
 #include "startup/Privacy_PolicyUIText.h"
 
@@ -13,6 +13,10 @@ namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::SceneWidgets;
+using qel::TextRow;
 
 namespace {
 const BoxRow kPrivacyPicture{"PrivacyPanel", Anchor::Left, {60, 60, 480, 480}, Color::white(), false};

@@ -1,6 +1,6 @@
 #pragma once
 // Building blocks for laying out screens as the editor would: panels, images, texts and buttons, each
-// with its rectangle in the 1280 x 720 reference layout, and the objects every ad-showing screen holds.
+// with its rectangle in the 1280 x 720 reference layout.
 
 #include <functional>
 #include <string>
@@ -11,11 +11,9 @@
 #include "platform/ui/RectLayout.h"
 
 namespace qel {
+
 class Button;
 class Text;
-}  // namespace qel
-
-namespace scenes {
 
 class SceneWidgets {
 public:
@@ -36,9 +34,6 @@ public:
                                const std::string& label, std::function<void()> onClick);
     // The click sound shared by the screens.
     static const qel::AudioClip* clickSound();
-    // The delayed ad call helper of a screen that requests interstitials; created first so that it is
-    // ready before the screen's own components start.
-    static void adCallingHelper();
 };
 
-}  // namespace scenes
+}  // namespace qel

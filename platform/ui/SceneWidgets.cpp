@@ -1,12 +1,11 @@
-#include "scenes/SceneWidgets.h"
+#include "platform/ui/SceneWidgets.h"
 
-#include "mediation/AdCallingHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace scenes {
+namespace qel {
 
 qel::GameObject& SceneWidgets::canvas(const std::string& name) {
     qel::GameObject& o = qel::engine().create(name);
@@ -61,6 +60,4 @@ const qel::AudioClip* SceneWidgets::clickSound() {
     return &click;
 }
 
-void SceneWidgets::adCallingHelper() { qel::engine().create("AdCallingHelper").addComponent<AdCallingHelper>(); }
-
-}  // namespace scenes
+}  // namespace qel

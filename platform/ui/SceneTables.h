@@ -13,9 +13,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/RectLayout.h"
-#include "scenes/SceneWidgets.h"
+#include "platform/ui/SceneWidgets.h"
 
-namespace scenes {
+namespace qel {
 
 struct TextRow {
     const char* name;
@@ -136,4 +136,4 @@ inline qel::GameObject& makeBanner(qel::GameObject& parent, const BannerRow& row
     return b;
 }
 
-}  // namespace scenes
+}  // namespace qel

@@ -1,4 +1,4 @@
-#include "scenes/PromoWidgets.h"
+#include "promo/PromoWidgets.h"
 
 #include <string>
 
@@ -7,12 +7,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/SceneWidgets.h"
 #include "promo/MUni_Gif.h"
 #include "promo/MiniADdIcon_script.h"
 #include "promo/MyGifImage.h"
-#include "scenes/SceneWidgets.h"
 
 namespace scenes {
+
+using qel::SceneWidgets;
 
 namespace {
 constexpr float kCloseSize = 32;

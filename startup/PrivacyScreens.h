@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/ui/RectLayout.h"
-#include "scenes/SceneTables.h"
+#include "platform/ui/SceneTables.h"
 
 namespace qel {
 class Button;
@@ -18,14 +18,14 @@ class Privacy_PolicyUIText;
 namespace scenes {
 
 // A picture box: its image widget keeps the picture's proportions and stays off until the picture is there.
-qel::GameObject& pictureBox(qel::GameObject& parent, const BoxRow& row);
+qel::GameObject& pictureBox(qel::GameObject& parent, const qel::BoxRow& row);
 
 // The consent controller on a new object `controllerName`, and its two picture boxes on `parent`, the box
 // unticked and ticked, each with its buttons.
-AdsConsentFirstController& consentScreens(qel::GameObject& parent, const char* controllerName, const BoxRow& untick,
-                                          std::span<const ButtonRow<AdsConsentFirstController>> untickButtons,
-                                          const BoxRow& tick,
-                                          std::span<const ButtonRow<AdsConsentFirstController>> tickButtons);
+AdsConsentFirstController& consentScreens(qel::GameObject& parent, const char* controllerName, const qel::BoxRow& untick,
+                                          std::span<const qel::ButtonRow<AdsConsentFirstController>> untickButtons,
+                                          const qel::BoxRow& tick,
+                                          std::span<const qel::ButtonRow<AdsConsentFirstController>> tickButtons);
 
 struct PrivacyScreen {
     qel::GameObject* screen = nullptr;

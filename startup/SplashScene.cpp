@@ -1,4 +1,4 @@
-#include "scenes/SplashScene.h"
+#include "startup/SplashScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,12 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
 #include "promo/MyGifHandler.h"
-#include "scenes/NativePanels.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/NativePanels.h"
+#include "sdk/GameIdentity.h"
 #include "startup/AdManagerTemplate.h"
 #include "startup/GameId.h"
 #include "startup/Merrowlocal.h"
@@ -25,6 +26,9 @@ namespace {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BoxRow;
+using qel::SceneWidgets;
+using qel::TextRow;
 
 const BoxRow kUserSplash{"UserSplash", Anchor::Center, {384, 104, 512, 384}, Color::clear()};
 const BoxRow kDisclaimer{"Disclaimer", Anchor::Center, {384, 104, 512, 512}, Color::white(), false};
@@ -47,7 +51,7 @@ void buildSplashScene() {
     qel::Engine& e = qel::engine();
 
     // First, so that the prefix is stored before the controller builds its file names.
-    e.create("GameId").addComponent<GameId>().gameid = QEL_GAME_ID;
+    e.create("GameId").addComponent<GameId>().gameid = GameIdentity::gameId();
 
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color::hex(0x10243aff));

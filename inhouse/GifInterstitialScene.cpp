@@ -1,9 +1,9 @@
-#include "scenes/GifInterstitialScene.h"
+#include "inhouse/GifInterstitialScene.h"
 
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "promo/MUni_Gif.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/PromoWidgets.h"
 
 namespace scenes {
 
@@ -11,6 +11,8 @@ namespace {
 
 using qel::Anchor;
 using qel::Color;
+using qel::ButtonRow;
+using qel::SceneWidgets;
 
 const GifSlotRow kGifSlot{"GifSlot", Anchor::Center, {340, 110, 600, 500},
                           {"GifFallbackStrip", Anchor::Center, {576, 296, 128, 128}}};

@@ -1,8 +1,8 @@
-#include "scenes/InhouseScenes.h"
+#include "inhouse/InhouseScenes.h"
 
+#include "inhouse/FullInsterScene.h"
+#include "inhouse/GifInterstitialScene.h"
 #include "platform/engine/SceneManager.h"
-#include "scenes/FullInsterScene.h"
-#include "scenes/GifInterstitialScene.h"
 
 namespace scenes {
 void registerInhouseScenes(qel::SceneManager& manager) {

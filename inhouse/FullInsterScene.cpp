@@ -1,17 +1,21 @@
-#include "scenes/FullInsterScene.h"
+#include "inhouse/FullInsterScene.h"
 
 #include "inhouse/FullInster_ImageController.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 
 namespace scenes {
 namespace {
 
 using qel::Anchor;
 using qel::Color;
+using qel::ButtonRow;
+using qel::Buttons;
+using qel::PanelRow;
+using qel::SceneWidgets;
 using C = FullInster_ImageController;
 
 // The backdrop takes every click the ad does not, so nothing below is pressed through it.

@@ -1,4 +1,4 @@
-#include "scenes/NativePanels.h"
+#include "promo/NativePanels.h"
 
 #include <string>
 
@@ -8,15 +8,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/PromoWidgets.h"
 
 namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
 using qel::Rect;
+using qel::SceneWidgets;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/PanelEvents.h"
+#include "sdk/PanelEvents.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Timeline.h"

@@ -1,22 +1,27 @@
-#include "scenes/MainMenuPanels.h"
+#include "startup/MainMenuPanels.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
-#include "scenes/PrivacyScreens.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "sdk/PanelEvents.h"
 #include "startup/AdsConsentFirstController.h"
 #include "startup/AdsStart.h"
 #include "startup/DiagnosticsKey.h"
 #include "startup/InitializePanels.h"
+#include "startup/PrivacyScreens.h"
 
 namespace scenes {
 namespace {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::PanelRow;
+using qel::SceneWidgets;
+using qel::TextRow;
 using C = AdsConsentFirstController;
 using D = AdsStart;
 using W = SceneWidgets;
