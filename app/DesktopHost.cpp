@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/DataDir.h"
+#include "app/Preview.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopRenderer.h"
 #include "app/Screenshots.h"
@@ -22,6 +23,8 @@
 #include "platform/engine/Timeline.h"
 #include "platform/settings/Settings.h"
 #include "platform/android/DialogPopup.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/http/Http.h"
 
 namespace app {
 
@@ -41,6 +44,15 @@ std::optional<int> runDesktop(const GameOptions& options) {
             runner = std::make_unique<ScenarioRunner>(loadScenario(options.scenarioPath));
         } catch (const ScenarioError& e) {
             std::cerr << "qel-game: scenario " << options.scenarioPath << ": " << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
+    std::optional<Preview> preview;
+    if (!options.previewUrl.empty()) {
+        try {
+            preview = Preview::connect(options.previewUrl, options.previewCa);
+        } catch (const std::exception& e) {
+            std::cerr << "qel-game: " << e.what() << "\n";
             return kExitUsage;
         }
     }
@@ -89,11 +101,13 @@ std::optional<int> runDesktop(const GameOptions& options) {
     qel::Engine& engine = qel::Engine::instance();
     const std::uint64_t seed =
         runner && !options.seedGiven ? runner->scenario().seed.value_or(options.seed) : options.seed;
-    AppRun::start(seed, [&data, &runner, &engine] {
+    AppRun::start(seed, [&data, &runner, &engine, &preview] {
         if (runner)
             runner->install(*data, [&engine] { return engine.realTime(); });
         else
             data->install();
+        // The maker's hosts go to the preview server, whatever the scenario routes.
+        if (preview) qel::Http::setTransport(preview->transport());
     });
     input.updateMapping(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);

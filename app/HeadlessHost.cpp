@@ -10,6 +10,7 @@
 
 #include "app/DataDir.h"
 #include "app/HeadlessSession.h"
+#include "app/Preview.h"
 #include "app/SessionTally.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
@@ -19,6 +20,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/http/Http.h"
 #include "platform/settings/Settings.h"
 
 #ifndef QEL_ASSET_DIR
@@ -42,6 +45,16 @@ int runHeadless(const GameOptions& options) {
         const std::string file = options.scenarioPath.empty() ? "of the built-in launch" : options.scenarioPath;
         std::cerr << "qel-game: scenario " << file << ": " << e.what() << "\n";
         return kExitUsage;
+    }
+    // A preview asks its server for the hosts it serves before the run starts.
+    std::optional<Preview> preview;
+    if (!options.previewUrl.empty()) {
+        try {
+            preview = Preview::connect(options.previewUrl, options.previewCa);
+        } catch (const std::exception& e) {
+            std::cerr << "qel-game: " << e.what() << "\n";
+            return kExitUsage;
+        }
     }
     // The command line wins over the scenario, which wins over the defaults.
     const double seconds = options.secondsGiven ? options.seconds : scenario->seconds.value_or(options.seconds);
@@ -73,7 +86,17 @@ int runHeadless(const GameOptions& options) {
     Screenshots shots(options.screenshots, shotActions);
     SessionHooks hooks;
     hooks.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
-    hooks.afterFrame = [&shots] { shots.afterFrame(qel::Engine::instance().realTime(), nullptr); };
+    qel::CurlTransport* previewTransport = nullptr;
+    if (preview)
+        hooks.afterInstall = [&preview, &previewTransport] {
+            auto transport = preview->transport();
+            previewTransport = transport.get();
+            qel::Http::setTransport(std::move(transport));
+        };
+    hooks.afterFrame = [&shots, &previewTransport] {
+        shots.afterFrame(qel::Engine::instance().realTime(), nullptr);
+        if (previewTransport) Preview::waitForTransfers(*previewTransport);
+    };
     SessionTally tally;
     const SessionOutcome outcome = HeadlessSession::run(std::move(*scenario), seed, {seconds, fps}, *data, hooks);
     const RunTally digest = tally.finish(qel::Engine::instance().realTime());

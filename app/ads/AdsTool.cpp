@@ -7,11 +7,17 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "app/ads/CompareRunner.h"
 #include "app/ads/DocumentFile.h"
 #include "app/ads/Inspector.h"
 #include "app/ads/Linter.h"
+#include "app/ads/PreviewServer.h"
+#include "app/ads/Publisher.h"
 #include "app/ads/StudyConfiguration.h"
 #include "app/ads/StudyInputs.h"
 #include "app/ads/StudyRunner.h"
@@ -25,7 +31,7 @@ namespace adstool {
 namespace {
 
 constexpr int kUsage = 2;
-constexpr const char* kSubcommands = "inspect, lint, simulate, compare, merge, trace";
+constexpr const char* kSubcommands = "inspect, lint, simulate, compare, merge, trace, publish, serve";
 
 // CLI11's range check lets NaN through (every comparison with it is false).
 const CLI::Validator kFinite(
@@ -146,6 +152,40 @@ StudyDocuments documentsOf(const SimulateOptions& o) {
     return d;
 }
 
+std::atomic<bool> interrupted{false};
+
+// Serves until interrupted (Ctrl-C, SIGTERM) or, when given, for `seconds`.
+int serve(const std::string& folder, int port, std::string authority, double seconds) {
+    try {
+        PreviewServer server(folder, port);
+        if (authority.empty()) {
+            std::string base = folder;
+            while (base.size() > 1 && base.ends_with('/')) base.pop_back();
+            authority = base + "-ca.pem";
+        }
+        std::string error;
+        if (!server.writeAuthority(authority, error)) {
+            std::cerr << "qel-ads: cannot write the test authority: " << error << "\n";
+            return kUsage;
+        }
+        server.start();
+        std::cout << "Serving " << folder << " over HTTPS at " << server.url() << " for";
+        for (const auto& h : server.hosts()) std::cout << " " << h;
+        std::cout << "\nTest authority (trust it for those hosts only): " << authority << "\nPreview: qel-game --preview " << server.url()
+                  << " --preview-ca " << authority << "\n"
+                  << std::flush;
+        std::signal(SIGINT, [](int) { interrupted = true; });
+        std::signal(SIGTERM, [](int) { interrupted = true; });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds > 0 ? seconds : 1e9);
+        while (!interrupted && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        server.stop();
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "qel-ads: " << e.what() << "\n";
+        return kUsage;
+    }
+}
+
 // CLI11 says "A subcommand is required" of an unknown option or word before any subcommand.
 std::string whatIsWrong(const std::vector<std::string>& args, const CLI::ParseError& e) {
     if (!args.empty() && std::string_view(e.what()).starts_with("A subcommand is required")) {
@@ -254,6 +294,30 @@ int runAdsTool(const std::vector<std::string>& args) {
     traceCmd->add_flag("--json", trace.json, "Print JSON instead of text");
     traceCmd->add_option("--timeline", trace.timelinePath, "Also write the run's timeline (as qel-game --timeline writes it) to FILE");
 
+    // publish
+    SimulateOptions pub;
+    std::vector<std::string> fileFolders;
+    CLI::App* publish = cli.add_subcommand(
+        "publish", "Lint the documents, encrypt them and lay out the server folder (documents, icons, GIFs, pictures) by their addresses");
+    publish->add_option("--scenario", pub.plan.scenarioPath, "Scenario whose routes answer the addresses (default: the built-in launch)")
+        ->check(CLI::ExistingFile);
+    addDocumentOptions(publish, pub);
+    addPassFile(publish);
+    publish->add_option("--files", fileFolders, "Folder of icons, GIFs and pictures found by their addresses' file names (repeatable)")
+        ->check(CLI::ExistingDirectory);
+    publish->add_option("--out", pub.outDir, "A new or empty folder: OUT/<host>/<path>, and OUT/published.json")->required();
+
+    // serve
+    std::string serveFolder, authority;
+    int servePort = 0;
+    double serveSeconds = 0;
+    CLI::App* serveCmd = cli.add_subcommand("serve", "Serve a published folder over HTTPS on the loopback, with a test authority of its own");
+    serveCmd->add_option("DIR", serveFolder, "Folder qel-ads publish wrote")->required()->check(CLI::ExistingDirectory);
+    serveCmd->add_option("--port", servePort, "Port on 127.0.0.1 (default: any free one)")->check(CLI::Range(0, 65535));
+    serveCmd->add_option("--ca", authority, "Where to write the test authority's certificate (default: DIR-ca.pem beside DIR)");
+    serveCmd->add_option("--seconds", serveSeconds, "Stop after this many seconds (default: when interrupted)")
+        ->check(kFinite & CLI::Range(0.0, 86400.0 * 365));
+
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         cli.parse(reversed);
@@ -305,6 +369,16 @@ int runAdsTool(const std::vector<std::string>& args) {
         return Linter::run(lintDocs, passPhrase, as, lintOptions, std::cout, std::cerr);
     }
     if (*merge) return StudyRunner::merge(mergeDirs, mergeOut, partial);
+    if (*serveCmd) return serve(serveFolder, servePort, authority, serveSeconds);
+    if (*publish) {
+        try {
+            const StudyInputs inputs(pub.plan.scenarioPath, documentsOf(pub), passPhrase);
+            return Publisher::run(inputs.scenario(), fileFolders, pub.outDir, std::cout, std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "qel-ads: " << e.what() << "\n";
+            return kUsage;
+        }
+    }
 
     if (*compare) {
         std::optional<StudyInputs> a, b;

@@ -35,59 +35,67 @@ std::string StudyConfiguration::sha256(const std::string& bytes) {
     return out;
 }
 
+std::vector<StudyConfiguration::Document> StudyConfiguration::documents(const app::Scenario& s) {
+    std::vector<Document> out;
+    // The local document: a route at the asset's file URL, else the build's file.
+    Document local;
+    local.role = "local";
+    if (const auto* r = routeAt(s, app::localDocumentUrl())) {
+        local.address = app::localDocumentUrl();
+        local.routed = true;
+        local.served = r->body.value_or("");
+        local.plain = app::plainDocument(*local.served);
+        local.how = local.plain ? "by the scenario, at the asset's file URL" : "by the scenario, but not decryptable";
+    } else {
+        local.address = app::localDocumentPath();
+        local.served = qel::Files::readText(local.address);
+        local.plain = local.served ? app::plainDocument(*local.served) : std::nullopt;
+        local.how = local.plain ? "the build's asset" : "the build's asset, which cannot be read";
+    }
+    out.push_back(local);
+    for (auto [role, name, xml] : {std::tuple{"account", "AUR", QelAdSdk::XML::AGlobal}, {"global", "UR", QelAdSdk::XML::Global}}) {
+        Document d;
+        d.role = role;
+        d.kind = xml;
+        d.address = local.plain ? app::documentAddress(*local.plain, name) : std::string();
+        const auto* r = d.address.empty() ? nullptr : routeAt(s, d.address);
+        if (d.address.empty()) {
+            d.how = "not fetched: the local document names no address";
+        } else if (!r) {
+            d.how = "not served: no route answers its address (the fetch fails)";
+        } else if (r->error || !qel::HttpPolicy::isSuccessStatus(r->status)) {
+            d.how = "not served: the route fails (" + r->error.value_or("status " + std::to_string(r->status)) + ")";
+        } else {
+            d.routed = true;
+            d.served = r->body.value_or("");
+            d.plain = app::plainDocument(*d.served);
+            d.how = d.plain ? "by a route" : "by a route, but not decryptable";
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
 ordered_json StudyConfiguration::of(const app::Scenario& s) {
     ordered_json docs = ordered_json::array();
-    std::vector<std::pair<QelAdSdk::XML, std::string>> inForce;
-    auto add = [&](const char* role, const std::string& served, const std::string& source, const std::optional<std::string>& plain) {
-        ordered_json d;
-        d["role"] = role;
-        d["served"] = served;
-        d["source"] = source;
-        if (plain) {
-            d["sha256"] = sha256(*plain);
-            d["bytes"] = plain->size();
+    const auto inForce = documents(s);
+    for (const Document& d : inForce) {
+        ordered_json j;
+        j["role"] = d.role;
+        j["served"] = d.how;
+        j["source"] = d.address;
+        if (d.plain) {
+            j["sha256"] = sha256(*d.plain);
+            j["bytes"] = d.plain->size();
         }
-        docs.push_back(d);
-    };
-
-    // The local document: a route at the asset's file URL, else the build's file.
-    std::optional<std::string> local;
-    const std::string localUrl = app::localDocumentUrl();
-    if (const auto* r = routeAt(s, localUrl)) {
-        local = app::plainDocument(r->body.value_or(""));
-        add("local", local ? "by the scenario, at the asset's file URL" : "by the scenario, but not decryptable", localUrl, local);
-    } else {
-        const auto built = qel::Files::readText(app::localDocumentPath());
-        local = built ? app::plainDocument(*built) : std::nullopt;
-        add("local", local ? "the build's asset" : "the build's asset, which cannot be read", app::localDocumentPath(), local);
+        docs.push_back(j);
     }
-    if (local) inForce.emplace_back(QelAdSdk::XML::Local, *local);
-
-    for (auto [role, name, xml] : {std::tuple{"account", "AUR", QelAdSdk::XML::AGlobal}, {"global", "UR", QelAdSdk::XML::Global}}) {
-        const std::string url = local ? app::documentAddress(*local, name) : std::string();
-        if (url.empty()) {
-            add(role, "not fetched: the local document names no address", "", std::nullopt);
-            continue;
-        }
-        const auto* r = routeAt(s, url);
-        if (!r) {
-            add(role, "not served: no route answers its address (the fetch fails)", url, std::nullopt);
-            continue;
-        }
-        if (r->error || !qel::HttpPolicy::isSuccessStatus(r->status)) {
-            add(role, "not served: the route fails (" + r->error.value_or("status " + std::to_string(r->status)) + ")", url, std::nullopt);
-            continue;
-        }
-        const auto plain = app::plainDocument(r->body.value_or(""));
-        add(role, plain ? "by a route" : "by a route, but not decryptable", url, plain);
-        if (plain) inForce.emplace_back(xml, *plain);
-    }
-
     DocumentApplier::reset(s.platform.value_or(qel::PlatformKind::Android), s.installedPackages);
-    for (const auto& [role, text] : inForce) {
+    for (const Document& d : inForce) {
+        if (!d.plain) break;
         // A fetch happens only after the document before it was accepted.
-        if (QelAdSdk::DocumentKind::xmltype != role) break;
-        if (DocumentApplier::apply(role, text)) break;
+        if (QelAdSdk::DocumentKind::xmltype != d.kind) break;
+        if (DocumentApplier::apply(d.kind, *d.plain)) break;
     }
     ordered_json c;
     c["documents"] = docs;

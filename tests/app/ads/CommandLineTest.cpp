@@ -98,7 +98,9 @@ TEST(AdsCommandLine, TextThatIsNotUtf8IsWrittenAsValidUtf8) {
         const Outcome o = ads(dir, c.args);
         EXPECT_LT(o.status, 2) << c.args.back() << " " << o.err;
         EXPECT_EQ(adstool::validUtf8(o.out), o.out) << c.args.back();
-        if (c.json) EXPECT_NO_THROW((void)nlohmann::json::parse(o.out)) << o.out;
+        if (c.json) {
+            EXPECT_TRUE(nlohmann::json::accept(o.out)) << o.out;
+        }
         EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
     }
     // A study whose scenario's file name is not UTF-8: its summary is JSON, its page valid UTF-8.
@@ -107,7 +109,7 @@ TEST(AdsCommandLine, TextThatIsNotUtf8IsWrittenAsValidUtf8) {
     const Outcome o = ads(dir, {"simulate", "--scenario", scenario, "--runs", "1", "--out", dir / "study"});
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string summary = qel::Files::readText(dir / "study/summary.json").value();
-    EXPECT_NO_THROW((void)nlohmann::json::parse(summary));
+    EXPECT_TRUE(nlohmann::json::accept(summary));
     const std::string page = qel::Files::readText(dir / "study/report.html").value();
     EXPECT_EQ(adstool::validUtf8(page), page);
 }

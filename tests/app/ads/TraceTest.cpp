@@ -74,7 +74,9 @@ TEST(Trace, OneSeedsRequestsMatchThatRunsTimeline) {
             EXPECT_TRUE(hasAdEvent(timeline, r["network"], r["format"], op, r["on_screen_rt"])) << r.dump();
             ++showsChecked;
         }
-        if (r["outcome"] == "not served") EXPECT_FALSE(r["reason"].get<std::string>().empty());
+        if (r["outcome"] == "not served") {
+            EXPECT_FALSE(r["reason"].get<std::string>().empty());
+        }
     }
     EXPECT_GT(loadsChecked, 0);
     EXPECT_GT(showsChecked, 0);
