@@ -111,10 +111,13 @@ void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
 }
 
 void ScenarioRunner::beforeFrame() {
-    for (auto& release : releases_) release();
-    releases_.clear();
+    // Called every frame of thousands of study runs: each step is skipped when it has nothing to do.
+    if (!releases_.empty()) {
+        for (auto& release : releases_) release();
+        releases_.clear();
+    }
     qel::Engine& engine = qel::engine();
-    std::erase_if(drags_, [&engine](const Drag& d) {
+    if (!drags_.empty()) std::erase_if(drags_, [&engine](const Drag& d) {
         const double f = std::min(1.0, (engine.realTime() - d.start) / d.seconds);
         qel::Input::moveTouch(d.finger, d.from + (d.to - d.from) * static_cast<float>(f));
         if (f < 1) return false;
@@ -131,12 +134,14 @@ void ScenarioRunner::beforeFrame() {
         while (q.next < q.order.size() && scenario_.actions[q.order[q.next]].at <= now + kClockSlack)
             due_.push_back(q.order[q.next++]);
     }
-    std::sort(due_.begin(), due_.end());
-    for (const std::size_t i : due_) {
-        if (const std::string problem = perform(scenario_.actions[i]); !problem.empty()) report(i, problem);
-        done_[i] = true;
+    if (!due_.empty()) {
+        std::sort(due_.begin(), due_.end());
+        for (const std::size_t i : due_) {
+            if (const std::string problem = perform(scenario_.actions[i]); !problem.empty()) report(i, problem);
+            done_[i] = true;
+        }
     }
-    advanceWaiting();
+    if (waiting_.next < waiting_.order.size()) advanceWaiting();
 }
 
 void ScenarioRunner::report(std::size_t i, const std::string& problem) {
