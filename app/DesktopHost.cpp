@@ -48,14 +48,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         }
     }
     std::optional<Preview> preview;
-    if (!options.previewUrl.empty()) {
-        try {
-            preview = Preview::connect(options.previewUrl, options.previewCa);
-        } catch (const std::exception& e) {
-            std::cerr << "qel-game: " << e.what() << "\n";
-            return kExitUsage;
-        }
-    }
+    if (!Preview::connectIfAsked(options, preview)) return kExitUsage;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
         return std::nullopt;

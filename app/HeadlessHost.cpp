@@ -48,14 +48,7 @@ int runHeadless(const GameOptions& options) {
     }
     // A preview asks its server for the hosts it serves before the run starts.
     std::optional<Preview> preview;
-    if (!options.previewUrl.empty()) {
-        try {
-            preview = Preview::connect(options.previewUrl, options.previewCa);
-        } catch (const std::exception& e) {
-            std::cerr << "qel-game: " << e.what() << "\n";
-            return kExitUsage;
-        }
-    }
+    if (!Preview::connectIfAsked(options, preview)) return kExitUsage;
     // The command line wins over the scenario, which wins over the defaults.
     const double seconds = options.secondsGiven ? options.seconds : scenario->seconds.value_or(options.seconds);
     const int fps = options.fpsGiven ? options.fps : scenario->fps.value_or(options.fps);

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameOptions.h"
 #include "platform/http/CurlTransport.h"
 
 namespace app {
@@ -58,6 +60,17 @@ Preview Preview::connect(const std::string& url, const std::string& authorityFil
     }
     if (p.hosts_.empty()) throw std::runtime_error("--preview " + url + ": the server serves no host");
     return p;
+}
+
+bool Preview::connectIfAsked(const GameOptions& options, std::optional<Preview>& preview) {
+    if (options.previewUrl.empty()) return true;
+    try {
+        preview = connect(options.previewUrl, options.previewCa);
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "qel-game: " << e.what() << "\n";
+        return false;
+    }
 }
 
 std::unique_ptr<qel::CurlTransport> Preview::transport() const {

@@ -6,6 +6,7 @@
 // for them alone; other requests go where they would.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,16 @@ class CurlTransport;
 
 namespace app {
 
+struct GameOptions;
+
 class Preview {
 public:
     // Throws std::runtime_error (one line) when the URL is not an https address of this machine, the
     // authority file cannot be read, or the server cannot be asked.
     static Preview connect(const std::string& url, const std::string& authorityFile);
+    // The preview the command line asks for, if any, into `preview`; false after saying on stderr why
+    // it cannot be had.
+    static bool connectIfAsked(const GameOptions& options, std::optional<Preview>& preview);
 
     const std::vector<std::string>& hosts() const { return hosts_; }
     // A transport for the game's requests, the maker's hosts sent to the server.

@@ -56,11 +56,11 @@ double loadAverage() {
     return load;
 }
 
-void BM_SessionsPerCpuSecondOneWorker(benchmark::State& state) {
-    constexpr int kRuns = 1000;
+// Sessions per CPU second of `runs` runs in one worker: the built-in launch (scenario "") or a scenario.
+void sessionsPerCpuSecond(benchmark::State& state, int runs, const std::string& scenario) {
     double cpu = 0;
     for (auto _ : state) {
-        const ProcessCost c = simulate(kRuns, 1);
+        const ProcessCost c = simulate(runs, 1, scenario);
         if (c.cpuSeconds <= 0 || c.status != 0) {
             state.SkipWithError("qel-ads simulate could not be run or did not exit with 0");
             break;
@@ -70,28 +70,14 @@ void BM_SessionsPerCpuSecondOneWorker(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     if (n == 0 || cpu <= 0) return;
-    state.counters["sessions_per_cpu_second"] = kRuns * n / cpu;
-    state.counters["cpu_ms_per_session"] = cpu / (kRuns * n) * 1e3;
+    state.counters["sessions_per_cpu_second"] = runs * n / cpu;
+    state.counters["cpu_ms_per_session"] = cpu / (runs * n) * 1e3;
 }
+
+void BM_SessionsPerCpuSecondOneWorker(benchmark::State& state) { sessionsPerCpuSecond(state, 1000, ""); }
 BENCHMARK(BM_SessionsPerCpuSecondOneWorker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_StudyWithLevelPlayOneWorker(benchmark::State& state) {
-    constexpr int kRuns = 200;
-    double cpu = 0;
-    for (auto _ : state) {
-        const ProcessCost c = simulate(kRuns, 1, QEL_STUDY_SCENARIO);
-        if (c.cpuSeconds <= 0 || c.status != 0) {
-            state.SkipWithError("qel-ads simulate of the shipped study could not be run or did not exit with 0");
-            break;
-        }
-        cpu += c.cpuSeconds;
-        state.SetIterationTime(c.cpuSeconds);
-    }
-    const double n = static_cast<double>(state.iterations());
-    if (n == 0 || cpu <= 0) return;
-    state.counters["sessions_per_cpu_second"] = kRuns * n / cpu;
-    state.counters["cpu_ms_per_session"] = cpu / (kRuns * n) * 1e3;
-}
+void BM_StudyWithLevelPlayOneWorker(benchmark::State& state) { sessionsPerCpuSecond(state, 200, QEL_STUDY_SCENARIO); }
 BENCHMARK(BM_StudyWithLevelPlayOneWorker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Each iteration measures one worker and J workers back to back, so the ratio is of the same moment.

@@ -125,12 +125,10 @@ void ComparisonSummary::add(std::size_t point, const std::map<std::string, long 
 }
 
 void ComparisonSummary::merge(const ComparisonSummary& o) {
-    if (o.scenario != scenario || o.runs != runs || o.seed != seed || o.seconds != seconds || o.fps != fps || json(o.a) != json(a) ||
+    if (!sameStudy(o) || json(o.a) != json(a) ||
         json(o.b) != json(b) || json(o.revenueModel) != json(revenueModel) || o.sweep != sweep || o.points.size() != points.size())
         throw std::runtime_error("not the same comparison: scenario, runs, seed, length, both sides' documents, revenue model and sweep must agree");
-    for (const auto& shard : o.shards)
-        if (std::find(shards.begin(), shards.end(), shard) != shards.end()) throw std::runtime_error("shard " + shard + " is counted twice");
-    shards.insert(shards.end(), o.shards.begin(), o.shards.end());
+    addShards(o);
     runsWithFailedActions += o.runsWithFailedActions;
     for (std::size_t i = 0; i < points.size(); ++i) {
         points[i].runs += o.points[i].runs;
@@ -141,17 +139,12 @@ void ComparisonSummary::merge(const ComparisonSummary& o) {
 ordered_json ComparisonSummary::toJson() const {
     ordered_json j;
     j["kind"] = "comparison";
-    j["scenario"] = scenario;
-    j["runs"] = runs;
-    j["seed"] = seed;
-    j["seconds"] = seconds;
-    j["fps"] = fps;
+    writeStudy(j);
     j["a"] = a;
     j["b"] = b;
     j["revenue_model"] = revenueModel;
     j["sweep"] = sweep;
-    j["shards"] = shards;
-    if (!missingShards.empty()) j["missing_shards"] = missingShards;
+    writeShards(j);
     j["runs_done"] = runsDone();
     j["runs_with_failed_actions"] = runsWithFailedActions;
     ordered_json ps = ordered_json::array();
@@ -178,17 +171,11 @@ ComparisonSummary ComparisonSummary::fromJson(const ordered_json& j) {
     try {
         if (!isComparison(j)) throw std::runtime_error("not a comparison summary");
         ComparisonSummary s;
-        s.scenario = j.at("scenario").get<std::string>();
-        s.runs = j.at("runs").get<int>();
-        s.seed = j.at("seed").get<std::uint64_t>();
-        s.seconds = j.at("seconds").get<double>();
-        s.fps = j.at("fps").get<int>();
+        s.readStudy(j);
         s.a = j.at("a");
         s.b = j.at("b");
         s.revenueModel = j.at("revenue_model");
         s.sweep = j.at("sweep").get<std::vector<std::string>>();
-        s.shards = j.at("shards").get<std::vector<std::string>>();
-        if (j.contains("missing_shards")) s.missingShards = j.at("missing_shards").get<std::vector<std::string>>();
         s.runsWithFailedActions = j.at("runs_with_failed_actions").get<long>();
         for (const auto& o : j.at("points")) {
             ComparisonPoint p;

@@ -13,6 +13,7 @@
 
 #include "app/SessionTally.h"
 #include "app/ads/RevenueModel.h"
+#include "app/ads/StudyIdentity.h"
 
 namespace adstool {
 
@@ -40,20 +41,13 @@ struct ComparisonPoint {
     PairedFigure figure(const std::string& name) const;
 };
 
-class ComparisonSummary {
+class ComparisonSummary : public StudyIdentity {
 public:
-    // The study both sides share, and what sets them apart.
-    std::string scenario;
-    int runs = 0;
-    std::uint64_t seed = 0;
-    double seconds = 0;
-    int fps = 0;
+    // What sets the sides apart, and what both share beyond the study.
     nlohmann::ordered_json a = nlohmann::ordered_json::object();  // configurations, as StudyConfiguration gives them
     nlohmann::ordered_json b = nlohmann::ordered_json::object();
     nlohmann::ordered_json revenueModel;  // null: none
     std::vector<std::string> sweep;       // the axes, as given
-    std::vector<std::string> shards;
-    std::vector<std::string> missingShards;
     long runsWithFailedActions = 0;  // runs of either side
     std::vector<ComparisonPoint> points;
 

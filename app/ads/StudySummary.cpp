@@ -20,13 +20,19 @@ void addAll(std::map<K, T>& into, const std::map<K, V>& from) {
     for (const auto& [k, n] : from) into[k] += n;
 }
 
-void addStats(PlacementStats& s, const PlacementStats& o) {
+// The counts of a placement, of one run's tally or of another summary.
+template <class P>
+void addCounts(PlacementStats& s, const P& o) {
     s.requests += o.requests;
     addAll(s.networks, o.networks);
     addAll(s.steps, o.steps);
     addAll(s.inHouse, o.inHouse);
     addAll(s.notServed, o.notServed);
     addAll(s.shows, o.shows);
+}
+
+void addStats(PlacementStats& s, const PlacementStats& o) {
+    addCounts(s, o);
     s.firstServedRuns += o.firstServedRuns;
     s.firstServedMicros += o.firstServedMicros;
 }
@@ -100,12 +106,7 @@ void StudySummary::add(const RunResult& run, const StudyPlan& plan, const Revenu
     ++documentsRead[read.empty() ? "none" : read];
     for (const auto& [name, p] : t.placements) {
         PlacementStats& s = placements[name];
-        s.requests += p.requests;
-        addAll(s.networks, p.networks);
-        addAll(s.steps, p.steps);
-        addAll(s.inHouse, p.inHouse);
-        addAll(s.notServed, p.notServed);
-        addAll(s.shows, p.shows);
+        addCounts(s, p);
         if (p.firstServedAt) {
             ++s.firstServedRuns;
             s.firstServedMicros += micros(*p.firstServedAt);
@@ -144,15 +145,11 @@ void StudySummary::add(const RunResult& run, const StudyPlan& plan, const Revenu
 }
 
 void StudySummary::merge(const StudySummary& o) {
-    if (o.scenario != scenario || o.runs != runs || o.seed != seed || o.seconds != seconds || o.fps != fps)
-        throw std::runtime_error("not the same study: scenario, runs, seed, seconds and fps must agree");
+    if (!sameStudy(o)) throw std::runtime_error("not the same study: scenario, runs, seed, seconds and fps must agree");
     if (json(o.configuration) != json(configuration))
         throw std::runtime_error("not the same study: it ran under other documents (see \"configuration\")");
     if (json(o.revenueModel) != json(revenueModel)) throw std::runtime_error("not the same study: another revenue model");
-    for (const auto& shard : o.shards)
-        if (std::find(shards.begin(), shards.end(), shard) != shards.end())
-            throw std::runtime_error("shard " + shard + " is counted twice");
-    shards.insert(shards.end(), o.shards.begin(), o.shards.end());
+    addShards(o);
     runsDone += o.runsDone;
     runMicros += o.runMicros;
     addAll(documentsRead, o.documentsRead);
@@ -179,14 +176,9 @@ void StudySummary::merge(const StudySummary& o) {
 
 ordered_json StudySummary::toJson() const {
     ordered_json j;
-    j["scenario"] = scenario;
-    j["runs"] = runs;
-    j["seed"] = seed;
-    j["seconds"] = seconds;
-    j["fps"] = fps;
+    writeStudy(j);
     j["configuration"] = configuration;
-    j["shards"] = shards;
-    if (!missingShards.empty()) j["missing_shards"] = missingShards;
+    writeShards(j);
     j["runs_done"] = runsDone;
     j["run_microseconds"] = runMicros;
     j["documents_read"] = documentsRead;
@@ -250,14 +242,8 @@ ordered_json StudySummary::toJson() const {
 StudySummary StudySummary::fromJson(const ordered_json& j) {
     try {
         StudySummary s;
-        s.scenario = j.at("scenario").get<std::string>();
-        s.runs = j.at("runs").get<int>();
-        s.seed = j.at("seed").get<std::uint64_t>();
-        s.seconds = j.at("seconds").get<double>();
-        s.fps = j.at("fps").get<int>();
+        s.readStudy(j);
         s.configuration = j.at("configuration");
-        s.shards = j.at("shards").get<std::vector<std::string>>();
-        if (j.contains("missing_shards")) s.missingShards = j.at("missing_shards").get<std::vector<std::string>>();
         s.runsDone = j.at("runs_done").get<long>();
         s.runMicros = j.at("run_microseconds").get<long long>();
         s.documentsRead = j.at("documents_read").get<std::map<std::string, long>>();

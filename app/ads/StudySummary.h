@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads/Simulator.h"
+#include "app/ads/StudyIdentity.h"
 
 namespace adstool {
 
@@ -44,23 +45,15 @@ struct FallbackRun {
     std::string command;
 };
 
-class StudySummary {
+class StudySummary : public StudyIdentity {
 public:
     static constexpr double kBinSeconds = 1.0;
     static constexpr int kBins = 60;  // plus one for later than that
     static constexpr std::size_t kMaxListedFallbacks = 1000;
 
-    // What the study is: runs of which scenario, from which seed, how long, under which configuration
-    // (the documents in force with their hashes, and the effective configuration they make).
-    std::string scenario;
-    int runs = 0;
-    std::uint64_t seed = 0;
-    double seconds = 0;
-    int fps = 0;
+    // Under which configuration: the documents in force with their hashes, and the effective
+    // configuration they make.
     nlohmann::ordered_json configuration = nlohmann::ordered_json::object();
-    std::vector<std::string> shards;
-    // Shards a merge was short of (with --partial), as "I/N", or the count of runs no shard held.
-    std::vector<std::string> missingShards;
 
     long runsDone = 0;
     long long runMicros = 0;
