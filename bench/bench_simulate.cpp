@@ -80,12 +80,12 @@ BENCHMARK(BM_SessionsPerCpuSecondOneWorker)->UseManualTime()->Unit(benchmark::kM
 void BM_StudyWithLevelPlayOneWorker(benchmark::State& state) { sessionsPerCpuSecond(state, 200, QEL_STUDY_SCENARIO); }
 BENCHMARK(BM_StudyWithLevelPlayOneWorker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each iteration measures one worker and J workers back to back, so the ratio is of the same moment.
-void BM_SpeedUpWithJobs(benchmark::State& state) {
-    const int jobs = static_cast<int>(state.range(0));
-    const int runs = 500 * jobs;
-    double one = 0, many = 0;
+// Each iteration measures one worker and J workers back to back, so the ratio is of the same moment;
+// the machine's load average beside it says how idle its cores were.
+void speedUp(benchmark::State& state, int jobs, int runs) {
+    double one = 0, many = 0, load = 0;
     for (auto _ : state) {
+        load += loadAverage();
         const ProcessCost a = simulate(runs, 1);
         const ProcessCost b = simulate(runs, jobs);
         if (a.status != 0 || b.status != 0) {
@@ -99,6 +99,13 @@ void BM_SpeedUpWithJobs(benchmark::State& state) {
     if (many <= 0) return;
     state.counters["speed_up"] = one / many;
     state.counters["efficiency"] = one / many / jobs;
+    state.counters["load_average"] = load / static_cast<double>(state.iterations());
+}
+
+// 500 runs a worker.
+void BM_SpeedUpWithJobs(benchmark::State& state) {
+    const int jobs = static_cast<int>(state.range(0));
+    speedUp(state, jobs, 500 * jobs);
 }
 
 void jobCounts(benchmark::internal::Benchmark* b) {
@@ -108,28 +115,8 @@ void jobCounts(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_SpeedUpWithJobs)->Apply(jobCounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A study of 10,000 runs in one worker and in 8, back to back in each iteration.
-void BM_SpeedUpTenThousandRuns(benchmark::State& state) {
-    const int jobs = static_cast<int>(state.range(0));
-    constexpr int kRuns = 10000;
-    double one = 0, many = 0, load = 0;
-    for (auto _ : state) {
-        load += loadAverage();
-        const ProcessCost a = simulate(kRuns, 1);
-        const ProcessCost b = simulate(kRuns, jobs);
-        if (a.status != 0 || b.status != 0) {
-            state.SkipWithError("qel-ads simulate did not exit with 0");
-            break;
-        }
-        one += a.wallSeconds;
-        many += b.wallSeconds;
-        state.SetIterationTime(b.wallSeconds);
-    }
-    if (many <= 0) return;
-    state.counters["speed_up"] = one / many;
-    state.counters["efficiency"] = one / many / jobs;
-    state.counters["load_average"] = load / static_cast<double>(state.iterations());
-}
+// A study of 10,000 runs.
+void BM_SpeedUpTenThousandRuns(benchmark::State& state) { speedUp(state, static_cast<int>(state.range(0)), 10000); }
 BENCHMARK(BM_SpeedUpTenThousandRuns)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
