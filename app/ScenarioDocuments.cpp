@@ -4,21 +4,13 @@
 
 #include <pugixml.hpp>
 
+#include "app/HostedGame.h"
 #include "app/ScenarioRunner.h"
 #include "platform/files/Files.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/GameIdentity.h"
 #include "sdk/StringCipher.h"
 #include "startup/StreamingAssets.h"
-
-#ifndef QEL_ASSET_DIR
-#define QEL_ASSET_DIR "assets"
-#endif
-#ifndef QEL_ASSET_SERVER_DIR
-#define QEL_ASSET_SERVER_DIR "assets-server"
-#endif
-#ifndef QEL_GAME_ID
-#define QEL_GAME_ID ""
-#endif
 
 namespace app {
 
@@ -60,8 +52,8 @@ std::optional<std::string> plainDocument(const std::string& served) {
 
 std::string localDocumentPath() {
     std::error_code ec;
-    const auto root = std::filesystem::absolute(QEL_ASSET_DIR, ec).lexically_normal();
-    return (root / (std::string(QEL_GAME_ID) + "UserDetails.xml")).string();
+    const auto root = std::filesystem::absolute(HostedGame::get().assetDir, ec).lexically_normal();
+    return (root / (GameIdentity::gameId() + "UserDetails.xml")).string();
 }
 
 std::string localDocumentUrl() { return StreamingAssets::fileUrl(localDocumentPath()); }
@@ -103,7 +95,9 @@ void serveDocuments(Scenario& s, bool replaceRoutes) {
     }
     s.http.insert(s.http.end(), added.begin(), added.end());
     if (s.launchRoutes) {
-        const Scenario launch = loadScenario((std::filesystem::path(QEL_ASSET_SERVER_DIR) / "DefaultLaunch.json").string());
+        const std::string& launchDir = HostedGame::get().launchDir;
+        if (launchDir.empty()) throw ScenarioError("launch_routes", "this game has no built-in launch");
+        const Scenario launch = loadScenario((std::filesystem::path(launchDir) / "DefaultLaunch.json").string());
         std::vector<Scenario::Route> routes;
         for (const auto& r : launch.http) {
             bool overridden = false;

@@ -40,6 +40,7 @@ extern "C" const char* SDLCALL SDL_GetError(void) {
 
 QEL_SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
 QEL_SDL_FORWARD(void, SDL_Quit, (void), (), )
+QEL_SDL_FORWARD(const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)
 QEL_SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
                 (title, x, y, w, h, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window), )

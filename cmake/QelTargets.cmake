@@ -62,3 +62,16 @@ function(qel_layer_library target layer)
   endif()
   qel_layer(${target} ${layer})
 endfunction()
+
+# qel_public_headers(TARGET FOLDER): the public headers include/qel/FOLDER/ of TARGET, included as
+# "qel/FOLDER/Name.h" by TARGET and by what links it, in the build and once installed. Each folder gets
+# an include root of its own (build/public/FOLDER/qel/FOLDER links to it), so a lower layer cannot reach
+# a higher layer's public headers either.
+function(qel_public_headers target folder)
+  set(root ${PROJECT_BINARY_DIR}/public/${folder})
+  file(MAKE_DIRECTORY ${root}/qel)
+  if(NOT IS_SYMLINK ${root}/qel/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include/qel/${folder} ${root}/qel/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+endfunction()

@@ -1,9 +1,9 @@
 #include "game/Game_Panels.h"
 
-#include "game/GameAds.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Script.h"
 #include "game/GlobalScripts.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"

@@ -1,7 +1,7 @@
 #include "game/Main_Script.h"
 
-#include "game/GameAds.h"
 #include "game/SceneOrder.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "sdk/AGameUtils.h"

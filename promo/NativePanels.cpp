@@ -11,6 +11,7 @@
 #include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
 #include "promo/PromoWidgets.h"
+#include "qel/ads/Scenes.h"
 
 namespace scenes {
 
@@ -84,3 +85,37 @@ NativeAdTest& makeNativePanel(qel::GameObject& parent, const NativePanelRow& row
 }
 
 }  // namespace scenes
+
+namespace qel::ads {
+
+namespace {
+
+// The tag and kind a panel at each place has in this repository's game, by NativePlace.
+struct NativeRow {
+    const char* tag;
+    NativeAdTest::NativeAdtype type;
+    NativeAdTest::Adplacementtype place;
+};
+using NT = NativeAdTest::NativeAdtype;
+using NP = NativeAdTest::Adplacementtype;
+constexpr NativeRow kNativeRows[] = {
+    {"Loading", NT::Levelloading, NP::LoadingLeft},  // LoadingLeft
+    {"Loading", NT::Levelloading, NP::LoadingRight}, // LoadingRight
+    {"Panal", NT::Pause, NP::Pause},                 // Pause
+    {"Panal", NT::Success, NP::Success},             // Success
+    {"Panal", NT::Fail, NP::Fail},                   // Fail
+    {"Panal", NT::Exit, NP::Exit},                   // Exit
+    {"Panal", NT::Panel, NP::CommericalBreak},       // CommercialBreak
+    {"Panal", NT::Fail, NP::TimeUp},                 // TimeUp
+    {"Panal", NT::FullScreen, NP::FullScreen},       // FullScreen
+};
+
+}  // namespace
+
+qel::GameObject& addNativePanel(qel::GameObject& parent, const NativePanelDef& def) {
+    const NativeRow& row = kNativeRows[static_cast<int>(def.place)];
+    return scenes::makeNativePanel(parent, {def.name, def.anchor, def.rect, row.tag, row.type, row.place, def.active})
+        .gameObject();
+}
+
+}  // namespace qel::ads

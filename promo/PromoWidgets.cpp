@@ -11,6 +11,7 @@
 #include "promo/MUni_Gif.h"
 #include "promo/MiniADdIcon_script.h"
 #include "promo/MyGifImage.h"
+#include "qel/ads/Scenes.h"
 
 namespace scenes {
 
@@ -56,3 +57,16 @@ MUni_Gif& makeGifSlot(qel::GameObject& parent, const GifSlotRow& row) {
 }
 
 }  // namespace scenes
+
+namespace qel::ads {
+
+void addIconStrip(qel::GameObject& parent, const IconStripDef& def) {
+    scenes::makeIconStrip(parent, {def.name, def.anchor, def.rect, def.switching});
+}
+
+void addGifSlot(qel::GameObject& parent, const GifSlotDef& def) {
+    const IconStripDef& f = def.fallback;
+    scenes::makeGifSlot(parent, {def.name, def.anchor, def.rect, {f.name, f.anchor, f.rect, f.switching}});
+}
+
+}  // namespace qel::ads

@@ -79,7 +79,7 @@ const ButtonRow<DailyRewardScript> kDailyRewardButton[] = {
 const PanelRow kWelcomePanel{"WelcomePanel", Color{0, 0.15f, 0.1f, 0.9f}, false,
                              {"WelcomeTitle", Anchor::Center, {290, 220, 700, 80}, "Welcome to Sniper Range!", 40}};
 const ButtonRow<WelcomeReward> kWelcomeButtons[] = {
-    {"ClaimWelcomeBtn", Anchor::Center, {540, 380, 200, 80}, "Claim", [](WelcomeReward& w) { w.GetReward(100); }},
+    {"ClaimWelcomeBtn", Anchor::Center, {540, 380, 200, 80}, "Claim", [](WelcomeReward& w) { w.GetReward(WelcomeReward::kWelcomeCoins); }},
     // Dismissed unanswered: the prompt counts as seen all the same, and nothing follows it.
     {"CloseWelcomeBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", nullptr},
 };

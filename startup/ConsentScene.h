@@ -3,14 +3,16 @@
 // prefix, the consent dialog's two screens (box unticked with its tick button, box ticked with its
 // untick and OK buttons) and the privacy policy the dialog can open.
 
+#include "qel/ads/Scenes.h"
+
 namespace qel {
 class SceneManager;
 }
 
 namespace scenes {
 
-inline constexpr int kConsentScene = 0;
-inline constexpr const char* kConsentSceneName = "Consent";
+inline constexpr int kConsentScene = qel::ads::kConsentScene;
+inline constexpr const char* kConsentSceneName = qel::ads::kConsentSceneName;
 
 void buildConsentScene();
 void registerConsentScene(qel::SceneManager& manager);

@@ -243,6 +243,7 @@ int runAdsTool(const std::vector<std::string>& args) {
                    "Read on past a missing required attribute (where the game stops) and report every finding");
     lint->add_flag("--warnings-ok", lintOptions.warningsOk, "Exit 0 when there are warnings but no errors");
     lint->add_option("--installed", lintOptions.installed, "Packages the players have installed: promoting them is a finding");
+    lint->add_option("--package", lintOptions.package, "The game's own package, which it must not promote (default: the build's)");
     addPassFile(lint);
 
     // simulate

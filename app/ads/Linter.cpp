@@ -20,6 +20,7 @@
 #include "mediation/PlacementTrace.h"
 #include "mediation/RewardedCascade.h"
 #include "mediation/NetworkOrder.h"
+#include "platform/android/Platform.h"
 #include "platform/http/HttpPolicy.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
@@ -114,7 +115,8 @@ class DocumentLint {
 public:
     DocumentLint(std::string file, const std::string& text, XML role, const LintOptions& options)
         : file_(std::move(file)), text_(text), role_(role), keepGoing_(options.keepGoing),
-          installed_(options.installed.begin(), options.installed.end()) {}
+          installed_(options.installed.begin(), options.installed.end()),
+          package_(options.package.empty() ? qel::Platform::applicationIdentifier() : options.package) {}
 
     std::vector<Finding> run() {
         pugi::xml_document doc;
@@ -516,7 +518,7 @@ private:
         }
         const char* list = r.name.starts_with("Package") ? "icon" : r.name.starts_with("GICONUR") ? "GIF" : "full-screen";
         packages_[list].push_back({r, *package});
-        if (*package == AGameUtils::PACKAGE_NAME)
+        if (*package == package_)
             addAt(r, 0, "warning",
                   "`" + r.name + "` promotes " + *package + ", this very game, in the " + list +
                       " list: on Android it is left out as installed and its slot goes to another app; elsewhere players are "
@@ -546,7 +548,7 @@ private:
         for (const auto& [read, link] : popupLinks_) {
             // The popup list is not filtered by the installed apps.
             afterStop_ = rejected_ && read.index >= firstPassReads_;
-            if (link == AGameUtils::PACKAGE_NAME)
+            if (link == package_)
                 addAt(read, 0, "warning", "`" + read.name + "` makes the new-game popup promote " + link + ", this very game", "promotes-itself");
             else if (installed_.count(link))
                 addAt(read, 0, "warning",
@@ -614,6 +616,7 @@ private:
     XML role_;
     bool keepGoing_;
     std::set<std::string> installed_;
+    std::string package_;
     pugi::xml_node root_;
     std::vector<Read> reads_;
     bool rejected_ = false;

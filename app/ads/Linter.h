@@ -34,7 +34,9 @@ struct LintOptions {
     bool warningsOk = false;
     bool json = false;
     // Packages the players are known to have installed: promoting them is a finding.
-    std::vector<std::string> installed;
+    std::vector<std::string> installed{};
+    // The game's own package ("": the build's, the target shooter's).
+    std::string package{};
 };
 
 class Linter {

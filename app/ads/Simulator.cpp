@@ -8,6 +8,7 @@
 
 #include "app/DataDir.h"
 #include "app/ads/TextOut.h"
+#include "app/HostedGame.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -19,13 +20,6 @@
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
-
-#ifndef QEL_ASSET_DIR
-#define QEL_ASSET_DIR "assets"
-#endif
-#ifndef QEL_ASSET_SERVER_DIR
-#define QEL_ASSET_SERVER_DIR "assets-server"
-#endif
 
 namespace adstool {
 
@@ -44,7 +38,7 @@ std::optional<Shard> Shard::parse(const std::string& text) {
 
 std::string StudyPlan::replayCommand(std::uint64_t runSeed) const {
     // Pasted into a shell, every argument must come back as it was, whatever the file is called.
-    std::string cmd = "qel-game --headless";
+    std::string cmd = app::HostedGame::get().program + " --headless";
     const std::string& scenario = replayScenario.empty() ? scenarioPath : replayScenario;
     if (!scenario.empty()) cmd += " --scenario " + shellQuote(scenario);
     if (secondsGiven) {
@@ -87,7 +81,7 @@ Simulator::Simulator(std::string timelineDir) : timelineDir_(std::move(timelineD
     qel::Texture::shareCoding(true);
     qel::GifDecoder::shareDecodes(true);
     // The asset folder is read-only; the runs' private storage is read afresh.
-    qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(QEL_ASSET_DIR).string());
+    qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(app::HostedGame::get().assetDir).string());
     // Every run keeps its settings and files in memory, afresh at its start, so the folder they are
     // named after stays empty and one serves all of this process's runs (and its workers').
     data_ = app::DataDir::temporaryIn(runsFolder());

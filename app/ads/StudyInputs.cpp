@@ -6,16 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScenarioDocuments.h"
+#include "app/HostedGame.h"
 #include "app/ScenarioRunner.h"
 #include "app/ads/DocumentFile.h"
 #include "app/ads/TextOut.h"
 #include "platform/files/Files.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
-
-#ifndef QEL_ASSET_SERVER_DIR
-#define QEL_ASSET_SERVER_DIR "assets-server"
-#endif
 
 namespace adstool {
 
@@ -69,7 +66,9 @@ StudyDocuments StudyDocuments::parse(const std::string& text) {
 
 StudyInputs::StudyInputs(std::string scenarioPath, const StudyDocuments& documents, const std::string& passPhrase)
     : scenarioPath_(std::move(scenarioPath)) {
-    app::Scenario s = scenarioPath_.empty() ? app::ScenarioRunner::defaultLaunch(QEL_ASSET_SERVER_DIR) : app::loadScenario(scenarioPath_);
+    app::Scenario s = !scenarioPath_.empty()                           ? app::loadScenario(scenarioPath_)
+                      : !app::HostedGame::get().launchDir.empty() ? app::ScenarioRunner::defaultLaunch(app::HostedGame::get().launchDir)
+                                                                    : app::Scenario{};
     StudyDocuments given = documents;
     for (const char* r : kRoles) {
         const auto& file = role(given, r);

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/TargetShooter.h"
 #include "app/ads/AdsTool.h"
 #include "app/ads/TextOut.h"
 
 int main(int argc, char** argv) {
+    // Its sessions are the target shooter's.
+    app::useTargetShooter();
     int status = 1;
     try {
         status = adstool::runAdsTool(std::vector<std::string>(argv + 1, argv + argc));

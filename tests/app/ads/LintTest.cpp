@@ -189,9 +189,12 @@ TEST(Lint, KeepGoingReportsEveryFindingPastWhereTheGameStops) {
     EXPECT_EQ(found, (std::vector<std::string>{"required-attribute", "required-attribute", "space-in-token"}));
     for (const auto& f : all) {
         // FlurryID is read before StartApp.
-        if (f.rule == "space-in-token") EXPECT_NE(f.message.find("(past `FlurryID`, where the game stops reading)"), std::string::npos) << f.message;
-        if (f.rule == "required-attribute" && f.message.starts_with("required attribute `StartApp`"))
+        if (f.rule == "space-in-token") {
+            EXPECT_NE(f.message.find("(past `FlurryID`, where the game stops reading)"), std::string::npos) << f.message;
+        }
+        if (f.rule == "required-attribute" && f.message.starts_with("required attribute `StartApp`")) {
             EXPECT_NE(f.message.find("it has already stopped at `FlurryID`"), std::string::npos) << f.message;
+        }
     }
     // A round-robin cycle needs the identifiers of every network it offers; players' installed apps
     // are not to be promoted.

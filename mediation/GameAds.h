@@ -1,7 +1,8 @@
 #pragma once
-// The one place where the game's screens reach the ad mediation: interstitial requests through the
+// The one place where a game's screens reach the ad mediation: interstitial requests through the
 // delayed ad call, banners, and the flags the screens set for the ad components. Keeping these calls
-// behind one class lets screens stay unaware of which ad components a run has created.
+// behind one class lets screens stay unaware of which ad components a run has created. The public
+// requests (qel/ads/Ads.h) are made of these; this repository's game also sets the finer flags.
 
 #include <functional>
 
@@ -23,8 +24,6 @@ public:
     static void setBigBannerShowing(bool showing);
     // Flags of other ad components.
     static void setFbIdSelector(int selector);
-    static void setNativeStart();
-    static void setFullInsterLoadingScene(bool loading);
     // The manager's `crossbtn` event; the returned id removes the handler.
     static int onCrossBtn(std::function<void()> handler, const void* owner);
     static void removeCrossBtn(const void* owner);

@@ -1,11 +1,10 @@
-#include "game/GameAds.h"
+#include "mediation/GameAds.h"
 
 #include "adapters/AdsFBInterstitialController.h"
-#include "inhouse/FullInster_ImageController.h"
 #include "mediation/AdCalling.h"
 #include "mediation/AdCallingHelper.h"
 #include "mediation/AdsManagerMainMenu.h"
-#include "promo/NativeAdTest.h"
+#include "qel/ads/Ads.h"
 
 // Screens run in scenes that may lack the long-lived ad objects (tests, a menu opened without the
 // splash); a missing component only skips its call.
@@ -42,8 +41,6 @@ void GameAds::setFbIdSelector(int selector) {
     if (AdsFBInterstitialController::instance) AdsFBInterstitialController::instance->fb_idSelector = selector;
 }
 
-void GameAds::setNativeStart() { NativeAdTest::native_Start = true; }
-void GameAds::setFullInsterLoadingScene(bool loading) { FullInster_ImageController::isLoadingScene = loading; }
 
 int GameAds::onCrossBtn(std::function<void()> handler, const void* owner) {
     return AdsMainManagerController::crossbtn.add(std::move(handler), owner);
@@ -65,3 +62,29 @@ void GameAds::removeVideoComplete(const void* owner) { AdsMainManagerController:
 void GameAds::loadReward_VideoAd() {
     if (AdsMainManagerController::instance) AdsMainManagerController::instance->loadReward_VideoAd();
 }
+
+namespace qel::ads {
+
+void showInterstitial(Placement placement) { GameAds::showAd(static_cast<GameAds::AdType>(placement)); }
+
+void showBanner() { GameAds::Load_Banner_Ad(); }
+
+void hideBanner() {
+    GameAds::hide_Banner();
+    GameAds::HideBigBanner();
+}
+
+void showRewardedVideo(std::function<void()> onReward, const void* owner) {
+    GameAds::removeall_rewardevent();
+    GameAds::onVideoComplete(std::move(onReward), owner);
+    GameAds::loadReward_VideoAd();
+}
+
+void onCrossBtn(std::function<void()> handler, const void* owner) { GameAds::onCrossBtn(std::move(handler), owner); }
+
+void forget(const void* owner) {
+    GameAds::removeCrossBtn(owner);
+    GameAds::removeVideoComplete(owner);
+}
+
+}  // namespace qel::ads
