@@ -9,7 +9,6 @@
 #include "app/DataDir.h"
 #include "app/ads/TextOut.h"
 #include "app/HostedGame.h"
-#include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
@@ -18,7 +17,6 @@
 #include "platform/gif/GifDecoder.h"
 #include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
-#include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
 
 namespace adstool {

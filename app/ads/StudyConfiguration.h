@@ -25,7 +25,7 @@ public:
     };
     static std::vector<Document> documents(const app::Scenario& scenario);
 
-    // `scenario` as Simulator::prepare leaves it (documents turned into routes).
+    // `scenario` as StudyInputs leaves it (documents turned into routes).
     static nlohmann::ordered_json of(const app::Scenario& scenario);
     // Lower-case hex SHA-256 of `bytes`.
     static std::string sha256(const std::string& bytes);
