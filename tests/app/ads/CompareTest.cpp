@@ -182,7 +182,8 @@ TEST_F(Compare, AChangedOrderShowsItsDifferenceAndTheSameDocumentsShowNone) {
     EXPECT_NE(page.find("order: admob, fb,"), std::string::npos);
 
     ASSERT_EQ(ads(compare(kSource + "server/GlobalDetails.xml", "aa")), 0);
-    for (const auto& [name, figure] : summary("aa")["points"][0]["figures"].items()) {
+    const json same = summary("aa");
+    for (const auto& [name, figure] : same["points"][0]["figures"].items()) {
         EXPECT_EQ(figure["difference_sum"], 0) << name;
         EXPECT_EQ(figure["difference_squares_sum"], "0") << name;
     }
