@@ -214,11 +214,10 @@ void WorldPainter::trackBreaks() {
     std::erase_if(bursts_, [now](const Burst& b) { return now - b.start > kBurstSeconds || now < b.start; });
 }
 
-bool WorldPainter::paint(DrawList& out, float width, float height) {
+std::optional<WorldPainter::View> WorldPainter::cameraView(float width, float height) {
     qel::Engine& engine = qel::Engine::instance();
     qel::GameObject* camera = engine.findWithTag("MainCamera");
-    trackBreaks();
-    if (!camera) return false;
+    if (!camera) return std::nullopt;
     const qel::FirstPersonRig* rig = engine.findObjectOfType<qel::FirstPersonRig>();
     const float fov = rig ? rig->fieldOfView : 60.0f;
     View v;
@@ -227,6 +226,16 @@ bool WorldPainter::paint(DrawList& out, float width, float height) {
     v.cx = width * 0.5f;
     v.cy = height * 0.5f;
     v.focal = height * 0.5f / std::tan(std::clamp(fov, 1.0f, 170.0f) * kPi / 360.0f);
+    return v;
+}
+
+bool WorldPainter::paint(DrawList& out, float width, float height) {
+    qel::Engine& engine = qel::Engine::instance();
+    trackBreaks();
+    const std::optional<View> view = cameraView(width, height);
+    if (!view) return false;
+    const View& v = *view;
+    const qel::GameObject* camera = engine.findWithTag("MainCamera");
 
     // The horizon: where a far point straight ahead at eye height lands.
     const qel::Vec3 ahead = v.toCamera(v.eye + qel::Vec3{camera->transform().forward().x, 0, camera->transform().forward().z}.normalized() * 1000.0f);

@@ -7,15 +7,13 @@
 # locations the local document names.
 
 set(QEL_ASSET_SOURCE_DIR ${PROJECT_SOURCE_DIR}/assets)
+include(${CMAKE_CURRENT_LIST_DIR}/Variant.cmake)
+# The web build takes the asset folder a native tree generated (scripts/web, app/web/CMakeLists.txt).
+if(EMSCRIPTEN)
+  return()
+endif()
 set(QEL_ASSET_DIR ${PROJECT_BINARY_DIR}/assets)
 set(QEL_ASSET_SERVER_DIR ${PROJECT_BINARY_DIR}/assets-server)
-
-file(STRINGS ${QEL_ASSET_SOURCE_DIR}/GameId.txt QEL_GAME_ID LIMIT_COUNT 1)
-string(STRIP "${QEL_GAME_ID}" QEL_GAME_ID)
-if(NOT QEL_GAME_ID MATCHES "^[A-Za-z0-9_]+$")
-  message(FATAL_ERROR "assets/GameId.txt must hold the variant's prefix: letters, digits and _")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/GameId.txt)
 
 set(qel_asset_outputs)
 function(qel_encrypt_asset source output)
@@ -63,22 +61,6 @@ foreach(gif IN LISTS qel_server_gifs)
   qel_copy_asset(${gif} ${QEL_ASSET_SERVER_DIR}/gif/${name})
   list(APPEND qel_served_gifs ${QEL_ASSET_SERVER_DIR}/gif/${name})
 endforeach()
-# The app's package name, which the platform reports as the app's identifier (store links, the SDK's
-# configuration call). Empty: the maker's prefix and the variant's GameId in lower case.
-set(QEL_PACKAGE_NAME "" CACHE STRING "The app's package name (empty: com.qelgames.<GameId in lower case>)")
-set(qel_package_name "${QEL_PACKAGE_NAME}")
-if(qel_package_name STREQUAL "")
-  string(TOLOWER "com.qelgames.${QEL_GAME_ID}" qel_package_name)
-endif()
-if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
-  message(FATAL_ERROR "QEL_PACKAGE_NAME '${qel_package_name}' is not a package name: two or more dot-separated parts, "
-                      "each a letter followed by letters, digits or _")
-endif()
-target_compile_definitions(qel_game PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
-if(TARGET qel_test_support)
-  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}" QEL_GAME_ID="${QEL_GAME_ID}")
-endif()
-
 # The pictures the global document points at (the full-screen image ads), which the launch serves.
 file(GLOB qel_server_pictures CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/server/*.jpg ${QEL_ASSET_SOURCE_DIR}/server/*.png)
 # The built-in headless launch, prepared here from the plain sources so that a run decrypts and encodes
@@ -93,8 +75,7 @@ add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
-# The scene data's prefix (the game's), and where the hosts find the built assets.
-target_compile_definitions(qel_game PUBLIC QEL_GAME_ID="${QEL_GAME_ID}")
+# Where the hosts find the built assets.
 target_compile_definitions(qel_target_shooter PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})
