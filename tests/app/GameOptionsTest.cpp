@@ -19,7 +19,9 @@ TEST(GameOptions, BadArgumentsGiveOneLineAndStatusTwo) {
         {"--fps", "0"}, {"--fps", "x"}, {"--seconds", "-1"}, {"--seconds", "nan"}, {"--seconds", "-nan"},
         {"--seconds", "inf"}, {"--nope"}, {"stray"}, {"--timeline"}, {"--log-level", "loud"}, {"--log-level"},
         {"--screenshot-at", "1"}, {"--screenshot-at", "x", "a.png"}, {"--screenshot-at", "-1", "a.png"},
-        {"--screenshot-at", "nan", "a.png"}, {"--screenshot-at", "1", ""}};
+        {"--screenshot-at", "nan", "a.png"}, {"--screenshot-at", "1", ""},
+        // A preview needs its server's test authority, and the authority a preview.
+        {"--preview", "https://127.0.0.1:8443"}, {"--preview-ca", "ca.pem"}};
     for (const auto& args : bad) {
         auto out = parseGameOptions(args);
         EXPECT_FALSE(out.options) << args[0] << " " << args.back();
