@@ -97,6 +97,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
     });
     input.updateMapping(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);
+    painter->setShowTestingAids(options.showFps);
     if (!painter->trueType()) qel::Log::warning("no TrueType font found (fonts-dejavu-core); texts use the bitmap font");
     // The player answers the native dialogs on screen; ads and dialogs drawn over the game take presses first.
     qel::DialogPopup::setHostAnswers(true);

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/services/BannerAreas.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectLayout.h"
@@ -73,23 +75,51 @@ void DesktopRenderer::evictDead() {
     }
 }
 
-void DesktopRenderer::text(DrawList& out, std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment,
-                           qel::Color c) {
-    if (c.a <= 0 || s.empty()) return;
-    text(out, {qel::TextRun{std::string(s), fontSize, c}}, area, alignment);
+qel::Rect DesktopRenderer::text(DrawList& out, std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment,
+                                qel::Color c) {
+    if (c.a <= 0 || s.empty()) return {};
+    return text(out, {qel::TextRun{std::string(s), fontSize, c}}, area, alignment);
 }
 
-void DesktopRenderer::text(DrawList& out, const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment) {
-    if (font_) {
-        font_->layout(runs, area, alignment, out);
-        return;
+qel::Rect DesktopRenderer::text(DrawList& out, const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment) {
+    if (font_) return font_->layout(runs, area, alignment, out);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const qel::TextLayout::GlyphQuad& q : qel::TextLayout::layout(runs, area, alignment)) {
+        out.rect(snapped(q.rect), q.color);
+        x0 = std::min(x0, q.rect.x), y0 = std::min(y0, q.rect.y);
+        x1 = std::max(x1, q.rect.x + q.rect.width), y1 = std::max(y1, q.rect.y + q.rect.height);
     }
-    for (const qel::TextLayout::GlyphQuad& q : qel::TextLayout::layout(runs, area, alignment)) out.rect(snapped(q.rect), q.color);
+    return x1 >= x0 ? qel::Rect{x0, y0, x1 - x0, y1 - y0} : qel::Rect{};
+}
+
+std::vector<qel::TextRun> DesktopRenderer::runsOf(const qel::Text& txt, float scale, qel::Color tint) {
+    // The widget's text may carry rich-text tags: sizes are reference units like its own.
+    std::vector<qel::TextRun> runs = qel::RichText::parse(txt.reflow ? qel::TextLayout::reflow(txt.text) : txt.text,
+                                                          static_cast<float>(txt.fontSize), txt.color);
+    for (qel::TextRun& run : runs) {
+        run.size *= scale;
+        run.color = run.color * tint;
+    }
+    return runs;
+}
+
+std::size_t DesktopRenderer::overlayStart(const std::vector<qel::GameObject*>& order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->getComponent<qel::Modal>() || order[i]->scene() != order.front()->scene()) return i;
+    }
+    return order.size();
 }
 
 void DesktopRenderer::drawWidgets(float scale) {
     const qel::Vec2 screen{static_cast<float>(qel::Screen::width()), static_cast<float>(qel::Screen::height())};
-    for (qel::GameObject* o : qel::Ui::drawOrder()) {
+    // The screen's immediate-mode drawing (touch regions, readouts) lies over its own widgets and under
+    // its open panels and the scenes opened over it.
+    const std::vector<qel::GameObject*> order = qel::Ui::drawOrder();
+    const std::size_t overlay = overlayStart(order);
+    for (std::size_t i = 0; i <= order.size(); ++i) {
+        if (i == overlay) drawGui();
+        if (i == order.size()) break;
+        qel::GameObject* o = order[i];
         const qel::RectLayout* layout = o->getComponent<qel::RectLayout>();
         if (!layout->enabled()) continue;
         const qel::Rect r = layout->screenRect(screen);
@@ -107,7 +137,7 @@ void DesktopRenderer::drawWidgets(float scale) {
                             std::max(1, static_cast<int>(s.height))},
                            {q.dest.x, q.dest.y, q.dest.width, q.dest.height}, c);
             } else {
-                list_.fill(q.dest, c);
+                list_.fill(layout->bleed ? layout->paintRect(screen) : q.dest, c);
             }
         }
         if (const auto* raw = o->getComponent<qel::RawImage>(); raw && raw->enabled() && raw->texture) {
@@ -130,20 +160,14 @@ void DesktopRenderer::drawWidgets(float scale) {
             const float inset = std::min(r.width, r.height) * 0.25f;
             list_.fill({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, toggle->checkColor * tint);
         }
-        if (const auto* txt = o->getComponent<qel::Text>(); txt && txt->enabled()) {
-            // The widget's text may carry rich-text tags: sizes are reference units like its own.
-            std::vector<qel::TextRun> runs = qel::RichText::parse(txt->text, static_cast<float>(txt->fontSize), txt->color);
-            for (qel::TextRun& run : runs) {
-                run.size *= scale;
-                run.color = run.color * tint;
-            }
-            text(list_, runs, r, txt->alignment);
-        }
+        if (const auto* txt = o->getComponent<qel::Text>(); txt && txt->enabled() && !txt->text.empty())
+            text(list_, runsOf(*txt, scale, tint), r, txt->alignment);
     }
 }
 
 void DesktopRenderer::drawGui() {
     for (const qel::GuiCommand& c : qel::Gui::commands()) {
+        if (c.style.testingAid && !showTestingAids()) continue;
         const float size = static_cast<float>(c.style.fontSize);
         switch (c.kind) {
             case qel::GuiCommand::Kind::Label:
@@ -168,16 +192,18 @@ void DesktopRenderer::drawGui() {
 
 const DrawList& DesktopRenderer::build() {
     list_.clear();
+    // Where the banners are now: the widgets keep clear of them.
+    qel::BannerAreas::refresh();
     const float w = static_cast<float>(qel::Screen::width()), h = static_cast<float>(qel::Screen::height());
     const float scale = qel::RectLayout::scaleFactor({w, h});
     world_.paint(list_, w, h);
     drawWidgets(scale);
-    drawGui();
     auto painter = [this](DrawList& out, std::string_view s, float size, qel::Rect area, qel::TextAnchor a, qel::Color c) {
         text(out, s, size, area, a, c);
     };
     ads_.paint(list_, w, h, painter);
     inspector_.paint(list_, w, h, painter);
+    if (font_) font_->endFrame();
     return list_;
 }
 

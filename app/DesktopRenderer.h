@@ -28,6 +28,11 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextAnchor.h"
 
+namespace qel {
+class GameObject;
+class Text;
+}  // namespace qel
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -60,9 +65,18 @@ public:
     Inspector& inspector() { return inspector_; }
     bool trueType() const { return font_ != nullptr; }
 
-    // Text as this renderer draws it, into `out` (the overlays' texts go through here too).
-    void text(DrawList& out, const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment);
-    void text(DrawList& out, std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c);
+    // Text as this renderer draws it, into `out` (the overlays' texts go through here too); returns the
+    // bounds of the glyphs drawn.
+    qel::Rect text(DrawList& out, const std::vector<qel::TextRun>& runs, qel::Rect area, qel::TextAnchor alignment);
+    qel::Rect text(DrawList& out, std::string_view s, float fontSize, qel::Rect area, qel::TextAnchor alignment, qel::Color c);
+    // A text widget's runs at the screen's scale, tinted.
+    static std::vector<qel::TextRun> runsOf(const qel::Text& txt, float scale, qel::Color tint);
+    // Testing aids (the frame-rate readout): drawn while the inspector is open or when the host asks.
+    void setShowTestingAids(bool on) { testingAids_ = on; }
+    bool showTestingAids() const { return testingAids_ || inspector_.isOpen(); }
+    // Where the screen's own immediate-mode drawing goes in the draw order: before its first open modal
+    // panel or the first widget of a scene opened over it.
+    static std::size_t overlayStart(const std::vector<qel::GameObject*>& order);
 
 private:
     struct Cached {
@@ -85,6 +99,7 @@ private:
     std::uint64_t lastHash_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool painted_ = false;
+    bool testingAids_ = false;
 };
 
 }  // namespace app

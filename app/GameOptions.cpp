@@ -34,6 +34,7 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
     cli.add_option("--timeline", o.timelinePath, "Write the timeline to FILE as JSON Lines");
     cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
+    cli.add_flag("--show-fps", o.showFps, "Show the frame-rate readout (a testing aid; F2 in the window shows it too)");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--scenario", o.scenarioPath,
                    "Run the session from a scenario file (JSON): headless, or in the window on the wall clock");

@@ -32,6 +32,7 @@ void fpsDisplay::onGUI() {
     style.alignment = qel::TextAnchor::UpperLeft;
     style.fontSize = 2 * h / 20;
     style.textColor = qel::Color::white();
+    style.testingAid = true;
     if (deltaTime != textFor_) {
         text_ = format(deltaTime);
         textFor_ = deltaTime;

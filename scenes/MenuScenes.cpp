@@ -187,16 +187,18 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
     const Buttons welcomeButtons = makeButtons<WelcomeReward>(welcomePanel, welcome, kWelcomeButtons);
     closesItsPanel(welcomeButtons, "ClaimWelcomeBtn", welcomePanel);
     closesItsPanel(welcomeButtons, "CloseWelcomeBtn", welcomePanel);
+    SceneWidgets::setBack(welcomePanel, welcomeButtons["CloseWelcomeBtn"]);
     qel::GameObject& ratePanel = makePanel(canvas, kRatePanel);
     const Buttons rateButtons = makeButtons<RateMe>(ratePanel, rate, kRateButtons);
     closesItsPanel(rateButtons, "RateMeNowBtn", ratePanel);
     closesItsPanel(rateButtons, "RateMeLaterBtn", ratePanel);
     closesItsPanel(rateButtons, "CloseRateBtn", ratePanel);
+    SceneWidgets::setBack(ratePanel, rateButtons["CloseRateBtn"]);
     qel::GameObject& dailyPanel = makePanel(canvas, kDailyRewardPanel);
     auto& kit = dailyPanel.addComponent<qel::DailyRewardPanel>();
     kit.status = &makeText(dailyPanel, kDailyRewardStatus);
     kit.onGranted = [](int amount) { CoinCounter::AddDailyBonus(amount); };
-    makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons);
+    SceneWidgets::setBack(dailyPanel, makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons)["CloseDailyBtn"]);
 
     welcome.Welcome = &welcomePanel;
     welcome.Rate = &ratePanel;
@@ -221,7 +223,7 @@ void buildMainMenu() {
     // Under the exit dialog and the full-screen native panel, which cover them when shown.
     buildMainMenuPanels(canvas);
     qel::GameObject& dialog = makePanel(canvas, kExitDialog);
-    makeButtons<Main_Script>(dialog, main, kExitDialogButtons);
+    SceneWidgets::setBack(dialog, makeButtons<Main_Script>(dialog, main, kExitDialogButtons)["NoBtn"]);
     makeNativePanel(dialog, kExitNative);
     makeNativePanel(canvas, kFullScreenNative);
     main.dialogexit = &dialog;
@@ -272,7 +274,7 @@ void buildLevelSelection() {
 
     makeIconStrip(canvas, kLevelIconStrip);
 
-    qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
+    qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});
     qel::GameObject& sliderObject =
         SceneWidgets::box("LoadingSlider", loading, Anchor::Bottom, {340, 560, 600, 30}, Color::gray());
     auto& slider = sliderObject.addComponent<qel::Slider>(0.0f, 1.0f, 0.0f);
@@ -327,7 +329,7 @@ void buildMissionSelection() {
     makeButtons<MissionSelection>(canvas, ms, kMissionBackButton);
     buildCarousel<weapontoggler>(canvas, "WeaponChoice", kWeaponIcons, kWeaponArrows);
     buildCarousel<weapontoggler1>(canvas, "ScopeChoice", kScopeIcons, kScopeArrows);
-    qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
+    qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});
     SceneWidgets::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
     makeNativePanel(loading, kMissionLoadingNative);
 

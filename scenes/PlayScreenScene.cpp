@@ -242,7 +242,7 @@ void buildPlayScreen() {
     qel::GameObject& attempts = makeBanner(canvas, kAttempts);
 
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
-    makeButtons<Game_Script>(paused, script, kPausedButtons);
+    SceneWidgets::setBack(paused, makeButtons<Game_Script>(paused, script, kPausedButtons)["ResumeBtn"]);
     makeNativePanel(paused, kPauseNative);
     makeIconStrip(paused, kPausedIconStrip);
     qel::GameObject& success = makePanel(canvas, kSuccessPanel);
@@ -250,15 +250,16 @@ void buildPlayScreen() {
     makeNativePanel(success, kSuccessNative);
     makeGifSlot(success, kSuccessGif);
     qel::GameObject& rate = makePanel(canvas, kRateusPanel);
-    makeButtons<Game_Panels>(rate, panels, kRateusButtons);
+    SceneWidgets::setBack(rate, makeButtons<Game_Panels>(rate, panels, kRateusButtons)["LaterBtn"]);
     qel::GameObject& failed = makePanel(canvas, kFailedPanel);
     makeButtons<Game_Script>(failed, script, kFailedButtons);
     makeNativePanel(failed, kFailNative);
     makeGifSlot(failed, kFailedGif);
     qel::GameObject& commercial = makePanel(canvas, kCommercialPanel);
-    makeButtons<Game_Script>(commercial, script, kCommercialButtons);
+    SceneWidgets::setBack(commercial, makeButtons<Game_Script>(commercial, script, kCommercialButtons)["CloseCAddBtn"]);
     makeNativePanel(commercial, kCommercialNative);
-    makeButtons<Game_Script>(makePanel(canvas, kRatePrompt), script, kRatePromptButtons);
+    qel::GameObject& ratePrompt = makePanel(canvas, kRatePrompt);
+    SceneWidgets::setBack(ratePrompt, makeButtons<Game_Script>(ratePrompt, script, kRatePromptButtons)["RatePromptLaterBtn"]);
 
     panels.successPanel = &success;
     panels.RateusPanel = &rate;

@@ -37,7 +37,7 @@ struct ButtonRow {
     std::function<void(C&)> op;
 };
 
-// A full-size panel with its tint, hidden at first unless `active`, and an optional title.
+// A full-size modal panel with its tint, hidden at first unless `active`, and an optional title.
 struct PanelRow {
     const char* name;
     qel::Color tint;
@@ -115,7 +115,7 @@ Buttons makeButtons(qel::GameObject& parent, C& controller, std::span<const Butt
 }
 
 inline qel::GameObject& makePanel(qel::GameObject& parent, const PanelRow& row) {
-    qel::GameObject& p = SceneWidgets::panel(row.name, parent, row.active, row.tint);
+    qel::GameObject& p = SceneWidgets::modalPanel(row.name, parent, row.active, row.tint);
     if (row.title.name) makeText(p, row.title);
     return p;
 }

@@ -96,7 +96,8 @@ protected:
     // A full-screen widget of one colour, so that whatever covers it shows.
     void backdrop(qel::Color c) {
         qel::GameObject& o = harness.engine().create("Backdrop");
-        o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {0, 0, kWidth, kHeight});
+        // A screen's background: out to the window's edges, beside the banners too.
+        o.addComponent<qel::RectLayout>().stretch().bleed = true;
         o.addComponent<qel::Image>().color = c;
     }
 
@@ -293,6 +294,36 @@ TEST_F(WindowPixels, RichTextTagsStyleTheTrueTypeTextAndTheBitmapFontIsOnlyTheFa
     const bool trueType = app::DesktopRenderer(frame_.renderer()).trueType();
     ::unsetenv("QEL_FONT");
     EXPECT_FALSE(trueType);
+}
+
+TEST_F(WindowPixels, TextFitsItsBoxSmallerOrCutShort) {
+    auto font = app::TrueTypeFont::load(kFontFile);
+    ASSERT_NE(font, nullptr);
+    auto inside = [](qel::Rect in, qel::Rect box) {
+        return in.x >= box.x - 0.5f && in.y >= box.y - 0.5f && in.x + in.width <= box.x + box.width + 0.5f &&
+               in.y + in.height <= box.y + box.height + 0.5f;
+    };
+    auto glyphs = [](const app::DrawList& l) {
+        std::size_t n = 0;
+        for (const app::DrawBatch& b : l.batches()) n += b.kind == app::DrawBatch::Kind::Copy;
+        return n;
+    };
+    const qel::Rect wide{0, 0, 600, 60};
+    const std::vector<qel::TextRun> title{{"Native ad title", 32, qel::Color::white()}};
+    app::DrawList fitting, narrowed, cut;
+    // What fits is laid out at its size; a box too narrow for it gets it smaller, on one line still.
+    const qel::Rect full = font->layout(title, wide, qel::TextAnchor::MiddleLeft, fitting);
+    const qel::Rect narrow{0, 0, 160, 60};
+    const qel::Rect smaller = font->layout(title, narrow, qel::TextAnchor::MiddleLeft, narrowed);
+    EXPECT_TRUE(inside(smaller, narrow)) << smaller.width << " x " << smaller.height;
+    EXPECT_LT(smaller.height, full.height);
+    EXPECT_EQ(glyphs(narrowed), glyphs(fitting));
+    // A text that cannot fit even at half its size ends in "..." inside the box.
+    const std::vector<qel::TextRun> body{{std::string(400, 'w') + " and more words after it", 32, qel::Color::white()}};
+    const qel::Rect tiny{0, 0, 200, 40};
+    const qel::Rect shortened = font->layout(body, tiny, qel::TextAnchor::UpperLeft, cut);
+    EXPECT_TRUE(inside(shortened, tiny)) << shortened.width << " x " << shortened.height;
+    EXPECT_LT(glyphs(cut), 100u);
 }
 
 // ---- ads

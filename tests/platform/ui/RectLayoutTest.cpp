@@ -28,9 +28,9 @@ TEST(RectLayout, AnchorsKeepTheirOffsetsAtTwoScreenSizes) {
     const Rect placed{100, 50, 200, 80};
     struct Case {
         Anchor anchor;
-        Rect at2560x720;  // scale s = sqrt(2 * 1) = 1.41421
+        Rect at2560x720;  // the largest scale at which 1280 x 720 fits: min(2, 1) = 1
     };
-    const float s = std::sqrt(2.0f);
+    const float s = 1;
     const Case cases[] = {
         {Anchor::TopLeft, {100 * s, 50 * s, 200 * s, 80 * s}},
         {Anchor::BottomRight, {2560 - (1280 - 100) * s, 720 - (720 - 50) * s, 200 * s, 80 * s}},
