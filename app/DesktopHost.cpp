@@ -48,8 +48,15 @@ std::optional<int> runDesktop(const GameOptions& options) {
         std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
         return std::nullopt;
     }
-    SDL_Window* window = SDL_CreateWindow("QEL Target Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kReferenceWidth, kReferenceHeight, SDL_WINDOW_RESIZABLE);
+    // 1280 x 720, or smaller on a screen without room for it (a portrait screen among them).
+    int width = kReferenceWidth, height = kReferenceHeight;
+    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, 0.9 * usable.w / kReferenceWidth, 0.9 * usable.h / kReferenceHeight});
+        width = static_cast<int>(kReferenceWidth * fit);
+        height = static_cast<int>(kReferenceHeight * fit);
+    }
+    SDL_Window* window = SDL_CreateWindow("QEL Target Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!renderer) {
         std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";

@@ -7,6 +7,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Modal.h"
 #include "platform/kits/FirstPersonRig.h"
 #include "platform/kits/SniperGun.h"
 #include "platform/kits/VirtualJoystick.h"
@@ -58,6 +59,8 @@ void FPSInputControllerMobile::toggleZoom() {
 }
 
 void FPSInputControllerMobile::update() {
+    // An open panel takes every press: nothing of the play controls moves, turns or fires beneath it.
+    if (qel::Modal::anyOpen()) return;
     auto axis = [this](const char* name) { return joystick ? joystick->GetAxis(name) : 0.0f; };
     auto pressed = [this](const char* name) { return joystick && joystick->GetButtonDown(name); };
     if (FPSmotor) {

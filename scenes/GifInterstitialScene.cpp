@@ -1,5 +1,7 @@
 #include "scenes/GifInterstitialScene.h"
 
+#include "platform/ui/Modal.h"
+
 #include "promo/MUni_Gif.h"
 #include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
@@ -24,7 +26,8 @@ void buildGifInterstitial() {
     qel::GameObject& canvas = SceneWidgets::canvas("GifCanvas");
     SceneWidgets::panel("GifBackdrop", canvas, true, Color{0, 0, 0, 0.85f});
     MUni_Gif& slot = makeGifSlot(canvas, kGifSlot);
-    makeButtons<MUni_Gif>(canvas, slot, kGifButtons);
+    // Opened over a screen, the whole scene is one modal panel; Escape closes it as its button does.
+    canvas.addComponent<qel::Modal>().back = &makeButtons<MUni_Gif>(canvas, slot, kGifButtons)["GifCloseBtn"];
 }
 
 }  // namespace scenes

@@ -25,6 +25,10 @@ public:
     std::uint64_t openedAt() const { return openedAt_; }
 
     void onEnable() override;
+    void onDisable() override;
+
+    // Whether any modal panel is open now (cheap: for controls that read raw touches every frame).
+    static bool anyOpen();
 
     static void resetStatics();
 

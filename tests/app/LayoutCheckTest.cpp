@@ -155,9 +155,15 @@ private:
             if (!sel || !sel->enabled() || !l->enabled()) continue;
             const Rect r = l->paintRect();
             if (r.width < 1 || r.height < 1) continue;
-            // Only what a press can reach: covered widgets (under an open panel) are not the player's.
+            // Only what a press can reach: covered widgets (under an open panel) are not the player's;
+            // one covered by anything else in its own layer is a button the player cannot press.
             const qel::GameObject* top = topAt(order, {r.x + r.width / 2, r.y + r.height / 2});
-            if (!top || !(top == o || isAncestor(*o, *top))) continue;
+            if (!top || !(top == o || isAncestor(*o, *top))) {
+                const qel::GameObject* modal = qel::Ui::topModal();
+                if (sel->isPressable() && (!modal || modal == o || isAncestor(*modal, *o)))
+                    fault(state, shape, b, o->name() + " " + str(r) + " covered by " + (top ? top->name() : std::string("nothing")));
+                continue;
+            }
             pressables.push_back({o->name(), r, o});
         }
         if (!qel::Ui::topModal()) {
