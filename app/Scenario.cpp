@@ -151,7 +151,7 @@ qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, boo
 }
 
 Scenario::Action parseAction(const json& v, const std::string& path) {
-    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot", "ad_close", "ad_click"});
+    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot", "ad_close", "ad_click", "scene"});
     Scenario::Action a;
     if (!v.contains("at")) throw ScenarioError(join(path, "at"), "missing");
     a.at = number(v["at"], join(path, "at"), 0, kMaxSeconds);
@@ -170,6 +170,11 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
         ++kinds;
         a.kind = Scenario::Action::Kind::Shoot;
         a.name = text(v["shoot"], join(path, "shoot"), false);
+    }
+    if (v.contains("scene")) {
+        ++kinds;
+        a.kind = Scenario::Action::Kind::Scene;
+        a.name = text(v["scene"], join(path, "scene"), false);
     }
     if (v.contains("screenshot")) {
         ++kinds;
@@ -220,7 +225,7 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
             throw ScenarioError(join(path, field), "expected a network token or \"any\"");
         a.name = network == "any" ? "" : network;
     }
-    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot, ad_close, ad_click");
+    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot, ad_close, ad_click, scene");
     return a;
 }
 

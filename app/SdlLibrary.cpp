@@ -44,6 +44,7 @@ QEL_SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y,
                 (title, x, y, w, h, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window), )
 QEL_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), )
+QEL_SDL_FORWARD(int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect), -1)
 QEL_SDL_FORWARD(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
                 (window, index, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer), )

@@ -133,6 +133,10 @@ const ButtonRow<LevelSel_script> kLevelBackButton[] = {
 const ButtonRow<LevelSel_script> kLevelSoundButton[] = {
     {"SoundBtn", Anchor::BottomRight, {1160, 620, 100, 80}, "Sound", nullptr},
 };
+// The mission selection comes after this screen in the build order.
+const ButtonRow<LevelSel_script> kMissionsButton[] = {
+    {"ToMissionsBtn", Anchor::BottomRight, {920, 620, 220, 80}, "Missions", &LevelSel_script::OnBtnMissions},
+};
 
 const IconStripRow kLevelIconStrip{"MiniAdIcon", Anchor::TopRight, {1152, 110, 128, 128}};
 
@@ -272,6 +276,7 @@ void buildLevelSelection() {
     qel::GameObject& sound =
         makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
 
+    makeButtons<LevelSel_script>(canvas, sel, kMissionsButton);
     makeIconStrip(canvas, kLevelIconStrip);
 
     qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});

@@ -396,16 +396,22 @@ TEST_F(LayoutCheckTest, EveryScreenAndPanelAtEveryWindowShape) {
     }, 300);
     // The mission screens.
     play("missions", {{"ConsentAd", 1}}, {
-        {"menu", when("PlayBtn"), [](LayoutCheck&) { qel::engine().scenes().loadScene("MissionSelection"); }, 90},
+        {"menu", pressable("PlayBtn"), tap("PlayBtn"), 90},
+        {"level selection", pressable("ToMissionsBtn"), tap("ToMissionsBtn")},
         {"missions", when("MissionsBtn"), check("missions")},
         {"list", always(), tap("MissionsBtn")},
         {"mission list", when("Mission1"), check("missions, list")},
-        {"free battle", [] { return true; }, [](LayoutCheck&) { qel::engine().scenes().loadScene("MissionSelection"); }},
-        {"again", when("FreeBattleBtn"), tap("FreeBattleBtn")},
-        {"loading", when("LoadingLabel"), check("missions, loading")},
+        {"mission 1", pressable("Mission1"), tap("Mission1")},
         {"mission play", when("PlayButton"), check("mission, waiting for Play"), 20},
         {"play", always(), tap("PlayButton")},
         {"in play", when("FireBtn"), check("mission")},
+        {"pause", pressable("PauseBtn"), tap("PauseBtn")},
+        {"menu", pressable("PauseMainBtn"), tap("PauseMainBtn"), 15},
+        {"play", pressable("PlayBtn"), tap("PlayBtn"), 30},
+        {"level selection", pressable("ToMissionsBtn"), tap("ToMissionsBtn")},
+        {"free battle", pressable("FreeBattleBtn"), tap("FreeBattleBtn")},
+        {"loading", when("LoadingLabel"), check("missions, loading")},
+        {"free battle play", when("PlayButton"), check("free battle, waiting for Play"), 20},
     });
 
     // The in-house scenes opened over a screen: the GIF interstitial and the full-screen picture.
