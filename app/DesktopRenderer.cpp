@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/BannerAreas.h"
 #include "platform/ui/Gui.h"
@@ -116,13 +117,34 @@ void DesktopRenderer::drawWidgets(float scale) {
     // its open panels and the scenes opened over it.
     const std::vector<qel::GameObject*> order = qel::Ui::drawOrder();
     const std::size_t overlay = overlayStart(order);
+    // A held button's countdown goes over it and its label, before whatever follows them.
+    struct Held {
+        const qel::GameObject* button;
+        qel::Rect rect;
+        const qel::Selectable* sel;
+    };
+    std::vector<Held> held;
+    auto flushHeld = [&](const qel::GameObject* next) {
+        while (!held.empty()) {
+            const Held& h = held.back();
+            bool inside = false;
+            for (const qel::Transform* t = next ? next->transform().parent() : nullptr; t && !inside; t = t->parent())
+                inside = &t->gameObject() == h.button;
+            if (inside) return;
+            drawHold(h.rect, *h.sel, scale);
+            held.pop_back();
+        }
+    };
     for (std::size_t i = 0; i <= order.size(); ++i) {
+        flushHeld(i < order.size() ? order[i] : nullptr);
         if (i == overlay) drawGui();
         if (i == order.size()) break;
         qel::GameObject* o = order[i];
         const qel::RectLayout* layout = o->getComponent<qel::RectLayout>();
         if (!layout->enabled()) continue;
         const qel::Rect r = layout->screenRect(screen);
+        if (const auto* sel = o->getComponent<qel::Selectable>(); sel && sel->heldUntil >= 0 && !sel->interactable && sel->enabled())
+            held.push_back({o, r, sel});
         // A widget that cannot be pressed is dimmed, children included, as its selectable says.
         qel::Color tint = qel::Color::white();
         if (const auto* sel = o->getComponentInParent<qel::Selectable>(); sel && !sel->isPressable()) tint = sel->disabledTint;
@@ -163,6 +185,22 @@ void DesktopRenderer::drawWidgets(float scale) {
         if (const auto* txt = o->getComponent<qel::Text>(); txt && txt->enabled() && !txt->text.empty())
             text(list_, runsOf(*txt, scale, tint), r, txt->alignment);
     }
+}
+
+void DesktopRenderer::drawHold(qel::Rect r, const qel::Selectable& sel, float scale) {
+    const double now = qel::Engine::instance().realTime();
+    if (now >= sel.heldUntil || r.width <= 0 || r.height <= 0) return;
+    // The seconds left in a badge at the button's corner, and a bar along its foot that runs out.
+    const int seconds = static_cast<int>(std::ceil(sel.heldUntil - now));
+    const float span = static_cast<float>(std::max(1e-3, sel.heldUntil - sel.heldFrom));
+    const float left = std::clamp(static_cast<float>(sel.heldUntil - now) / span, 0.0f, 1.0f);
+    const float bar = std::max(2.0f, 6 * scale);
+    list_.fill({r.x, r.y + r.height - bar, r.width * left, bar}, {1, 0.8f, 0.2f, 0.9f});
+    const float d = std::min(r.height * 0.55f, 44 * scale);
+    const qel::Rect badge{r.x + r.width - d * 0.8f, r.y - d * 0.2f, d, d};
+    list_.fill(badge, {0.1f, 0.1f, 0.12f, 0.92f});
+    list_.fill({badge.x, badge.y + badge.height - 2 * scale, badge.width, 2 * scale}, {1, 0.8f, 0.2f, 1});
+    text(list_, std::to_string(seconds), d * 0.6f, badge, qel::TextAnchor::MiddleCenter, {1, 0.85f, 0.3f, 1});
 }
 
 void DesktopRenderer::drawGui() {

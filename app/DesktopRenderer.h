@@ -30,6 +30,7 @@
 
 namespace qel {
 class GameObject;
+class Selectable;
 class Text;
 }  // namespace qel
 
@@ -88,6 +89,7 @@ private:
     void submit();
     void drawWidgets(float scale);
     void drawGui();
+    void drawHold(qel::Rect rect, const qel::Selectable& sel, float scale);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TrueTypeFont> font_;

@@ -5,6 +5,7 @@
 #include "game/CoinCounter.h"
 #include "game/DailyRewardScript.h"
 #include "game/LevelPlayerPrefab.h"
+#include "game/LevelResult.h"
 #include "game/LevelSel_script.h"
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Icons.h"
 #include "scenes/MainMenuPanels.h"
 #include "scenes/NativePanels.h"
 #include "scenes/PromoWidgets.h"
@@ -255,7 +257,8 @@ void buildLevelSelection() {
     auto& sel = selection.addComponent<LevelSel_script>();
     sel.buttonSound = SceneWidgets::clickSound();
 
-    // 24 buttons in 4 rows of 6; each is locked (not interactable, lock shown) until unlocked.
+    // 24 buttons in 4 rows of 6; each is locked (not interactable, lock shown) until unlocked, and shows
+    // the best stars won on it.
     for (int n = 1; n <= 24; ++n) {
         const int row = (n - 1) / 6, col = (n - 1) % 6;
         const std::string text = std::to_string(n);
@@ -267,7 +270,18 @@ void buildLevelSelection() {
                 sel.setGlobalIndex(n - 1);
             });
         b.interactable = false;
-        SceneWidgets::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
+        // The number above the stars.
+        b.gameObject().transform().children()[0]->gameObject().getComponent<qel::RectLayout>()->place(Anchor::Stretch, {0, 4, 130, 70});
+        b.gameObject().transform().children()[0]->gameObject().getComponent<qel::Text>()->fontSize = 34;
+        qel::GameObject& lock = SceneWidgets::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
+        qel::GameObject& padlock = SceneWidgets::box("LockIcon", lock, Anchor::Center, {37, 27, 56, 56}, Color::white());
+        padlock.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Lock);
+        const int stars = LevelResult::bestStars(n);
+        for (int k = 0; k < 3; ++k) {
+            qel::GameObject& star = SceneWidgets::box("Star", b.gameObject(), Anchor::Bottom,
+                                                      {19.0f + static_cast<float>(k) * 32, 74, 28, 28}, Color::white());
+            star.getComponent<qel::Image>()->sprite = Icons::sprite(k < stars ? Icons::Kind::StarOn : Icons::Kind::StarOff);
+        }
         sel.levelsContent.push_back(&b.gameObject());
     }
 

@@ -23,7 +23,8 @@ namespace {
 
 // clang-format off
 const BoxRow kMoveStick{"MoveStick", Anchor::BottomLeft, {40, 440, 240, 240}, Color{1, 1, 1, 0.12f}};
-const TextRow kBulletText{"BulletText", Anchor::TopLeft, {20, 190, 200, 40}, "", 26};
+// Beside its icon on the heads-up display's card.
+const TextRow kBulletText{"BulletText", Anchor::TopLeft, {70, 182, 150, 44}, "", 28};
 const BannerRow kNoBullet{"NoBullet", Anchor::Center, {440, 300, 400, 70}, Color{0.5f, 0, 0, 0.8f},
                           "NoBulletText", "No bullets left", 30};
 const BoxRow kZoomSlider{"ZoomSlider", Anchor::Bottom, {440, 664, 400, 36}, Color::gray()};
@@ -73,6 +74,8 @@ void buildTouchControls(qel::GameObject& group, qel::FirstPersonRig& rig, qel::S
     input.touchShoot.ImgButton = input.touchZoom.ImgButton = disc(140);
 
     input.showBullet = &makeText(group, kBulletText);
+    input.showBullet->alignment = qel::TextAnchor::MiddleLeft;
+    input.showBullet->raycastTarget = false;
     input.NoBullet = &makeBanner(group, kNoBullet);
     qel::GameObject& sliderObject = makeBox(group, kZoomSlider);
     auto& slider = sliderObject.addComponent<qel::Slider>(0.0f, 3.0f, 0.0f);

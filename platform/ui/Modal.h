@@ -20,6 +20,9 @@ class Selectable;
 class Modal : public Component {
 public:
     Selectable* back = nullptr;
+    // Panels of a higher layer lie over those of a lower one whenever they were opened: a notice that
+    // opens just before the panel it belongs with stays over it. It takes presses only within itself.
+    int layer = 0;
 
     // The order panels were opened in: later ones lie on top.
     std::uint64_t openedAt() const { return openedAt_; }

@@ -50,7 +50,10 @@ void appendLayer(GameObject& top, std::vector<GameObject*>& out, const std::unor
     std::vector<GameObject*> lifted;
     appendTree(top, true, out, lifted, laidOut);
     std::stable_sort(lifted.begin(), lifted.end(), [](const GameObject* a, const GameObject* b) {
-        return a->getComponent<Modal>()->openedAt() < b->getComponent<Modal>()->openedAt();
+        const Modal* ma = a->getComponent<Modal>();
+        const Modal* mb = b->getComponent<Modal>();
+        if (ma->layer != mb->layer) return ma->layer < mb->layer;
+        return ma->openedAt() < mb->openedAt();
     });
     for (GameObject* panel : lifted) appendLayer(*panel, out, laidOut);
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The game's own icons, drawn once per process by code (PixelCanvas): result stars, the level grid's
+// lock, the heads-up display's clock, target, bullet and score marks, coins and the sound switch.
+// Each is a square picture with a transparent ground; widgets show it as a sprite.
+
+#include <optional>
+
+#include "platform/image/Sprite.h"
+
+namespace scenes {
+
+class Icons {
+public:
+    enum class Kind { StarOn, StarOff, Lock, Clock, Target, Bullet, Score, Coin, SoundOn, SoundOff };
+    static const std::optional<qel::Sprite>& sprite(Kind kind);
+};
+
+}  // namespace scenes
