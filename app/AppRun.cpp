@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/SoundSwitch.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
@@ -22,6 +23,8 @@ void AppRun::start(std::uint64_t seed, const std::function<void()>& installServi
     // A kill during a cache write of an earlier run leaves its temporary file behind; nothing else removes it.
     if (const std::size_t swept = qel::Files::sweepTemporaries(qel::Files::privateRoot()))
         qel::Log::write("temporary files of interrupted writes removed: " + std::to_string(swept));
+    // The player's sound switch holds from the first sound of the run on.
+    SoundSwitch::apply();
     engine.scenes().clearBuildList();
     scenes::registerBuildList(engine.scenes());
     if (engine.scenes().sceneCountInBuildSettings() > 0) engine.scenes().loadScene(scenes::kFirstScene);

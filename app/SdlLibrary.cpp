@@ -40,6 +40,13 @@ extern "C" const char* SDLCALL SDL_GetError(void) {
 
 QEL_SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
 QEL_SDL_FORWARD(void, SDL_Quit, (void), (), )
+QEL_SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
+QEL_SDL_FORWARD(void, SDL_QuitSubSystem, (Uint32 flags), (flags), )
+QEL_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
+                (const char* device, int iscapture, const SDL_AudioSpec* desired, SDL_AudioSpec* obtained, int allowed_changes),
+                (device, iscapture, desired, obtained, allowed_changes), 0)
+QEL_SDL_FORWARD(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on), (dev, pause_on), )
+QEL_SDL_FORWARD(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), )
 QEL_SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
                 (title, x, y, w, h, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window), )

@@ -76,6 +76,7 @@ void FPSInputControllerMobile::update() {
     if (pressed("Fire1")) {
         if (bulletCount <= 0) {
             qel::Log::write("Dont shoot ");
+            if (gunHanddle) gunHanddle->dryFire();
             if (showBullet) showBullet->gameObject().setActive(false);
             if (NoBullet) NoBullet->setActive(true);
             invoke("SetFalse", 2, [this] { SetFalse(); });

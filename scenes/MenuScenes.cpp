@@ -32,6 +32,7 @@
 #include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/Sounds.h"
 
 namespace scenes {
 
@@ -131,9 +132,9 @@ const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::c
 const ButtonRow<LevelSel_script> kLevelBackButton[] = {
     {"BackBtn", Anchor::Stretch, {0, 0, 180, 80}, "Back", &LevelSel_script::OnBtnBack},
 };
-// The sound button is the selection's SoundObj, hidden when the loading panel opens; it calls nothing.
+// The sound button is the selection's SoundObj, hidden when the loading panel opens: the sound switch.
 const ButtonRow<LevelSel_script> kLevelSoundButton[] = {
-    {"SoundBtn", Anchor::BottomRight, {1160, 620, 100, 80}, "Sound", nullptr},
+    {"SoundBtn", Anchor::BottomRight, {1150, 620, 110, 80}, "", nullptr},
 };
 // The mission selection comes after this screen in the build order.
 const ButtonRow<LevelSel_script> kMissionsButton[] = {
@@ -222,7 +223,12 @@ void buildMainMenu() {
     SceneWidgets::panel("Background", canvas, true, Color{0.1f, 0.15f, 0.2f, 1});
     SceneWidgets::text("Title", canvas, Anchor::Top, {340, 60, 600, 100}, "Sniper Range", 56);
     qel::GameObject& menu = qel::engine().create("MainMenu");
-    menu.addComponent<qel::AudioSource>();
+    // The menu's quiet loop plays while the menu is open.
+    auto& loop = menu.addComponent<qel::AudioSource>();
+    loop.clip = Sounds::clip("MenuLoop");
+    loop.volume = 0.6f;
+    loop.Play();
+    SceneWidgets::soundButton("MenuSoundBtn", canvas, Anchor::TopLeft, {20, 20, 110, 70});
     auto& main = menu.addComponent<Main_Script>();
     main.buttonSound = SceneWidgets::clickSound();
     const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
@@ -287,8 +293,8 @@ void buildLevelSelection() {
 
     qel::GameObject& back = makeBox(canvas, kLevelBack);
     qel::Button& backButton = makeButtons<LevelSel_script>(back, sel, kLevelBackButton)["BackBtn"];
-    qel::GameObject& sound =
-        makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
+    const ButtonRow<LevelSel_script>& soundRow = kLevelSoundButton[0];
+    qel::GameObject& sound = SceneWidgets::soundButton(soundRow.name, canvas, soundRow.anchor, soundRow.rect).gameObject();
 
     makeButtons<LevelSel_script>(canvas, sel, kMissionsButton);
     makeIconStrip(canvas, kLevelIconStrip);

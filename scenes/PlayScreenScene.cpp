@@ -29,6 +29,7 @@
 #include "scenes/PromoWidgets.h"
 #include "scenes/SceneTables.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/Sounds.h"
 #include "scenes/TouchControls.h"
 
 namespace scenes {
@@ -43,14 +44,7 @@ namespace {
 // targets of the levels they apply to.
 const std::vector<int> kTimeLimits{60, 60, 75, 90, 90, 90, 100, 100, 120, 120};
 
-const qel::AudioClip* clip(const char* name) {
-    static std::vector<std::unique_ptr<qel::AudioClip>> clips;
-    for (auto& c : clips) {
-        if (c->name == name) return c.get();
-    }
-    clips.push_back(std::make_unique<qel::AudioClip>(qel::AudioClip{name}));
-    return clips.back().get();
-}
+const qel::AudioClip* clip(const char* name) { return Sounds::clip(name); }
 
 // clang-format off
 // The heads-up display.
@@ -233,6 +227,8 @@ void buildPlayScreen() {
     qel::GameObject& gunObject = qel::engine().create("SniperGun", &cam.transform());
     auto& gun = gunObject.addComponent<qel::SniperGun>();
     gun.rig = &rig;
+    gun.shotSound = clip("Shot");
+    gun.emptySound = clip("EmptyGun");
     Levels_Handler::WireEmptyWeapon(gun);
     qel::GameObject& animCam = qel::engine().create("AnimCam");
     animCam.setTag("MainCamera");  // the view while it is active
@@ -298,6 +294,7 @@ void buildPlayScreen() {
     timer.timecounterText = &hudTexts["TimerText"];
     timer.TimeUptext = timeUpText;
     timer.timeToCompleteLevels = kTimeLimits;
+    timer.tickSound = clip("Tick");
 
     // Play-screen flow and panels.
     qel::GameObject& flow = qel::engine().create("GameFlow");
@@ -323,6 +320,7 @@ void buildPlayScreen() {
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
     SceneWidgets::setBack(paused, makeButtons<Game_Script>(paused, script, kPausedButtons)["ResumeBtn"]);
     makeNativePanel(paused, kPauseNative);
+    SceneWidgets::soundButton("PauseSoundBtn", paused, Anchor::Center, {540, 560, 200, 80});
     makeIconStrip(paused, kPausedIconStrip);
     qel::GameObject& success = makePanel(canvas, kSuccessPanel);
     makeResultCard(success, true);

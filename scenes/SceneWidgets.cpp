@@ -1,11 +1,16 @@
 #include "scenes/SceneWidgets.h"
 
+#include <algorithm>
+
+#include "game/SoundSwitch.h"
 #include "mediation/AdCallingHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
+#include "scenes/Icons.h"
+#include "scenes/Sounds.h"
 
 namespace scenes {
 
@@ -69,9 +74,23 @@ qel::Button& SceneWidgets::button(const std::string& name, qel::GameObject& pare
     return b;
 }
 
-const qel::AudioClip* SceneWidgets::clickSound() {
-    static const qel::AudioClip click{"ButtonClick"};
-    return &click;
+const qel::AudioClip* SceneWidgets::clickSound() { return Sounds::clip("ButtonClick"); }
+
+qel::Button& SceneWidgets::soundButton(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect) {
+    qel::Button& b = button(name, parent, anchor, rect, "", nullptr);
+    qel::GameObject& o = b.gameObject();
+    auto& sw = o.addComponent<SoundSwitch>();
+    const float side = std::min(rect.height - 20, rect.width * 0.45f);
+    qel::GameObject& icon = box(name + "Icon", o, qel::Anchor::Left, {10, (rect.height - side) / 2, side, side}, qel::Color::white());
+    icon.getComponent<qel::Image>()->raycastTarget = false;
+    sw.icon = icon.getComponent<qel::Image>();
+    sw.onIcon = Icons::sprite(Icons::Kind::SoundOn);
+    sw.offIcon = Icons::sprite(Icons::Kind::SoundOff);
+    qel::Text& label = text(name + "State", o, qel::Anchor::Right, {side + 14, 0, rect.width - side - 20, rect.height}, "", 24);
+    label.raycastTarget = false;
+    sw.label = &label;
+    b.onClick.add([&sw] { sw.Toggle(); });
+    return b;
 }
 
 void SceneWidgets::adCallingHelper() { qel::engine().create("AdCallingHelper").addComponent<AdCallingHelper>(); }

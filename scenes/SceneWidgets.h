@@ -41,6 +41,8 @@ public:
                                const std::string& label, std::function<void()> onClick);
     // The click sound shared by the screens.
     static const qel::AudioClip* clickSound();
+    // The sound switch (SoundSwitch.h): its icon and "On" or "Off" in a button.
+    static qel::Button& soundButton(const std::string& name, qel::GameObject& parent, qel::Anchor anchor, qel::Rect rect);
     // The delayed ad call helper of a screen that requests interstitials; created first so that it is
     // ready before the screen's own components start.
     static void adCallingHelper();

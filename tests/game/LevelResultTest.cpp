@@ -42,11 +42,11 @@ TEST(LevelResult, AWinKeepsTheLevelsBestStarsAndAddsItsCoins) {
     auto& coins = h.engine().create("Coins").addComponent<qel::Text>();
     result.coins = &coins;
     panel.setActive(false);
-    panel.setActive(true);  // opened: no timer in the scene, so one star
-    EXPECT_EQ(coins.text, "+10");
-    EXPECT_EQ(qel::Settings::GetInt("TotalEarning"), 110);
+    panel.setActive(true);  // opened: no countdown and no gun in the scene, so no time star, no bullet missed
+    EXPECT_EQ(coins.text, "+20");
+    EXPECT_EQ(qel::Settings::GetInt("TotalEarning"), 120);
     EXPECT_EQ(LevelResult::bestStars(4), 3) << "a worse run keeps the best";
     panel.setActive(false);
     panel.setActive(true);
-    EXPECT_EQ(qel::Settings::GetInt("TotalEarning"), 110) << "the same result counts once";
+    EXPECT_EQ(qel::Settings::GetInt("TotalEarning"), 120) << "the same result counts once";
 }
