@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/services/BannerAreas.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -234,7 +235,12 @@ const DrawList& DesktopRenderer::build() {
     qel::BannerAreas::refresh();
     const float w = static_cast<float>(qel::Screen::width()), h = static_cast<float>(qel::Screen::height());
     const float scale = qel::RectLayout::scaleFactor({w, h});
-    world_.paint(list_, w, h);
+    world_.paint(list_, w, h, qel::LayoutArea::root({w, h}));
+    for (const WorldPainter::Popup& p : world_.popups()) {
+        const qel::Rect box{p.at.x - p.size * 2, p.at.y - p.size * 0.6f, p.size * 4, p.size * 1.2f};
+        text(list_, {qel::TextRun{"+" + std::to_string(p.points), p.size, {1, 0.88f, 0.25f, p.alpha}, true}}, box,
+             qel::TextAnchor::MiddleCenter);
+    }
     drawWidgets(scale);
     auto painter = [this](DrawList& out, std::string_view s, float size, qel::Rect area, qel::TextAnchor a, qel::Color c) {
         text(out, s, size, area, a, c);

@@ -67,6 +67,20 @@ void DrawList::quad(const std::shared_ptr<const qel::Texture>& texture, qel::Rec
     for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
 }
 
+void DrawList::texturedPolygon(const std::shared_ptr<const qel::Texture>& texture, const qel::Vec2* points,
+                               const qel::Vec2* uvs, int count, qel::Color tint) {
+    if (!texture || count < 3 || tint.a <= 0) return;
+    DrawBatch& b = batch(DrawBatch::Kind::Triangles, texture);
+    const int base = static_cast<int>(b.vertices.size());
+    const SDL_Color sc = toSdlColor(tint);
+    for (int i = 0; i < count; ++i) b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, {uvs[i].x, uvs[i].y}});
+    for (int i = 1; i + 1 < count; ++i) {
+        b.indices.push_back(base);
+        b.indices.push_back(base + i);
+        b.indices.push_back(base + i + 1);
+    }
+}
+
 void DrawList::copy(const std::shared_ptr<const qel::Texture>& texture, SDL_Rect source, SDL_FRect dest, qel::Color tint) {
     if (!texture || dest.w <= 0 || dest.h <= 0 || tint.a <= 0) return;
     DrawBatch& b = batches_.emplace_back();

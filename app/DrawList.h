@@ -40,6 +40,9 @@ public:
     void triangle(qel::Vec2 a, qel::Vec2 b, qel::Vec2 c, qel::Color color);
     // A textured quad: `uv` in 0..1 of the texture.
     void quad(const std::shared_ptr<const qel::Texture>& texture, qel::Rect dest, qel::Rect uv, qel::Color tint);
+    // A convex textured polygon: each point with its place in the texture (0..1).
+    void texturedPolygon(const std::shared_ptr<const qel::Texture>& texture, const qel::Vec2* points, const qel::Vec2* uvs,
+                         int count, qel::Color tint);
     void copy(const std::shared_ptr<const qel::Texture>& texture, SDL_Rect source, SDL_FRect dest, qel::Color tint);
     // A line `width` pixels wide.
     void line(qel::Vec2 a, qel::Vec2 b, float width, qel::Color c);

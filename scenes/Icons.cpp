@@ -77,6 +77,20 @@ std::shared_ptr<qel::Texture> draw(Icons::Kind kind) {
             }
             break;
         }
+        case Icons::Kind::Stick:
+            // The move stick's base: a ring with its four directions marked.
+            c.fillCircle(mid, 46, {255, 255, 255, 40});
+            c.fillRing(mid, 40, 46, {255, 255, 255, 120});
+            for (const auto& [x, y] : {std::pair{48.0f, 10.0f}, {86.0f, 48.0f}, {48.0f, 86.0f}, {10.0f, 48.0f}}) c.fillCircle({x, y}, 3, {255, 255, 255, 160});
+            break;
+        case Icons::Kind::Crosshair:
+            c.fillRing(mid, 26, 32, {255, 255, 255, 230});
+            c.fillRoundedRect({45, 6, 6, 30}, 2, {255, 255, 255, 230});
+            c.fillRoundedRect({45, 60, 6, 30}, 2, {255, 255, 255, 230});
+            c.fillRoundedRect({6, 45, 30, 6}, 2, {255, 255, 255, 230});
+            c.fillRoundedRect({60, 45, 30, 6}, 2, {255, 255, 255, 230});
+            c.fillCircle(mid, 5, {255, 80, 60, 255});
+            break;
     }
     return c.take();
 }
@@ -84,7 +98,7 @@ std::shared_ptr<qel::Texture> draw(Icons::Kind kind) {
 }  // namespace
 
 const std::optional<qel::Sprite>& Icons::sprite(Kind kind) {
-    static std::array<std::optional<qel::Sprite>, 10> made;
+    static std::array<std::optional<qel::Sprite>, 12> made;
     auto& s = made[static_cast<std::size_t>(kind)];
     if (!s) s = qel::Sprite::create(draw(kind), {0.5f, 0.5f}, 100);
     return s;

@@ -11,7 +11,7 @@ namespace scenes {
 
 class Icons {
 public:
-    enum class Kind { StarOn, StarOff, Lock, Clock, Target, Bullet, Score, Coin, SoundOn, SoundOff };
+    enum class Kind { StarOn, StarOff, Lock, Clock, Target, Bullet, Score, Coin, SoundOn, SoundOff, Stick, Crosshair };
     static const std::optional<qel::Sprite>& sprite(Kind kind);
 };
 

@@ -273,6 +273,7 @@ void buildPlayScreen() {
     qel::GameObject& manager = qel::engine().create("GameManager");
     auto& game = manager.addComponent<GameManager>();
     game.hud = &hudKit;
+    game.scoreText = &hudTexts["ScoreText"];
     qel::GameObject& levelsObject = qel::engine().create("LevelsHandler");
     levelsObject.addComponent<qel::AudioSource>();
     auto& levels = levelsObject.addComponent<Levels_Handler>();

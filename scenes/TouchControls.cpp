@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Icons.h"
 #include "scenes/SceneTables.h"
 
 namespace scenes {
@@ -22,7 +23,7 @@ using qel::Color;
 namespace {
 
 // clang-format off
-const BoxRow kMoveStick{"MoveStick", Anchor::BottomLeft, {40, 440, 240, 240}, Color{1, 1, 1, 0.12f}};
+const BoxRow kMoveStick{"MoveStick", Anchor::BottomLeft, {40, 440, 240, 240}, Color{1, 1, 1, 0.9f}};
 // Beside its icon on the heads-up display's card.
 const TextRow kBulletText{"BulletText", Anchor::TopLeft, {70, 182, 150, 44}, "", 28};
 const BannerRow kNoBullet{"NoBullet", Anchor::Center, {440, 300, 400, 70}, Color{0.5f, 0, 0, 0.8f},
@@ -55,6 +56,7 @@ void buildTouchControls(qel::GameObject& group, qel::FirstPersonRig& rig, qel::S
     if (qel::Transform* look = group.transform().find("LookArea")) js.pads.push_back({&look->gameObject(), "Mouse X", "Mouse Y"});
     qel::GameObject& stick = makeBox(group, kMoveStick);
     stick.getComponent<qel::Image>()->raycastTarget = false;
+    stick.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Stick);
     js.sticks.push_back({&stick, "Horizontal", "Vertical"});
     js.buttons.push_back({"Fire1", {qel::KeyCode::LeftControl}});
     js.buttons.push_back({"Fire2", {qel::KeyCode::LeftAlt}, 1});
@@ -71,7 +73,9 @@ void buildTouchControls(qel::GameObject& group, qel::FirstPersonRig& rig, qel::S
     input.touchJump = TouchScreenVal1(kJumpArea, TouchPosition::BottomRight);
     input.touchShoot.ImgBG = disc(70);
     input.touchZoom.ImgBG = disc(50);
-    input.touchShoot.ImgButton = input.touchZoom.ImgButton = disc(140);
+    // The shoot region's knob is a crosshair: a finger resting on it fires.
+    input.touchShoot.ImgButton = Icons::sprite(Icons::Kind::Crosshair)->texture();
+    input.touchZoom.ImgButton = disc(140);
 
     input.showBullet = &makeText(group, kBulletText);
     input.showBullet->alignment = qel::TextAnchor::MiddleLeft;
