@@ -150,7 +150,29 @@ void DesktopRenderer::drawWidgets(float scale) {
         qel::Color tint = qel::Color::white();
         if (const auto* sel = o->getComponentInParent<qel::Selectable>(); sel && !sel->isPressable()) tint = sel->disabledTint;
 
-        if (const auto* img = o->getComponent<qel::Image>(); img && img->enabled()) {
+        // A widget turned about its z axis (the menu's props, the loading circles) is drawn turned about
+        // its centre; the layout itself knows no rotation.
+        const float turn = o->transform().rotation().eulerAngles().z;
+        if (const auto* img = o->getComponent<qel::Image>(); img && img->enabled() && std::abs(turn) > 0.01f && img->type == qel::Image::Type::Simple) {
+            const qel::Image::Quad q = img->geometry(r);
+            const float a = -turn * 3.14159265f / 180, ca = std::cos(a), sa = std::sin(a);
+            const qel::Vec2 mid{q.dest.x + q.dest.width * 0.5f, q.dest.y + q.dest.height * 0.5f};
+            const float hw = q.dest.width * 0.5f, hh = q.dest.height * 0.5f;
+            qel::Vec2 pts[4];
+            const qel::Vec2 corners[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+            for (int k = 0; k < 4; ++k) pts[k] = {mid.x + corners[k].x * ca - corners[k].y * sa, mid.y + corners[k].x * sa + corners[k].y * ca};
+            const qel::Color c = img->color * tint;
+            if (img->sprite && img->sprite->texture()) {
+                const auto& t = *img->sprite->texture();
+                const auto src = q.source;
+                const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+                const qel::Vec2 uv[4] = {{src.x / tw, src.y / th}, {(src.x + src.width) / tw, src.y / th},
+                                         {(src.x + src.width) / tw, (src.y + src.height) / th}, {src.x / tw, (src.y + src.height) / th}};
+                list_.texturedPolygon(img->sprite->texture(), pts, uv, 4, c);
+            } else {
+                list_.polygon(pts, 4, c);
+            }
+        } else if (const auto* img = o->getComponent<qel::Image>(); img && img->enabled()) {
             const qel::Image::Quad q = img->geometry(r);
             const qel::Color c = img->color * tint;
             if (img->sprite && img->sprite->texture()) {

@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RenderSettings.h"
+#include "platform/engine/Time.h"
 #include "platform/image/PixelCanvas.h"
 #include "platform/kits/BreakableTarget.h"
 #include "platform/kits/FirstPersonRig.h"
@@ -454,7 +455,9 @@ qel::Vec2 WorldPainter::View::project(qel::Vec3 p) const { return {cx + p.x * fo
 void WorldPainter::trackBreaks() {
     qel::Engine& engine = qel::Engine::instance();
     const double real = engine.realTime();
-    const bool slow = finalShot() != nullptr;
+    // The last kill's slow motion: its camera on, the game slowed down (not frozen by a panel).
+    const float scale = qel::Time::timeScale();
+    const bool slow = finalShot() != nullptr && scale > 0 && scale < 1;
     if (lastReal_ >= 0 && real >= lastReal_) clock_ += (real - lastReal_) * (slow ? kSlowMotion : 1.0);
     lastReal_ = real;
     if (slow && finalShotSince_ < 0) finalShotSince_ = real;

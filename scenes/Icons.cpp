@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/image/PixelCanvas.h"
 
@@ -13,7 +14,32 @@ constexpr int kSide = 96;
 using P = qel::Texture::Pixel;
 using qel::Vec2;
 
+// The range at dusk: sky, far hills, the meadow and three fruits on their stands.
+std::shared_ptr<qel::Texture> range() {
+    qel::PixelCanvas c(640, 360);
+    c.verticalGradient({40, 70, 140, 255}, {250, 170, 110, 255});
+    c.fillCircle({470, 150}, 46, {255, 230, 170, 255});
+    c.fillPolygon(std::vector<Vec2>{{0, 230}, {120, 170}, {260, 210}, {400, 160}, {560, 205}, {640, 180}, {640, 360}, {0, 360}}, {70, 100, 110, 255});
+    c.fillPolygon(std::vector<Vec2>{{0, 250}, {640, 240}, {640, 360}, {0, 360}}, {70, 130, 60, 255});
+    c.grain(0.1f, 6, 3);
+    const P fruits[3] = {{210, 30, 40, 255}, {250, 140, 20, 255}, {240, 215, 40, 255}};
+    for (int k = 0; k < 3; ++k) {
+        const float x = 220 + static_cast<float>(k) * 100, y = 230 - static_cast<float>(k % 2) * 22;
+        c.fillRoundedRect({x - 3, y, 6, 300 - y}, 2, {110, 70, 35, 255});
+        c.fillCircle({x, y - 14}, 16, fruits[k]);
+        c.fillCircle({x - 5, y - 19}, 5, {255, 255, 255, 110});
+    }
+    // A sight over the middle fruit.
+    c.fillRing({320, 194}, 40, 44, {255, 255, 255, 200});
+    c.fillRoundedRect({318, 140, 4, 36}, 1, {255, 255, 255, 200});
+    c.fillRoundedRect({318, 212, 4, 36}, 1, {255, 255, 255, 200});
+    c.fillRoundedRect({266, 192, 36, 4}, 1, {255, 255, 255, 200});
+    c.fillRoundedRect({338, 192, 36, 4}, 1, {255, 255, 255, 200});
+    return c.take();
+}
+
 std::shared_ptr<qel::Texture> draw(Icons::Kind kind) {
+    if (kind == Icons::Kind::Range) return range();
     qel::PixelCanvas c(kSide, kSide);
     const Vec2 mid{48, 48};
     switch (kind) {
@@ -91,6 +117,33 @@ std::shared_ptr<qel::Texture> draw(Icons::Kind kind) {
             c.fillRoundedRect({60, 45, 30, 6}, 2, {255, 255, 255, 230});
             c.fillCircle(mid, 5, {255, 80, 60, 255});
             break;
+        case Icons::Kind::Emblem:
+            // A marksman's badge: a gold wreath ring with a sight in it; its notches show it turning.
+            c.fillCircle(mid, 46, {150, 100, 20, 255});
+            c.fillCircle(mid, 40, {240, 190, 60, 255});
+            for (int k = 0; k < 12; ++k) {
+                const float a = static_cast<float>(k) * 3.14159265f / 6;
+                c.fillCircle({48 + 43 * std::cos(a), 48 + 43 * std::sin(a)}, 4, {255, 220, 110, 255});
+            }
+            c.fillRing(mid, 18, 24, {110, 60, 10, 255});
+            c.fillRoundedRect({45, 14, 6, 68}, 2, {110, 60, 10, 255});
+            c.fillRoundedRect({14, 45, 68, 6}, 2, {110, 60, 10, 255});
+            c.fillCircle(mid, 6, {200, 30, 30, 255});
+            break;
+        case Icons::Kind::Planet:
+            c.fillRing(mid, 38, 46, {200, 220, 255, 150}, -0.2f, 3.35f);
+            c.fillCircle(mid, 30, {60, 120, 220, 255});
+            c.fillCircle({40, 40}, 14, {120, 180, 255, 160});
+            c.fillCircle({58, 60}, 8, {40, 150, 90, 230});
+            c.fillCircle({36, 58}, 5, {40, 150, 90, 230});
+            c.fillRing(mid, 38, 46, {200, 220, 255, 200}, 3.4f, 6.3f);
+            break;
+        case Icons::Kind::Range:
+            break;
+        case Icons::Kind::Spinner:
+            c.fillRing(mid, 34, 44, {255, 255, 255, 60});
+            c.fillRing(mid, 34, 44, {255, 255, 255, 230}, -3.14f, -1.2f);
+            break;
     }
     return c.take();
 }
@@ -98,7 +151,7 @@ std::shared_ptr<qel::Texture> draw(Icons::Kind kind) {
 }  // namespace
 
 const std::optional<qel::Sprite>& Icons::sprite(Kind kind) {
-    static std::array<std::optional<qel::Sprite>, 12> made;
+    static std::array<std::optional<qel::Sprite>, 16> made;
     auto& s = made[static_cast<std::size_t>(kind)];
     if (!s) s = qel::Sprite::create(draw(kind), {0.5f, 0.5f}, 100);
     return s;

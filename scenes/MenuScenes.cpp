@@ -6,6 +6,7 @@
 #include "game/DailyRewardScript.h"
 #include "game/LevelPlayerPrefab.h"
 #include "game/LevelResult.h"
+#include "game/LoadingCaption.h"
 #include "game/LevelSel_script.h"
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
@@ -97,8 +98,8 @@ const ButtonRow<qel::DailyRewardPanel> kDailyRewardPanelButtons[] = {
 };
 
 // The menu's emblem turning slowly behind the title, and a planet turning the other way.
-const BoxRow kEmblem{"Emblem", Anchor::Top, {595, 160, 90, 90}, Color{0.9f, 0.7f, 0.2f, 0.8f}};
-const BoxRow kPlanet{"Planet", Anchor::TopLeft, {210, 60, 90, 90}, Color{0.2f, 0.5f, 0.9f, 0.8f}};
+const BoxRow kEmblem{"Emblem", Anchor::Top, {595, 160, 90, 90}, Color::white()};
+const BoxRow kPlanet{"Planet", Anchor::TopLeft, {210, 60, 90, 90}, Color::white()};
 
 // The weapon and scope choices of the mission screen: one icon shows, the arrows step through them.
 const BoxRow kWeaponIcons[] = {
@@ -247,6 +248,8 @@ void buildMainMenu() {
     qel::GameObject& emblem = makeBox(canvas, kEmblem);
     qel::GameObject& planet = makeBox(canvas, kPlanet);
     for (qel::GameObject* o : {&emblem, &planet}) o->getComponent<qel::Image>()->raycastTarget = false;
+    emblem.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Emblem);
+    planet.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Planet);
     emblem.addComponent<imagerotate>().speed = 30;
     planet.addComponent<planetrotate>().speed = -12;
     buildMainMenuPrompts(canvas);
@@ -300,6 +303,12 @@ void buildLevelSelection() {
     makeIconStrip(canvas, kLevelIconStrip);
 
     qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});
+    // A picture of the range behind the level's name and objective, the progress over it.
+    qel::GameObject& picture = SceneWidgets::box("LoadingPicture", loading, Anchor::Stretch, {0, 0, 1280, 720}, Color{0.8f, 0.8f, 0.8f, 1});
+    picture.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Range);
+    SceneWidgets::box("LoadingShade", loading, Anchor::Bottom, {0, 440, 1280, 280}, Color{0, 0, 0, 0.55f});
+    qel::Text& caption = SceneWidgets::text("LoadingCaption", loading, Anchor::Bottom, {340, 450, 600, 100}, "", 44);
+    loading.addComponent<LoadingCaption>().text = &caption;
     qel::GameObject& sliderObject =
         SceneWidgets::box("LoadingSlider", loading, Anchor::Bottom, {340, 560, 600, 30}, Color::gray());
     auto& slider = sliderObject.addComponent<qel::Slider>(0.0f, 1.0f, 0.0f);
@@ -312,6 +321,7 @@ void buildLevelSelection() {
     qel::GameObject& c2 =
         SceneWidgets::box("LoadingCircle2", loading, Anchor::Center, {750, 290, 60, 60}, Color::white());
     makeNativePanel(loading, kLevelLoadingNative);
+    for (qel::GameObject* circle : {&c0, &c1, &c2}) circle->getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Spinner);
 
     sel.back = &back;
     sel.button_back = &backButton.gameObject();
@@ -355,6 +365,9 @@ void buildMissionSelection() {
     buildCarousel<weapontoggler>(canvas, "WeaponChoice", kWeaponIcons, kWeaponArrows);
     buildCarousel<weapontoggler1>(canvas, "ScopeChoice", kScopeIcons, kScopeArrows);
     qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});
+    SceneWidgets::box("LoadingPicture", loading, Anchor::Stretch, {0, 0, 1280, 720}, Color{0.8f, 0.8f, 0.8f, 1})
+        .getComponent<qel::Image>()
+        ->sprite = Icons::sprite(Icons::Kind::Range);
     SceneWidgets::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
     makeNativePanel(loading, kMissionLoadingNative);
 

@@ -1,5 +1,6 @@
 #include "scenes/PlayScreenScene.h"
 
+#include "game/AttemptCounter.h"
 #include "game/FinalShotCamera.h"
 #include "game/GameManager.h"
 #include "game/Game_Panels.h"
@@ -316,7 +317,9 @@ void buildPlayScreen() {
     play.onClick.add([&script] { script.HideAttempts(); });
     play.onClick.add([&play] { play.gameObject().setActive(false); });
     play.gameObject().setActive(false);
-    qel::GameObject& attempts = makeBanner(canvas, kAttempts);
+    qel::Text* attemptText = nullptr;
+    qel::GameObject& attempts = makeBanner(canvas, kAttempts, &attemptText);
+    attempts.addComponent<AttemptCounter>().text = attemptText;
 
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
     SceneWidgets::setBack(paused, makeButtons<Game_Script>(paused, script, kPausedButtons)["ResumeBtn"]);

@@ -40,6 +40,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -87,6 +88,25 @@ protected:
         int n = 0;
         for (int y = 0; y < shot_.height(); ++y)
             for (int x = 0; x < shot_.width(); ++x) n += at(x, y) == c;
+        return n;
+    }
+    // A pixel of this colour as the world shades it: the colour at some brightness (a lit sphere's).
+    static bool shadeOf(RGB p, RGB c) {
+        const double cc = c.r * c.r + c.g * c.g + c.b * c.b;
+        const double k = (p.r * c.r + p.g * c.g + p.b * c.b) / cc;
+        if (k < 0.15 || k > 1.05) return false;
+        const double dr = p.r - k * c.r, dg = p.g - k * c.g, db = p.b - k * c.b;
+        return dr * dr + dg * dg + db * db < 14 * 14;
+    }
+    // Beside the crosshair: the middle of the view, which keeps clear of a banner on screen.
+    RGB beside() const {
+        const qel::Rect v = qel::LayoutArea::root({kWidth, kHeight});
+        return at(static_cast<int>(v.x + v.width / 2) + 4, static_cast<int>(v.y + v.height / 2) + 4);
+    }
+    int countShades(RGB c) const {
+        int n = 0;
+        for (int y = 0; y < shot_.height(); ++y)
+            for (int x = 0; x < shot_.width(); ++x) n += shadeOf(at(x, y), c);
         return n;
     }
     void click(qel::Vec2 p) {
@@ -148,29 +168,29 @@ TEST_F(WindowLevel, TargetsAppearWhereTheCameraLooksAndBreakWhenShot) {
         const RGB colour = colourOf(fruit);
         aimAt(fruit);
         paint();
-        // Beside the crosshair, inside the fruit's disc.
-        EXPECT_EQ(at(kWidth / 2 + 7, kHeight / 2 + 7), colour);
-        const int seen = count(colour);
+        // Beside the crosshair, inside the fruit's disc: its colour, lit.
+        EXPECT_TRUE(shadeOf(beside(), colour));
+        const int seen = countShades(colour);
         EXPECT_GT(seen, 200);
 
         // Looking the other way, nothing of it is on screen.
         rig_->look({180, 0});
         harness.frame();
         paint();
-        EXPECT_EQ(count(colour), 0);
+        EXPECT_EQ(countShades(colour), 0);
 
         aimAt(fruit);
         ASSERT_TRUE(gun_->Fire());
         harness.frame();
         paint();
         // It breaks visibly: its disc is gone, and pieces of its colour fly where it was.
-        EXPECT_NE(at(kWidth / 2 + 7, kHeight / 2 + 7), colour);
-        const int pieces = count(colour);
+        EXPECT_FALSE(shadeOf(beside(), colour));
+        const int pieces = countShades(colour);
         EXPECT_GT(pieces, 0);
         EXPECT_LT(pieces, seen);
         harness.runFor(1.0);
         paint();
-        EXPECT_EQ(count(colour), 0) << "the pieces are gone after a moment";
+        EXPECT_EQ(countShades(colour), 0) << "the pieces are gone after a moment";
     }
 }
 
