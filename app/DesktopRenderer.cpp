@@ -52,8 +52,9 @@ SDL_Texture* DesktopRenderer::upload(const std::shared_ptr<const qel::Texture>& 
     if (!tex || tex->empty()) return nullptr;
     auto it = cache_.find(tex.get());
     if (it != cache_.end()) {
-        // The address may have been reused by a new texture after the old one died.
-        if (it->second.source.lock() == tex) return it->second.texture;
+        // The address may have been reused by a new texture after the old one died, and a texture's
+        // pixels may have changed since they were uploaded.
+        if (it->second.source.lock() == tex && it->second.version == tex->version()) return it->second.texture;
         SDL_DestroyTexture(it->second.texture);
         cache_.erase(it);
     }
@@ -62,7 +63,7 @@ SDL_Texture* DesktopRenderer::upload(const std::shared_ptr<const qel::Texture>& 
     SDL_UpdateTexture(t, nullptr, tex->pixels().data(), tex->width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, tex->filterMode == qel::FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    cache_[tex.get()] = Cached{tex, t};
+    cache_[tex.get()] = Cached{tex, t, tex->version()};
     return t;
 }
 
@@ -143,6 +144,8 @@ void DesktopRenderer::drawWidgets(float scale) {
         qel::GameObject* o = order[i];
         const qel::RectLayout* layout = o->getComponent<qel::RectLayout>();
         if (!layout->enabled()) continue;
+        // Each widget in batches of its own: what one widget changes repaints only where it is.
+        list_.separate();
         const qel::Rect r = layout->screenRect(screen);
         if (const auto* sel = o->getComponent<qel::Selectable>(); sel && sel->heldUntil >= 0 && !sel->interactable && sel->enabled())
             held.push_back({o, r, sel});
@@ -152,7 +155,8 @@ void DesktopRenderer::drawWidgets(float scale) {
 
         // A widget turned about its z axis (the menu's props, the loading circles) is drawn turned about
         // its centre; the layout itself knows no rotation.
-        const float turn = o->transform().rotation().eulerAngles().z;
+        // Drawn at whole degrees: a slow turn changes the picture a few times a second, not every frame.
+        const float turn = std::round(o->transform().rotation().eulerAngles().z);
         if (const auto* img = o->getComponent<qel::Image>(); img && img->enabled() && std::abs(turn) > 0.01f && img->type == qel::Image::Type::Simple) {
             const qel::Image::Quad q = img->geometry(r);
             const float a = -turn * 3.14159265f / 180, ca = std::cos(a), sa = std::sin(a);
@@ -229,6 +233,7 @@ void DesktopRenderer::drawHold(qel::Rect r, const qel::Selectable& sel, float sc
 void DesktopRenderer::drawGui() {
     for (const qel::GuiCommand& c : qel::Gui::commands()) {
         if (c.style.testingAid && !showTestingAids()) continue;
+        list_.separate();
         const float size = static_cast<float>(c.style.fontSize);
         switch (c.kind) {
             case qel::GuiCommand::Kind::Label:
@@ -264,54 +269,71 @@ const DrawList& DesktopRenderer::build() {
              qel::TextAnchor::MiddleCenter);
     }
     drawWidgets(scale);
+    list_.separate();
     auto painter = [this](DrawList& out, std::string_view s, float size, qel::Rect area, qel::TextAnchor a, qel::Color c) {
         text(out, s, size, area, a, c);
     };
     ads_.paint(list_, w, h, painter);
+    list_.separate();
     inspector_.paint(list_, w, h, painter);
     if (font_) font_->endFrame();
     return list_;
 }
 
+void DesktopRenderer::submitBatch(const DrawBatch& b) {
+    switch (b.kind) {
+        case DrawBatch::Kind::Triangles: {
+            SDL_Texture* t = b.texture ? upload(b.texture) : nullptr;
+            if (b.texture && !t) break;
+            if (t) {
+                SDL_SetTextureColorMod(t, 255, 255, 255);
+                SDL_SetTextureAlphaMod(t, 255);
+            }
+            SDL_RenderGeometry(renderer_, t, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                               static_cast<int>(b.indices.size()));
+            break;
+        }
+        case DrawBatch::Kind::Rects:
+            // Opaque fills need no blending: the rasteriser's plain fill is the fastest path there is.
+            if (b.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
+            SDL_RenderFillRects(renderer_, b.rects.data(), static_cast<int>(b.rects.size()));
+            if (b.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            break;
+        case DrawBatch::Kind::Copy: {
+            SDL_Texture* t = upload(b.texture);
+            if (!t) break;
+            SDL_SetTextureColorMod(t, b.color.r, b.color.g, b.color.b);
+            SDL_SetTextureAlphaMod(t, b.color.a);
+            SDL_RenderCopyF(renderer_, t, &b.source, &b.dest);
+            break;
+        }
+    }
+}
+
 void DesktopRenderer::submit() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
     SDL_RenderClear(renderer_);
-    for (const DrawBatch& b : list_.batches()) {
-        switch (b.kind) {
-            case DrawBatch::Kind::Triangles: {
-                SDL_Texture* t = b.texture ? upload(b.texture) : nullptr;
-                if (b.texture && !t) break;
-                if (t) {
-                    SDL_SetTextureColorMod(t, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(t, 255);
-                }
-                SDL_RenderGeometry(renderer_, t, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                                   static_cast<int>(b.indices.size()));
-                break;
-            }
-            case DrawBatch::Kind::Rects:
-                SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
-                SDL_RenderFillRects(renderer_, b.rects.data(), static_cast<int>(b.rects.size()));
-                break;
-            case DrawBatch::Kind::Copy: {
-                SDL_Texture* t = upload(b.texture);
-                if (!t) break;
-                SDL_SetTextureColorMod(t, b.color.r, b.color.g, b.color.b);
-                SDL_SetTextureAlphaMod(t, b.color.a);
-                SDL_RenderCopyF(renderer_, t, &b.source, &b.dest);
-                break;
-            }
-        }
-    }
+    for (const DrawBatch& b : list_.batches()) submitBatch(b);
     evictDead();
+}
+
+void DesktopRenderer::remember() {
+    shown_.clear();
+    shown_.reserve(list_.batches().size());
+    for (const DrawBatch& b : list_.batches()) shown_.push_back({b.hash(), b.bounds});
+    lastHash_ = list_.hash();
+    lastWidth_ = qel::Screen::width();
+    lastHeight_ = qel::Screen::height();
+    painted_ = true;
 }
 
 void DesktopRenderer::draw() {
     build();
     submit();
-    lastHash_ = list_.hash();
-    painted_ = true;
+    remember();
 }
 
 bool DesktopRenderer::drawIfChanged() {
@@ -319,11 +341,96 @@ bool DesktopRenderer::drawIfChanged() {
     const std::uint64_t h = list_.hash();
     if (painted_ && h == lastHash_ && lastWidth_ == qel::Screen::width() && lastHeight_ == qel::Screen::height()) return false;
     submit();
-    lastHash_ = h;
-    lastWidth_ = qel::Screen::width();
-    lastHeight_ = qel::Screen::height();
-    painted_ = true;
+    remember();
     return true;
+}
+
+std::vector<SDL_Rect> DesktopRenderer::changedAreas() const {
+    const int w = qel::Screen::width(), h = qel::Screen::height();
+    const SDL_Rect whole{0, 0, w, h};
+    if (!painted_ || w != lastWidth_ || h != lastHeight_) return {whole};
+    std::vector<Shown> now;
+    now.reserve(list_.batches().size());
+    for (const DrawBatch& b : list_.batches()) now.push_back({b.hash(), b.bounds});
+    // The frames' batches alike from the start and from the end; what lies between changed. Where the
+    // two middles are as long, they are compared batch by batch (a widget that moved); otherwise all
+    // of both counts (batches came or went).
+    std::size_t head = 0;
+    while (head < now.size() && head < shown_.size() && now[head] == shown_[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < now.size() - head && tail < shown_.size() - head &&
+           now[now.size() - 1 - tail] == shown_[shown_.size() - 1 - tail])
+        ++tail;
+    std::vector<qel::Rect> areas;
+    const std::size_t oldEnd = shown_.size() - tail, newEnd = now.size() - tail;
+    const bool paired = oldEnd - head == newEnd - head;
+    for (std::size_t i = head; i < std::max(oldEnd, newEnd); ++i) {
+        if (paired && now[i] == shown_[i]) continue;
+        if (i < oldEnd) areas.push_back(shown_[i].bounds);
+        if (i < newEnd) areas.push_back(now[i].bounds);
+    }
+    // In whole pixels (a pixel more round each, for smoothed edges), on screen, merged where they touch.
+    std::vector<SDL_Rect> rects;
+    for (const qel::Rect& a : areas) {
+        if (a.width < 0) continue;
+        SDL_Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
+                   static_cast<int>(std::ceil(a.x + a.width)) + 1, static_cast<int>(std::ceil(a.y + a.height)) + 1};
+        r = {std::max(0, r.x), std::max(0, r.y), std::min(w, r.w), std::min(h, r.h)};  // as corners for now
+        if (r.w <= r.x || r.h <= r.y) continue;
+        rects.push_back({r.x, r.y, r.w - r.x, r.h - r.y});
+    }
+    constexpr int kNear = 8;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const SDL_Rect& a = rects[i];
+                const SDL_Rect& b = rects[j];
+                if (a.x > b.x + b.w + kNear || b.x > a.x + a.w + kNear || a.y > b.y + b.h + kNear || b.y > a.y + a.h + kNear) continue;
+                const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+                const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+                rects[i] = {x0, y0, x1 - x0, y1 - y0};
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+        }
+    }
+    long long area = 0;
+    for (const SDL_Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
+    if (area * 2 > static_cast<long long>(w) * h) return {whole};
+    return rects;
+}
+
+std::vector<SDL_Rect> DesktopRenderer::paintChanges() {
+    build();
+    const std::vector<SDL_Rect> rects = changedAreas();
+    if (rects.empty()) return rects;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& r : rects) {
+        // What the area shows, from the bottom: everything that reaches into it, in order, clipped to it.
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
+        SDL_RenderFillRect(renderer_, &r);
+        const qel::Rect area{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+        for (const DrawBatch& b : list_.batches()) {
+            const qel::Rect& bb = b.bounds;
+            if (bb.width < 0 || bb.x > area.x + area.width || bb.y > area.y + area.height || bb.x + bb.width < area.x ||
+                bb.y + bb.height < area.y)
+                continue;
+            submitBatch(b);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    evictDead();
+    remember();
+    return rects;
+}
+
+void DesktopRenderer::setRenderer(SDL_Renderer* renderer) {
+    for (auto& [key, c] : cache_) SDL_DestroyTexture(c.texture);
+    cache_.clear();
+    renderer_ = renderer;
+    painted_ = false;
 }
 
 qel::Texture DesktopRenderer::capture() const {

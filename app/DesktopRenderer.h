@@ -12,6 +12,8 @@
 //   if (painter.drawIfChanged()) SDL_RenderPresent(sdlRenderer);
 //   qel::Texture shot = painter.capture();
 
+#include <SDL.h>
+
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +54,17 @@ public:
     void draw();
     // Builds the frame and paints it only when it differs from the last one painted; true when painted.
     bool drawIfChanged();
+    // Builds the frame and repaints only where it differs from the last one painted, into a renderer
+    // whose pixels stay between frames (a window surface, a software surface): the rectangles repainted,
+    // none when the frame shows what the last one did. The first paint, a new size or invalidate()
+    // repaint the whole of it.
+    std::vector<SDL_Rect> paintChanges();
+    // Where the frame just built differs from the last one painted (whole-pixel rectangles; the whole
+    // screen when more than half of it changed).
+    std::vector<SDL_Rect> changedAreas() const;
+    // Paints into another renderer from now on (the window's surface was made again); every texture is
+    // uploaded anew and the next paint is whole.
+    void setRenderer(SDL_Renderer* renderer);
     // The next drawIfChanged paints whatever it builds (the window's pixels were lost).
     void invalidate() { painted_ = false; }
     // Builds the frame's draw list without painting it.
@@ -83,7 +96,16 @@ private:
     struct Cached {
         std::weak_ptr<const qel::Texture> source;
         SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;  // of the pixels uploaded
     };
+    // A batch as it was painted.
+    struct Shown {
+        std::uint64_t hash;
+        qel::Rect bounds;
+        bool operator==(const Shown&) const = default;
+    };
+    void submitBatch(const DrawBatch& b);
+    void remember();
     SDL_Texture* upload(const std::shared_ptr<const qel::Texture>& texture);
     void evictDead();
     void submit();
@@ -98,6 +120,7 @@ private:
     WorldPainter world_;
     AdOverlay ads_;
     Inspector inspector_;
+    std::vector<Shown> shown_;
     std::uint64_t lastHash_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool painted_ = false;

@@ -290,7 +290,7 @@ qel::Color skyLow(qel::Color top) {
     return {std::min(1.0f, top.r * 0.6f + 0.4f), std::min(1.0f, top.g * 0.6f + 0.4f), std::min(1.0f, top.b * 0.6f + 0.4f), 1};
 }
 
-void paintSky(DrawList& out, qel::Rect view, float horizon, float yawDegrees, float fov, double time) {
+void paintSky(DrawList& out, qel::Rect view, float horizon, float yawDegrees, float fov) {
     const float w = view.width, h = view.height;
     const qel::Color top = skyTop(), low = skyLow(top);
     out.fill(view, low);
@@ -302,11 +302,12 @@ void paintSky(DrawList& out, qel::Rect view, float horizon, float yawDegrees, fl
         const float t = static_cast<float>(i) / bands;
         out.fill({view.x, view.y + y * t, w, y / bands + 1}, mix(top, low, t * t));
     }
-    // Clouds (or, on a dark sky, stars) fixed to the sky: they pass as the view turns, and drift.
+    // Clouds (or, on a dark sky, stars) fixed to the sky: they pass as the view turns (a still view is
+    // a still picture, which the window does not paint again).
     const float perDegree = w / std::max(1.0f, fov * w / h);
     const bool night = top.r + top.g + top.b < 0.6f;
     for (int k = 0; k < (night ? 60 : 9); ++k) {
-        const float bearing = hash01(k, 3) * 360 + (night ? 0 : static_cast<float>(time) * 0.4f);
+        const float bearing = hash01(k, 3) * 360;
         float dx = std::fmod(bearing - yawDegrees + 540, 360) - 180;
         const float x = view.x + w * 0.5f + dx * perDegree;
         const float elevation = night ? hash01(k, 9) * 0.9f : 0.25f + hash01(k, 5) * 0.55f;
@@ -454,6 +455,17 @@ qel::Vec2 WorldPainter::View::project(qel::Vec3 p) const { return {cx + p.x * fo
 
 void WorldPainter::trackBreaks() {
     qel::Engine& engine = qel::Engine::instance();
+    // Only a screen with a first-person rig has a world: elsewhere (menus, the splash, whose controller
+    // carries the camera's tag for the native panels) nothing is tracked or painted.
+    if (!engine.findObjectOfType<qel::FirstPersonRig>()) {
+        seen_.clear();
+        bursts_.clear();
+        shots_ = 0;
+        score_ = 0;
+        finalShotSince_ = -1;
+        lastReal_ = engine.realTime();
+        return;
+    }
     const double real = engine.realTime();
     // The last kill's slow motion: its camera on, the game slowed down (not frozen by a panel).
     const float scale = qel::Time::timeScale();
@@ -505,11 +517,11 @@ bool WorldPainter::paint(DrawList& out, float width, float height) { return pain
 
 bool WorldPainter::paint(DrawList& out, float screenWidth, float screenHeight, qel::Rect view) {
     qel::Engine& engine = qel::Engine::instance();
-    qel::GameObject* camera = engine.findWithTag("MainCamera");
     trackBreaks();
     popups_.clear();
-    if (!camera) return false;
     const qel::FirstPersonRig* rig = engine.findObjectOfType<qel::FirstPersonRig>();
+    qel::GameObject* camera = rig ? engine.findWithTag("MainCamera") : nullptr;
+    if (!camera) return false;
     const qel::SniperGun* gun = engine.findObjectOfType<qel::SniperGun>();
     const float fov = rig ? rig->fieldOfView : 60.0f;
     View v;
@@ -535,7 +547,7 @@ bool WorldPainter::paint(DrawList& out, float screenWidth, float screenHeight, q
     const qel::Vec3 ahead = v.toCamera(v.eye + qel::Vec3{fwd.x, 0, fwd.z}.normalized() * 1000.0f);
     const float horizon = (ahead.z > kNear ? v.project(ahead).y : (fwd.y > 0 ? view.y + height : view.y)) - view.y;
     const float yaw = std::atan2(fwd.x, fwd.z) * 180 / kPi;
-    paintSky(out, view, horizon, yaw, fov, engine.realTime());
+    paintSky(out, view, horizon, yaw, fov);
 
     std::vector<Item> items;
     for (const qel::MeshRenderer* r : engine.findObjectsOfType<qel::MeshRenderer>()) {

@@ -59,6 +59,7 @@ const Texture::Pixels& Texture::data() const noexcept {
 }
 
 Texture::Pixels& Texture::own() {
+    ++version_;
     if (!pixels_)
         pixels_ = std::make_shared<Pixels>();
     else if (pixels_.use_count() > 1)
@@ -133,6 +134,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
         pixels_ = d->pixels;
         width_ = d->width;
         height_ = d->height;
+        ++version_;
         return true;
     }
     auto pixels = std::make_shared<Pixels>();
@@ -141,6 +143,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
     pixels_ = std::move(pixels);
     width_ = w;
     height_ = h;
+    ++version_;
     images.keep(bytes, {width_, height_, pixels_});
     return true;
 }

@@ -70,6 +70,10 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Repeat;
 
+    // Goes up with every change of the pixels (a write through them, a decode into the texture), so a
+    // renderer that keeps an upload of them knows when it is stale.
+    std::uint64_t version() const noexcept { return version_; }
+
 private:
     using Pixels = PixelBuffer;
     // Checks and decodes bytes into components channels per pixel.
@@ -83,6 +87,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::shared_ptr<Pixels> pixels_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace qel
