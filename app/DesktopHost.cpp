@@ -244,6 +244,8 @@ std::optional<int> runDesktop(const GameOptions& options) {
         last = now;
         if (runner) runner->beforeFrame();
         engine.frame(dt);
+        // A window's run is watched as it goes (the play-through reads it).
+        writer->flush();
 
         // A frame that shows what the last one showed is neither painted nor presented.
         const bool shot = shots->afterFrame(engine.realTime(), painter.get());

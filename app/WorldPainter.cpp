@@ -14,7 +14,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RenderSettings.h"
-#include "platform/engine/Time.h"
 #include "platform/image/PixelCanvas.h"
 #include "platform/kits/BreakableTarget.h"
 #include "platform/kits/FirstPersonRig.h"
@@ -467,13 +466,13 @@ void WorldPainter::trackBreaks() {
         return;
     }
     const double real = engine.realTime();
-    // The last kill's slow motion: its camera on, the game slowed down (not frozen by a panel).
-    const float scale = qel::Time::timeScale();
-    const bool slow = finalShot() != nullptr && scale > 0 && scale < 1;
+    // The last kill's slow motion: from its camera's start, for the camera's duration of real time.
+    const FinalShotCamera* shotCamera = finalShot();
+    if (!shotCamera) finalShotSince_ = -1;
+    else if (finalShotSince_ < 0) finalShotSince_ = real;
+    const bool slow = shotCamera && real - finalShotSince_ <= shotCamera->duration;
     if (lastReal_ >= 0 && real >= lastReal_) clock_ += (real - lastReal_) * (slow ? kSlowMotion : 1.0);
     lastReal_ = real;
-    if (slow && finalShotSince_ < 0) finalShotSince_ = real;
-    if (!slow) finalShotSince_ = -1;
 
     const GameManager* game = engine.findObjectOfType<GameManager>();
     const int score = game ? game->Score : 0;
@@ -510,7 +509,7 @@ void WorldPainter::trackBreaks() {
 }
 
 bool WorldPainter::animating() const {
-    return !bursts_.empty() || clock_ - shotAt_ < std::max(kRecoilSeconds, kMarkerSeconds) || finalShotSince_ >= 0;
+    return !bursts_.empty() || clock_ - shotAt_ < std::max(kRecoilSeconds, kMarkerSeconds);
 }
 
 bool WorldPainter::paint(DrawList& out, float width, float height) { return paint(out, width, height, {0, 0, width, height}); }
@@ -532,7 +531,10 @@ bool WorldPainter::paint(DrawList& out, float screenWidth, float screenHeight, q
     const float recoil = sinceShot >= 0 && sinceShot < kRecoilSeconds ? 1 - sinceShot / static_cast<float>(kRecoilSeconds) : 0;
     if (recoil > 0) v.rotation = v.rotation * qel::Quat::angleAxis(-1.4f * recoil * recoil, {1, 0, 0});
     // The last kill in slow motion: the view closes in on it.
-    const double since = finalShotSince_ >= 0 ? engine.realTime() - finalShotSince_ : -1;
+    const FinalShotCamera* shotCamera = finalShot();
+    const double since = finalShotSince_ >= 0 && shotCamera && engine.realTime() - finalShotSince_ <= shotCamera->duration
+                             ? engine.realTime() - finalShotSince_
+                             : -1;
     if (since >= 0) {
         const float t = static_cast<float>(std::min(1.0, since / 1.5));
         v.eye = v.eye + (finalShotAt_ - v.eye) * (0.4f * (1 - (1 - t) * (1 - t)));

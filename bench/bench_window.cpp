@@ -2,6 +2,11 @@
 // (world, widgets, immediate mode, ads, text layout in the TrueType font) and hashing it, for the main
 // menu and for level 1 in play, beside SDL's software rasteriser painting the same list. Target: the
 // build at most 1 ms; the ratio to the rasteriser shows how much of a painted frame is ours.
+//
+// BM_WindowFrame is the window's whole loop as it runs without a GPU: a game frame, then the repaint of
+// only what changed into a software surface. Its counter core_share is the share of one core that
+// loop takes at 60 frames a second (a frame's time over 1/60 s). Targets for the main menu with its
+// turning props, GIF slot and icon strip: at most 0.05 at 1280 x 720 and 0.10 at 1920 x 1080.
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +28,13 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;
 
-void enter(const char* scene, bool play) {
+void enter(const char* scene, bool play, int width = 1280, int height = 720) {
     qel::installFramePumps();
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun(1);
     qel::Settings::setStore(nullptr);
     qel::Platform::setKind(qel::PlatformKind::Android);
-    qel::Screen::setSize(1280, 720);
+    qel::Screen::setSize(width, height);
     engine.scenes().clearBuildList();
     scenes::registerBuildList(engine.scenes());
     qel::Settings::SetInt("CurrentLevel", 1);
@@ -73,10 +78,40 @@ void BM_RasteriseFrame(benchmark::State& state, const char* scene, bool play) {
     qel::Engine::instance().newRun(1);
 }
 
+void BM_WindowFrame(benchmark::State& state, const char* scene, bool play, int width, int height) {
+    enter(scene, play, width, height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    std::size_t repainted = 0;
+    {
+        app::DesktopRenderer painter(renderer);
+        painter.paintChanges();
+        for (auto _ : state) {
+            qel::Engine::instance().frame(kStep);
+            for (const SDL_Rect& r : painter.paintChanges()) repainted += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    // 60 x the time of a frame: the share of one core at 60 frames a second.
+    state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["repainted_px"] = benchmark::Counter(static_cast<double>(repainted), benchmark::Counter::kAvgIterations);
+    qel::Engine::instance().newRun(1);
+}
+
 BENCHMARK_CAPTURE(BM_BuildFrame, MainMenu, "Main_Scene", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildFrame, Level1, "Game_Scene", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RasteriseFrame, MainMenu, "Main_Scene", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RasteriseFrame, Level1, "Game_Scene", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, MainMenu720, "Main_Scene", false, 1280, 720)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, MainMenu1080, "Main_Scene", false, 1920, 1080)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, Level1Still720, "Game_Scene", true, 1280, 720)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
