@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "game/SoundSwitch.h"
+#include "app/HostedGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 #include "platform/services/FramePumps.h"
-#include "scenes/BuildList.h"
 
 namespace app {
 
@@ -15,19 +14,16 @@ void AppRun::start(std::uint64_t seed, const std::function<void()>& installServi
     qel::installFramePumps();
     qel::Engine& engine = qel::Engine::instance();
     engine.newRun(seed);
-#ifdef QEL_ASSET_DIR
+    const qel::host::Game& game = HostedGame::get();
     // The game variant the build generated; a host may point elsewhere in installServices.
-    qel::Files::setAssetRoot(QEL_ASSET_DIR);
-#endif
+    qel::Files::setAssetRoot(game.assetDir);
     if (installServices) installServices();
     // A kill during a cache write of an earlier run leaves its temporary file behind; nothing else removes it.
     if (const std::size_t swept = qel::Files::sweepTemporaries(qel::Files::privateRoot()))
         qel::Log::write("temporary files of interrupted writes removed: " + std::to_string(swept));
-    // The player's sound switch holds from the first sound of the run on.
-    SoundSwitch::apply();
     engine.scenes().clearBuildList();
-    scenes::registerBuildList(engine.scenes());
-    if (engine.scenes().sceneCountInBuildSettings() > 0) engine.scenes().loadScene(scenes::kFirstScene);
+    if (game.registerScenes) game.registerScenes(engine.scenes());
+    if (engine.scenes().sceneCountInBuildSettings() > 0) engine.scenes().loadScene(0);
 }
 
 }  // namespace app

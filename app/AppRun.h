@@ -1,7 +1,7 @@
 #pragma once
 // Starts an app run the same way for both hosts: the platform services' pumps hooked into the frame,
 // a clean engine, the host's own services installed, leftovers of interrupted writes swept from private
-// storage, the game's build list, and the first scene loaded.
+// storage, the hosted game's build list, and its first scene (build index 0) loaded.
 
 #include <cstdint>
 #include <functional>

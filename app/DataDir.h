@@ -1,7 +1,9 @@
 #pragma once
 // The folder of a run's stored settings and private storage: the one given on the command line, else a
 // default the host names (the window's user data folder), else a fresh temporary folder removed at the
-// end of the run (headless).
+// end of the run (headless). A kept folder belongs to one process at a time: it is locked (a record lock
+// on kLockFile in it, which the system lets go when the process ends, however it ends) for as long as
+// this object lives.
 
 #include <filesystem>
 #include <memory>
@@ -12,7 +14,11 @@ namespace app {
 
 class DataDir {
 public:
-    // Throws std::runtime_error when the folder cannot be created.
+    static constexpr const char* kLockFile = "qel-game.lock";
+
+    // Throws std::runtime_error when the folder cannot be created, or when another process holds it
+    // ("data folder DIR is in use by process N"). A folder in which no lock file can be made (read-only:
+    // nothing can be written there anyway) or whose file system keeps no locks is used unlocked.
     DataDir(const std::string& given, std::optional<std::filesystem::path> fallback);
     // A fresh temporary folder under `parent`, removed at the end.
     static std::unique_ptr<DataDir> temporaryIn(const std::filesystem::path& parent);
@@ -29,13 +35,17 @@ public:
     // Points the private storage and the settings database of the run at this folder.
     void install() const;
 
-    // $XDG_DATA_HOME/qel-game, else ~/.local/share/qel-game, else a folder under the temporary directory.
+    // $XDG_DATA_HOME/<program>, else ~/.local/share/<program>, else a folder under the temporary directory
+    // (<program>: the hosted game's, qel-game for the target shooter).
     static std::filesystem::path userDataFolder();
 
 private:
     DataDir() = default;
 
+    void lock();
+
     std::string path_;
+    int lock_ = -1;
     bool temporary_ = false;
     bool memorySettings_ = false;
     bool memoryFiles_ = false;

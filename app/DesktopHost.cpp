@@ -16,10 +16,12 @@
 #include "app/DataDir.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopRenderer.h"
+#include "app/HostedGame.h"
 #include "app/Screenshots.h"
 #include "app/AppRun.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionTally.h"
 #include "app/TimelineWriter.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
@@ -122,12 +124,26 @@ std::optional<int> runDesktop(const GameOptions& options) {
         try {
             runner = std::make_unique<ScenarioRunner>(loadScenario(options.scenarioPath));
         } catch (const ScenarioError& e) {
-            std::cerr << "qel-game: scenario " << options.scenarioPath << ": " << e.what() << "\n";
+            std::cerr << HostedGame::prefix() << "scenario " << options.scenarioPath << ": " << e.what() << "\n";
             return kExitUsage;
         }
     }
+    // SDL opens a window on a bare render node too (no display server: nobody sees it, and the run
+    // would go on until killed): a window needs a display, unless a video driver is asked for by name.
+    const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << HostedGame::prefix() << "no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n";
+        return std::nullopt;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        std::cerr << HostedGame::prefix() << "no window (" << SDL_GetError() << "); running headless\n";
+        return std::nullopt;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && (!driver || (std::string_view(driver) != "x11" && std::string_view(driver) != "wayland"))) {
+        std::cerr << HostedGame::prefix() << "no window on a display (SDL chose " << (driver ? driver : "no video driver")
+                  << "); running headless\n";
+        SDL_Quit();
         return std::nullopt;
     }
     // 1280 x 720, or smaller on a screen without room for it (a portrait screen among them).
@@ -137,8 +153,8 @@ std::optional<int> runDesktop(const GameOptions& options) {
         width = static_cast<int>(kReferenceWidth * fit);
         height = static_cast<int>(kReferenceHeight * fit);
     }
-    SDL_Window* window = SDL_CreateWindow("QEL Target Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(HostedGame::get().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     const bool gpu = paintsOnTheGpu(renderer);
     // Without a GPU: a software renderer on the window's own surface, made again when the window's size changes.
@@ -153,7 +169,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         renderer = onSurface();
     }
     if (!renderer) {
-        std::cerr << "qel-game: no window (" << SDL_GetError() << "); running headless\n";
+        std::cerr << HostedGame::prefix() << "no window (" << SDL_GetError() << "); running headless\n";
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return std::nullopt;
@@ -165,7 +181,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
     try {
         writer = std::make_unique<TimelineWriter>(options.timelinePath);
     } catch (const std::exception& e) {
-        std::cerr << "qel-game: " << e.what() << "\n";
+        std::cerr << HostedGame::prefix() << e.what() << "\n";
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
@@ -178,7 +194,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         data = std::make_unique<DataDir>(options.dataDir,
                                          runner ? std::nullopt : std::optional(DataDir::userDataFolder()));
     } catch (const std::exception& e) {
-        std::cerr << "qel-game: " << e.what() << "\n";
+        std::cerr << HostedGame::prefix() << e.what() << "\n";
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
@@ -190,6 +206,9 @@ std::optional<int> runDesktop(const GameOptions& options) {
     qel::Engine& engine = qel::Engine::instance();
     const std::uint64_t seed =
         runner && !options.seedGiven ? runner->scenario().seed.value_or(options.seed) : options.seed;
+    // The summary's first block, as a headless run's: it listens from the run's start.
+    std::optional<SessionTally> tally;
+    if (options.summary) tally.emplace();
     AppRun::start(seed, [&data, &runner, &engine] {
         if (runner)
             runner->install(*data, [&engine] { return engine.realTime(); });
@@ -268,10 +287,11 @@ std::optional<int> runDesktop(const GameOptions& options) {
     engine.quit();
     audio.reset();
     const std::vector<std::string> shotProblems = shots->problems();
-    for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
+    for (const std::string& p : shotProblems) std::cerr << HostedGame::prefix() << p << "\n";
 
+    const std::optional<RunTally> digest = tally ? std::optional(tally->finish(engine.realTime())) : std::nullopt;
     const std::optional<std::string> written = writer->finish();
-    if (options.summary) std::cout << writer->summary();
+    if (digest) std::cout << digest->text() << writer->summary();
     writer.reset();
     engine.newRun(seed);
     // Close the database before a temporary folder goes.
@@ -286,12 +306,12 @@ std::optional<int> runDesktop(const GameOptions& options) {
     SDL_DestroyWindow(window);
     SDL_Quit();
     if (written) {
-        std::cerr << "qel-game: " << *written << "\n";
+        std::cerr << HostedGame::prefix() << *written << "\n";
         return kExitOutputFailed;
     }
     if (!shotProblems.empty()) return kExitOutputFailed;
     if (runner && runner->failedActions()) {
-        std::cerr << "qel-game: " << runner->failedActions() << " of " << runner->scenario().actions.size()
+        std::cerr << HostedGame::prefix() << runner->failedActions() << " of " << runner->scenario().actions.size()
                   << " scenario actions could not be carried out\n";
         return kExitActionsFailed;
     }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "app/HostedGame.h"
+#include "qel/Version.h"
+
 namespace app {
 
 namespace {
@@ -25,10 +28,10 @@ const std::map<std::string, std::optional<qel::Log::Level>> kLogLevels = {
 ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     GameOptions o;
     std::string logLevel = "warning";
-    CLI::App cli{"qel-game: the target-shooting game and its ad SDK.\n"
-                 "Opens a window when a display is available; --headless runs the same scenes on a\n"
-                 "virtual clock and can write every observable act to a timeline (JSON Lines).",
-                 "qel-game"};
+    const qel::host::Game& game = HostedGame::get();
+    CLI::App cli{game.description, game.program};
+    cli.set_version_flag("--version", game.program + " " + (game.version.empty() ? QEL_VERSION : game.version),
+                         "Print the version and exit");
     cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
     auto* seconds = cli.add_option("--seconds", o.seconds, "Length of a headless run in seconds")->check(kFinite & CLI::Range(0.0, 86400.0));
     auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
@@ -40,7 +43,7 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
                    "Run the session from a scenario file (JSON): headless, or in the window on the wall clock");
     cli.add_option("--data-dir", o.dataDir,
                    "Folder of the stored settings and private storage (headless: a temporary folder when "
-                   "absent; window: the user data folder, ~/.local/share/qel-game)");
+                   "absent; window: the user data folder, ~/.local/share/" + game.program + ")");
     cli.add_option("--log-level", logLevel,
                    "Log lines written to stderr: debug (all), warning (problems only, the default), error or off; "
                    "the timeline keeps every line")
@@ -61,9 +64,12 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     } catch (const CLI::CallForHelp&) {
         out.message = cli.help();
         return out;
+    } catch (const CLI::CallForVersion&) {
+        out.message = cli.version() + "\n";
+        return out;
     } catch (const CLI::ParseError& e) {
         out.exitCode = kExitUsage;
-        out.message = std::string("qel-game: ") + e.what() + " (see --help)";
+        out.message = HostedGame::prefix() + e.what() + " (see --help)";
         return out;
     }
     o.secondsGiven = seconds->count() > 0;
@@ -74,12 +80,12 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
         double at = 0;
         if (!CLI::detail::lexical_cast(shots[i], at) || !std::isfinite(at) || at < 0) {
             out.exitCode = kExitUsage;
-            out.message = "qel-game: --screenshot-at: '" + shots[i] + "' is no number of seconds from 0 (see --help)";
+            out.message = HostedGame::prefix() + "--screenshot-at: '" + shots[i] + "' is no number of seconds from 0 (see --help)";
             return out;
         }
         if (shots[i + 1].empty()) {
             out.exitCode = kExitUsage;
-            out.message = "qel-game: --screenshot-at: empty file name (see --help)";
+            out.message = HostedGame::prefix() + "--screenshot-at: empty file name (see --help)";
             return out;
         }
         o.screenshots.emplace_back(at, shots[i + 1]);

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of qel-game, parsed with CLI11.
+// The command line of qel-game (and of every game run by qel::host::run), parsed with CLI11.
 
 #include <cstdint>
 #include <optional>

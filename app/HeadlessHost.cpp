@@ -10,6 +10,7 @@
 
 #include "app/DataDir.h"
 #include "app/HeadlessSession.h"
+#include "app/HostedGame.h"
 #include "app/SessionTally.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
@@ -21,26 +22,21 @@
 #include "platform/files/Files.h"
 #include "platform/settings/Settings.h"
 
-#ifndef QEL_ASSET_DIR
-#define QEL_ASSET_DIR "assets"
-#endif
-#ifndef QEL_ASSET_SERVER_DIR
-#define QEL_ASSET_SERVER_DIR "assets-server"
-#endif
-
 namespace app {
 
 int runHeadless(const GameOptions& options) {
     HeadlessSession::keepPictureBlocksOnHeap();
     std::optional<Scenario> scenario;
     try {
-        if (options.scenarioPath.empty())
-            scenario = ScenarioRunner::defaultLaunch(QEL_ASSET_SERVER_DIR);
-        else
+        if (!options.scenarioPath.empty())
             scenario = loadScenario(options.scenarioPath);
+        else if (const std::string& launch = HostedGame::get().launchDir; !launch.empty())
+            scenario = ScenarioRunner::defaultLaunch(launch);
+        else
+            scenario = Scenario{};
     } catch (const ScenarioError& e) {
         const std::string file = options.scenarioPath.empty() ? "of the built-in launch" : options.scenarioPath;
-        std::cerr << "qel-game: scenario " << file << ": " << e.what() << "\n";
+        std::cerr << HostedGame::prefix() << "scenario " << file << ": " << e.what() << "\n";
         return kExitUsage;
     }
     // The command line wins over the scenario, which wins over the defaults.
@@ -60,7 +56,7 @@ int runHeadless(const GameOptions& options) {
         }
         writer = std::make_unique<TimelineWriter>(options.timelinePath);
     } catch (const std::exception& e) {
-        std::cerr << "qel-game: " << e.what() << "\n";
+        std::cerr << HostedGame::prefix() << e.what() << "\n";
         return kExitUsage;
     }
     // A long run streams to the file; keeping every event in memory is for tests.
@@ -89,13 +85,13 @@ int runHeadless(const GameOptions& options) {
     qel::Log::setEchoLevel(echo);
 
     if (written) {
-        std::cerr << "qel-game: " << *written << "\n";
+        std::cerr << HostedGame::prefix() << *written << "\n";
         return kExitOutputFailed;
     }
-    for (const std::string& p : shotProblems) std::cerr << "qel-game: " << p << "\n";
+    for (const std::string& p : shotProblems) std::cerr << HostedGame::prefix() << p << "\n";
     if (!shotProblems.empty()) return kExitOutputFailed;
     if (const std::size_t failed = outcome.failedActions) {
-        std::cerr << "qel-game: " << failed << " of " << outcome.actions
+        std::cerr << HostedGame::prefix() << failed << " of " << outcome.actions
                   << " scenario actions could not be carried out\n";
         return kExitActionsFailed;
     }

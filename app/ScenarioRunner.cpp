@@ -105,9 +105,12 @@ void ScenarioRunner::beforeFrame() {
     for (auto& release : releases_) release();
     releases_.clear();
     qel::Engine& engine = qel::engine();
-    std::erase_if(drags_, [&engine](const Drag& d) {
+    std::erase_if(drags_, [&engine](Drag& d) {
         const double f = std::min(1.0, (engine.realTime() - d.start) / d.seconds);
-        qel::Input::moveTouch(d.finger, d.from + (d.to - d.from) * static_cast<float>(f));
+        // A finger that has not moved is not reported as moved: it stays Stationary, as on a screen.
+        const qel::Vec2 at = d.from + (d.to - d.from) * static_cast<float>(f);
+        if (at != d.at) qel::Input::moveTouch(d.finger, at);
+        d.at = at;
         if (f < 1) return false;
         // Lifted in the frame after the one that reached the end.
         const int finger = d.finger;
@@ -152,7 +155,8 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
         case Kind::Drag: {
             // Touches count y upwards from the bottom edge.
             const float h = static_cast<float>(qel::Screen::height());
-            Drag d{nextDragFinger_++, {a.point.x, h - a.point.y}, {a.to.x, h - a.to.y}, qel::engine().realTime(), a.seconds};
+            const qel::Vec2 from{a.point.x, h - a.point.y};
+            Drag d{nextDragFinger_++, from, {a.to.x, h - a.to.y}, qel::engine().realTime(), a.seconds, from};
             qel::Input::beginTouch(d.finger, d.from);
             drags_.push_back(d);
             break;

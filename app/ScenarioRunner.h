@@ -64,6 +64,7 @@ private:
         int finger;
         qel::Vec2 from, to;  // touch coordinates, y up
         double start, seconds;
+        qel::Vec2 at;  // where the finger was last reported
     };
     std::vector<Drag> drags_;
     int nextDragFinger_ = 1;

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "app/DesktopRenderer.h"
+#include "platform/files/Files.h"
 #include "platform/ui/Screen.h"
 
 namespace app {
@@ -48,10 +53,38 @@ std::optional<std::string> Screenshots::take(const std::string& file, DesktopRen
     const qel::Texture shot = painter->capture();
     const std::vector<std::uint8_t> png = shot.encodeToPNG();
     if (png.empty()) return std::string("the frame could not be read");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return "cannot write " + file;
+    if (auto refused = refusedTarget(file)) return refused;
+    // Into an existing folder only (a mistyped one is an error, not a new folder), whole or not at all.
+    struct stat folder{};
+    const std::string parent = std::filesystem::path(file).parent_path().string();
+    int err = 0;
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0)
+        err = errno;
+    else if (!S_ISDIR(folder.st_mode))
+        err = ENOTDIR;
+    if (err) return "cannot write " + file + ": " + std::strerror(err);
+    std::string error;
+    if (!qel::Files::writeBytes(file, png, &error)) return error;
+    return std::nullopt;
+}
+
+std::optional<std::string> Screenshots::refusedTarget(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec) return std::nullopt;  // said by the write
+    const std::pair<const std::string&, const char*> folders[] = {
+        {qel::Files::assetRoot(), "the game's asset folder"},
+        {qel::Files::privateRoot(), "the game's data folder"},
+    };
+    for (const auto& [root, what] : folders) {
+        if (root.empty()) continue;
+        std::error_code rootEc;
+        const fs::path r = fs::weakly_canonical(fs::absolute(root, rootEc), rootEc);
+        if (rootEc) continue;
+        const fs::path rel = target.lexically_relative(r);
+        if (!rel.empty() && *rel.begin() != "..") return std::string("refused: inside ") + what;
+    }
     return std::nullopt;
 }
 

@@ -32,12 +32,15 @@ public:
     // Takes every shot due at `now`, painting the frame with `painter` (null: offscreen); true when it
     // painted (the window then presents what it painted).
     bool afterFrame(double now, DesktopRenderer* painter);
-    // One shot of the frame now; the reason when it could not be written.
+    // One shot of the frame now; the reason when it could not be written. A shot is written through a
+    // temporary file into an existing folder, never inside the asset folder or private storage.
     std::optional<std::string> take(const std::string& file, DesktopRenderer* painter);
     // Shots of the command line that failed or never came due (the run ended first), one line each.
     std::vector<std::string> problems() const;
 
 private:
+    // Why `file` may not be a shot: inside a folder of the game (whatever its spelling), else nothing.
+    static std::optional<std::string> refusedTarget(const std::string& file);
     DesktopRenderer* offscreen(std::string& why);
     std::vector<std::pair<double, std::string>> due_;
     std::size_t next_ = 0;

@@ -47,6 +47,7 @@ QEL_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
                 (device, iscapture, desired, obtained, allowed_changes), 0)
 QEL_SDL_FORWARD(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on), (dev, pause_on), )
 QEL_SDL_FORWARD(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), )
+QEL_SDL_FORWARD(const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)
 QEL_SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
                 (title, x, y, w, h, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window), )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/kits/SniperGun.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/LayoutArea.h"
 
 namespace app {
 
@@ -506,6 +508,21 @@ void WorldPainter::trackBreaks() {
     } else {
         shots_ = 0;
     }
+}
+
+std::optional<WorldPainter::View> WorldPainter::cameraView(float width, float height) {
+    qel::Engine& engine = qel::Engine::instance();
+    const qel::FirstPersonRig* rig = engine.findObjectOfType<qel::FirstPersonRig>();
+    const qel::GameObject* camera = rig ? engine.findWithTag("MainCamera") : nullptr;
+    if (!camera) return std::nullopt;
+    const qel::Rect area = qel::LayoutArea::root({width, height});
+    View v;
+    v.eye = camera->transform().position();
+    v.rotation = camera->transform().rotation();
+    v.cx = area.x + area.width * 0.5f;
+    v.cy = area.y + area.height * 0.5f;
+    v.focal = area.height * 0.5f / std::tan(std::clamp(rig->fieldOfView, 1.0f, 170.0f) * kPi / 360.0f);
+    return v;
 }
 
 bool WorldPainter::animating() const {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -43,6 +44,8 @@ public:
         qel::Vec3 toCamera(qel::Vec3 world) const;
         qel::Vec2 project(qel::Vec3 camera) const;
     };
+    // The view paint() draws from at this screen size; nothing when no camera is active.
+    static std::optional<View> cameraView(float width, float height);
 
     // Notes the targets that broke and the shots fired since the last call (paint does it too); a
     // painter that does not paint every frame calls it every frame so that none goes unseen.

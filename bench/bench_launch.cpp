@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "app/AppRun.h"
+#include "app/TargetShooter.h"
 #include "platform/android/Platform.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/engine/Engine.h"
@@ -70,6 +71,7 @@ void BM_Qel_Portable_Pbkdf2Derivation(benchmark::State& state) {
 BENCHMARK(BM_Qel_Portable_Pbkdf2Derivation);
 
 void BM_LaunchToFirstSplashFrame(benchmark::State& state) {
+    app::useTargetShooter();
     qel::Timeline::global().setRetain(false);
     qel::Platform::setKind(qel::PlatformKind::Desktop);
     qel::Settings::setStore(nullptr);

@@ -1,41 +1,23 @@
 # The default game variant: plain sources in assets/, built into ${PROJECT_BINARY_DIR}/assets (the asset
 # folder the hosts use) with every file name prefixed by the variant's "GameId". Texts that the app
-# reads encrypted are encrypted here with qel-cipher under the pass-phrase setting; nothing encrypted
+# reads encrypted are encrypted here with qel-cipher under the pass-phrase setting (qel_ads_encrypt,
+# cmake/QelAdsAssets.cmake, the build step every game on the SDK uses); nothing encrypted
 # is committed. The account and global documents go, encrypted, to ${PROJECT_BINARY_DIR}/assets-server,
 # which the default headless scenario (DefaultLaunch.json, prepared beside them) serves at the
 # locations the local document names.
-#
-# In script mode (cmake -P) this file is the encryption step of one file: CIPHER, IN, OUT.
-if(CMAKE_SCRIPT_MODE_FILE)
-  execute_process(COMMAND "${CIPHER}" --encrypt "${IN}" OUTPUT_VARIABLE encrypted RESULT_VARIABLE status
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "qel-cipher could not encrypt ${IN}")
-  endif()
-  # The app reads the Base64 text as it stands: no final line break.
-  file(WRITE "${OUT}.tmp" "${encrypted}")
-  file(RENAME "${OUT}.tmp" "${OUT}")
-  return()
-endif()
 
 set(QEL_ASSET_SOURCE_DIR ${PROJECT_SOURCE_DIR}/assets)
+include(${CMAKE_CURRENT_LIST_DIR}/Variant.cmake)
+# The web build takes the asset folder a native tree generated (scripts/web, app/web/CMakeLists.txt).
+if(EMSCRIPTEN)
+  return()
+endif()
 set(QEL_ASSET_DIR ${PROJECT_BINARY_DIR}/assets)
 set(QEL_ASSET_SERVER_DIR ${PROJECT_BINARY_DIR}/assets-server)
 
-file(STRINGS ${QEL_ASSET_SOURCE_DIR}/GameId.txt QEL_GAME_ID LIMIT_COUNT 1)
-string(STRIP "${QEL_GAME_ID}" QEL_GAME_ID)
-if(NOT QEL_GAME_ID MATCHES "^[A-Za-z0-9_]+$")
-  message(FATAL_ERROR "assets/GameId.txt must hold the variant's prefix: letters, digits and _")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/GameId.txt)
-
 set(qel_asset_outputs)
 function(qel_encrypt_asset source output)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DCIPHER=$<TARGET_FILE:qel-cipher> -DIN=${source} -DOUT=${output}
-            -P ${PROJECT_SOURCE_DIR}/cmake/Assets.cmake
-    DEPENDS ${source} qel-cipher ${PROJECT_SOURCE_DIR}/cmake/Assets.cmake
-    COMMENT "Encrypting ${source}" VERBATIM)
+  qel_ads_encrypt(${source} ${output})
   set(qel_asset_outputs ${qel_asset_outputs} ${output} PARENT_SCOPE)
 endfunction()
 function(qel_copy_asset source output)
@@ -79,30 +61,6 @@ foreach(gif IN LISTS qel_server_gifs)
   qel_copy_asset(${gif} ${QEL_ASSET_SERVER_DIR}/gif/${name})
   list(APPEND qel_served_gifs ${QEL_ASSET_SERVER_DIR}/gif/${name})
 endforeach()
-# The splash's reachability probe asks this well-known page (a deployment setting).
-set(QEL_NET_PROBE_URL "https://www.google.com" CACHE STRING "Page the splash screen's reachability probe requests")
-# The store's public web pages of an app and of a developer; the diagnostics panel appends the name.
-set(QEL_STORE_APP_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING
-    "Store web page of an app, before its URL-encoded package name")
-set(QEL_STORE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=" CACHE STRING
-    "Store web page of a developer, before its URL-encoded name")
-
-# The app's package name, which the platform reports as the app's identifier (store links, the SDK's
-# configuration call). Empty: the maker's prefix and the variant's GameId in lower case.
-set(QEL_PACKAGE_NAME "" CACHE STRING "The app's package name (empty: com.qelgames.<GameId in lower case>)")
-set(qel_package_name "${QEL_PACKAGE_NAME}")
-if(qel_package_name STREQUAL "")
-  string(TOLOWER "com.qelgames.${QEL_GAME_ID}" qel_package_name)
-endif()
-if(NOT qel_package_name MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
-  message(FATAL_ERROR "QEL_PACKAGE_NAME '${qel_package_name}' is not a package name: two or more dot-separated parts, "
-                      "each a letter followed by letters, digits or _")
-endif()
-target_compile_definitions(qel_platform PRIVATE QEL_PACKAGE_NAME="${qel_package_name}")
-if(TARGET qel_test_support)
-  target_compile_definitions(qel_test_support PUBLIC QEL_PACKAGE_NAME="${qel_package_name}")
-endif()
-
 # The pictures the global document points at (the full-screen image ads), which the launch serves.
 file(GLOB qel_server_pictures CONFIGURE_DEPENDS ${QEL_ASSET_SOURCE_DIR}/server/*.jpg ${QEL_ASSET_SOURCE_DIR}/server/*.png)
 # The built-in headless launch, prepared here from the plain sources so that a run decrypts and encodes
@@ -117,10 +75,8 @@ add_custom_command(OUTPUT ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json
 list(APPEND qel_asset_outputs ${QEL_ASSET_SERVER_DIR}/DefaultLaunch.json)
 add_custom_target(qel_assets ALL DEPENDS ${qel_asset_outputs})
 
-# The scene data's prefix, the probe page, the store pages, and where the hosts find the built assets.
-target_compile_definitions(qel_system PUBLIC QEL_GAME_ID="${QEL_GAME_ID}" QEL_NET_PROBE_URL="${QEL_NET_PROBE_URL}"
-  QEL_STORE_APP_PAGE_URL="${QEL_STORE_APP_PAGE_URL}" QEL_STORE_DEVELOPER_PAGE_URL="${QEL_STORE_DEVELOPER_PAGE_URL}")
-target_compile_definitions(qel_app PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
+# Where the hosts find the built assets.
+target_compile_definitions(qel_target_shooter PUBLIC QEL_ASSET_DIR="${QEL_ASSET_DIR}" QEL_ASSET_SERVER_DIR="${QEL_ASSET_SERVER_DIR}")
 foreach(consumer qel-game qel-ads qel_test_support bench_launch)
   if(TARGET ${consumer})
     add_dependencies(${consumer} qel_assets)
@@ -133,4 +89,10 @@ if(QEL_TESTS)
            COMMAND qel-ads lint ${QEL_ASSET_DIR}/${QEL_GAME_ID}UserDetails.xml
                    ${QEL_ASSET_SERVER_DIR}/AccountDetails.txt ${QEL_ASSET_SERVER_DIR}/GlobalDetails.txt)
   set_tests_properties(lint_default_variant PROPERTIES LABELS lint)
+  # So do the example game's (examples/balloons), which its own build encrypts.
+  set(qel_balloons ${PROJECT_SOURCE_DIR}/examples/balloons/assets)
+  add_test(NAME lint_example_game
+           COMMAND qel-ads lint ${qel_balloons}/UserDetails.xml ${qel_balloons}/server/AccountDetails.xml
+                   ${qel_balloons}/server/GlobalDetails.xml)
+  set_tests_properties(lint_example_game PROPERTIES LABELS lint)
 endif()

@@ -1,4 +1,9 @@
 # Every outside library the project uses; scripts/deps.sh installs the Debian packages behind them.
+# The web build (Emscripten) has its own, under the same names.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(OpenSSL REQUIRED)

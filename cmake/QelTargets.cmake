@@ -8,14 +8,15 @@ function(qel_glob_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Layers, lowest first: platform < sdk < system < scenes < app. A layer's include root holds links to
-# its own folders and those of the layers below it, and nothing else is on a target's include path, so
-# an include of a higher folder fails to compile ("No such file or directory").
-set(QEL_LAYERS platform sdk system scenes app)
+# Layers, lowest first: platform < sdk (the SDK's core) < adsdk (the rest of the ad SDK) < game < app.
+# A layer's include root holds links to its own folders and those of the layers below it, and nothing
+# else is on a target's include path, so an include of a higher folder fails to compile ("No such file
+# or directory"): the SDK cannot include the game that uses it.
+set(QEL_LAYERS platform sdk adsdk game app)
 set(QEL_LAYER_platform platform)
 set(QEL_LAYER_sdk sdk)
-set(QEL_LAYER_system startup mediation inhouse adapters promo game gameplay)
-set(QEL_LAYER_scenes scenes)
+set(QEL_LAYER_adsdk startup mediation inhouse adapters promo)
+set(QEL_LAYER_game game gameplay scenes)
 set(QEL_LAYER_app app)
 
 # Folders visible from a layer: its own and every lower layer's.
@@ -48,10 +49,29 @@ function(qel_layer target layer)
   target_include_directories(${target} PRIVATE ${root})
 endfunction()
 
-# A library of one layer over the sources of its folders, linking the layers below PRIVATE.
+# A library of one layer over the sources of its folders, linking the layers below PRIVATE:
+# qel_layer_library(TARGET LAYER [OBJECT]), a static library unless OBJECT.
 function(qel_layer_library target layer)
+  cmake_parse_arguments(ARG "OBJECT" "" "" ${ARGN})
   qel_glob_sources(sources ${QEL_LAYER_${layer}})
   list(FILTER sources EXCLUDE REGEX "/sdk/tools/")
-  add_library(${target} STATIC ${sources})
+  if(ARG_OBJECT)
+    add_library(${target} OBJECT ${sources})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
   qel_layer(${target} ${layer})
+endfunction()
+
+# qel_public_headers(TARGET FOLDER): the public headers include/qel/FOLDER/ of TARGET, included as
+# "qel/FOLDER/Name.h" by TARGET and by what links it, in the build and once installed. Each folder gets
+# an include root of its own (build/public/FOLDER/qel/FOLDER links to it), so a lower layer cannot reach
+# a higher layer's public headers either.
+function(qel_public_headers target folder)
+  set(root ${PROJECT_BINARY_DIR}/public/${folder})
+  file(MAKE_DIRECTORY ${root}/qel)
+  if(NOT IS_SYMLINK ${root}/qel/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include/qel/${folder} ${root}/qel/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()

@@ -1,9 +1,9 @@
 #include "game/DailyRewardScript.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/kits/DailyRewardPanel.h"
+#include "sdk/PanelEvents.h"
 
 DailyRewardScript* DailyRewardScript::DailyReward_ins = nullptr;
 

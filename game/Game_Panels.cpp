@@ -1,10 +1,9 @@
 #include "game/Game_Panels.h"
 
-#include "game/GameAds.h"
-#include "game/PanelEvents.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Script.h"
 #include "game/GlobalScripts.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
@@ -12,6 +11,7 @@
 #include "platform/kits/HeadsUpDisplay.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/PanelEvents.h"
 
 using qel::Settings;
 

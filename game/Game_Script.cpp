@@ -1,15 +1,15 @@
 #include "game/Game_Script.h"
 
-#include "game/GameAds.h"
-#include "game/PanelEvents.h"
 #include "game/GameAnalytics.h"
 #include "game/Game_Panels.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/PanelEvents.h"
 
 using qel::Settings;
 

@@ -1,7 +1,7 @@
 #include "game/GameplayPrefab.h"
 
-#include "game/GameAds.h"
 #include "game/MainMenuPrefab.h"
+#include "mediation/GameAds.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Time.h"
 

@@ -1,7 +1,7 @@
 #include "game/LevelPlayerPrefab.h"
 
-#include "game/GameAds.h"
 #include "game/MainMenuPrefab.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/Time.h"
 
 void LevelPlayerPrefab::start() {

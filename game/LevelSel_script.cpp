@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/GlobalScripts.h"
-#include "game/PanelEvents.h"
 #include "game/SceneOrder.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "sdk/PanelEvents.h"
 
 using qel::Settings;
 

@@ -1,8 +1,9 @@
 #include "game/MainMenuPrefab.h"
 
-#include "game/GameAds.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
+#include "qel/ads/Scenes.h"
 
 bool MainMenuPrefab::mainmenufirst = true;
 
@@ -14,8 +15,7 @@ QEL_REGISTER_STATIC_RESET(MainMenuPrefab::resetStatics);
 void MainMenuPrefab::awake() {}
 
 void MainMenuPrefab::start() {
-    GameAds::setNativeStart();
-    GameAds::setFullInsterLoadingScene(false);
+    qel::ads::enterMainMenu();
     GameAds::HideBigBanner();
     GameAds::hide_Banner();
     GameAds::hide_Banner();

@@ -1,11 +1,11 @@
 #include "game/Main_Script.h"
 
-#include "game/GameAds.h"
-#include "game/PanelEvents.h"
 #include "game/SceneOrder.h"
+#include "mediation/GameAds.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/PanelEvents.h"
 
 namespace {
 void show(qel::GameObject* o, bool on) {

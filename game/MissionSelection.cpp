@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/GlobalScripts.h"
-#include "game/PanelEvents.h"
 #include "game/SceneOrder.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
+#include "sdk/PanelEvents.h"
 
 using qel::Settings;
 

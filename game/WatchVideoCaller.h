@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's "watch video" button: a rewarded video through the configured networks, and 100 coins
-// into "TotalEarning" for every one watched to its end during this visit of the screen.
+// added to the stored "TotalEarning" for every one watched to its end.
 
 #include "platform/engine/Component.h"
 

@@ -1,11 +1,11 @@
 #include "game/WelcomeReward.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
 #include "sdk/HalvornAds.h"
+#include "sdk/PanelEvents.h"
 
 using QelAdSdk::HalvornAds;
 
@@ -15,6 +15,8 @@ void WelcomeReward::resetStatics() { Welcome_ins = nullptr; }
 QEL_REGISTER_STATIC_RESET(WelcomeReward::resetStatics);
 
 namespace {
+// The coins the counter shows (with the daily bonus).
+constexpr const char* kCoinsKey = "TotalEarning";
 void show(qel::GameObject* o) { PanelEvents::show(o, true); }
 }  // namespace
 
@@ -38,7 +40,8 @@ void WelcomeReward::onDestroy() {
     if (Welcome_ins == this) Welcome_ins = nullptr;
 }
 
-void WelcomeReward::GetReward(int) {
+void WelcomeReward::GetReward(int reward) {
+    qel::Settings::SetInt(kCoinsKey, qel::Settings::GetInt(kCoinsKey) + reward);
     if (HalvornAds::RatePanelMainD && qel::Settings::GetInt("RatePanal") == 0) {
         qel::Settings::SetInt("RatePanal", 1);
         show(Rate);

@@ -22,7 +22,10 @@ public:
 
     void start() override;
     void onDestroy() override;
-    // The welcome panel's claim; `reward` is not used.
+    // Coins the welcome panel's claim grants into "TotalEarning".
+    static constexpr int kWelcomeCoins = 100;
+
+    // The welcome panel's claim: grants `reward` coins, then the next prompt of the chain.
     void GetReward(int reward);
     void ShowDailyReward();
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "game/PanelEvents.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
 #include "inhouse/InhouseScenes.h"
 #include "mediation/AdCallingHelper.h"
@@ -19,10 +18,12 @@
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
+#include "platform/image/ImageCache.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Image.h"
 #include "promo/NativeAdPanelLink.h"
 #include "sdk/HalvornAds.h"
+#include "sdk/PanelEvents.h"
 #include "startup/Merrowlocal.h"
 
 using QelAdSdk::HalvornAds;
@@ -69,14 +70,9 @@ qel::Routine FullInster_ImageController::showImage() {
     auto texture = std::make_shared<qel::Texture>(512, 512);
     const std::optional<std::string> file = FuLLInster_ImageSaver::cachePath(temp_addpackage);
     std::string error;
-    if (file && qel::Files::exists(*file)) {
+    // A cached file that does not decode is removed and fetched again below, as a missing one is.
+    if (file && qel::ImageCache::load(*file, *texture)) {
         HomeadIsShowing = true;
-        const auto bytes = qel::Files::readBytes(*file, &error);
-        if (!bytes || !texture->loadImage(*bytes, &error)) {
-            qel::Log::warning("full-screen image " + *file + " cannot be shown: " + error);
-            hidePanel();
-            co_return;
-        }
         show(texture);
         co_return;
     }

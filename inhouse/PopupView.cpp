@@ -1,9 +1,9 @@
 #include "inhouse/PopupView.h"
 
+#include "inhouse/AndroidDialog.h"
 #include "inhouse/FuLLInster_ImageSaver.h"
 #include "inhouse/FullInster_ImageController.h"
 #include "inhouse/InhouseScenes.h"
-#include "inhouse/AndroidDialog.h"
 #include "inhouse/NativeDialog.h"
 #include "platform/android/UriOpener.h"
 #include "platform/engine/Engine.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mediation/AdsManagerMainMenu.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "sdk/AdIDs.h"
@@ -19,6 +20,10 @@ void AdCallingHelper::resetStatics() {
     PanelActivate = false;
 }
 QEL_REGISTER_STATIC_RESET(AdCallingHelper::resetStatics);
+
+AdCallingHelper& AdCallingHelper::create() {
+    return qel::engine().create("AdCallingHelper").addComponent<AdCallingHelper>();
+}
 
 namespace {
 

@@ -15,6 +15,10 @@ public:
     // A native ad panel is shown on an in-game panel.
     static bool PanelActivate;
 
+    // The scene's helper object "AdCallingHelper"; created first, so that it is ready before the screen's
+    // own components start.
+    static AdCallingHelper& create();
+
     void start() override;
     void onDestroy() override;
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
+#include "platform/image/ImageCache.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
@@ -158,14 +159,7 @@ qel::Routine MiniADdIcon_script::firstIconLoad() {
         co_return;
     }
     auto texture = std::make_shared<qel::Texture>();
-    if (qel::Files::exists(*file)) {
-        const auto bytes = qel::Files::readBytes(*file);
-        if (!bytes || !texture->loadImage(*bytes)) {
-            qel::Log::write("this run");
-            gameObject().setActive(false);
-            co_return;
-        }
-    } else {
+    if (!qel::ImageCache::load(*file, *texture)) {
         std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(url);
         qel::HttpRequest* www = request.get();
         qel::WaitUntil finished{[www] { return www->isDone(); }};
@@ -209,12 +203,10 @@ void MiniADdIcon_script::ManageswitchController() {
 
 qel::Routine MiniADdIcon_script::nextIconLoad() {
     const std::optional<std::string> file = cacheFile(switchtempaddpackage);
+    const std::int64_t startFrame = qel::engine().frameCount();
     auto texture = std::make_shared<qel::Texture>();
-    bool loaded = false;
-    if (file && qel::Files::exists(*file)) {
-        const auto bytes = qel::Files::readBytes(*file);
-        loaded = bytes && texture->loadImage(*bytes);
-    } else {
+    bool loaded = file && qel::ImageCache::load(*file, *texture);
+    if (!loaded) {
         std::shared_ptr<qel::HttpRequest> request = qel::Http::getRemote(switchurl);
         qel::HttpRequest* www = request.get();
         qel::WaitUntil finished{[www] { return www->isDone(); }};
@@ -225,7 +217,12 @@ qel::Routine MiniADdIcon_script::nextIconLoad() {
             qel::Log::write("icon not cached: " + error);
     }
     if (!loaded) {
-        // Another app at once; the failed request itself is the only pause.
+        // Another app at once; the failed request itself is the only pause. A failure that took no
+        // frame at all waits for one, so that the draws never call each other without end.
+        if (qel::engine().frameCount() == startFrame) {
+            qel::NextFrame next;
+            co_await next;
+        }
         ManageswitchController();
         co_return;
     }

@@ -55,10 +55,7 @@ std::shared_ptr<MyGifManager> MyGifHandler::GetRandomGif(MyGifImage* widget) {
     return GetRandomGif();
 }
 
-bool MyGifHandler::ExistInPersistantData(std::string_view name) const {
-    const auto frame0 = MyGifManager::framePath(name, 0);
-    return frame0 && qel::Files::exists(*frame0);
-}
+bool MyGifHandler::ExistInPersistantData(std::string_view name) const { return MyGifs::isStored(name); }
 
 void MyGifHandler::serveWaitingWidget() {
     MyGifImage* widget = LastGifCalledForDisplay;
@@ -162,7 +159,7 @@ qel::Routine MyGifHandler::GetFromOuterSpace(std::string url) {
 qel::Routine MyGifHandler::SaveInListFromPersistantData(std::string name) {
     const auto meta = MyGifs::readMetadata(name);
     if (!meta) {
-        if (ExistInPersistantData(name)) qel::Log::write("Gif not loaded: damaged metadata of " + name);
+        if (ExistInPersistantData(name)) fetchAgain(name, "damaged metadata");
         IsLoadingAnyFromPersistance = false;
         co_return;
     }
@@ -170,7 +167,7 @@ qel::Routine MyGifHandler::SaveInListFromPersistantData(std::string name) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(meta->frameCount); ++i) {
         auto frame = MyGifs::readFrame(name, i, *meta);
         if (!frame) {
-            qel::Log::write("Gif not loaded: damaged frame " + std::to_string(i) + " of " + name);
+            fetchAgain(name, "damaged frame " + std::to_string(i));
             IsLoadingAnyFromPersistance = false;
             co_return;
         }
@@ -190,4 +187,21 @@ qel::Routine MyGifHandler::SaveInListFromPersistantData(std::string name) {
     Gifs.allGifs.push_back(std::move(gif));
     IsLoadingAnyFromPersistance = false;
     serveWaitingWidget();
+}
+
+void MyGifHandler::fetchAgain(const std::string& name, const std::string& why) {
+    qel::Log::warning("Gif not loaded: " + why + " of " + name + "; its stored files are removed and it is fetched again");
+    MyGifs::removeStored(name);
+    for (const std::string& url : HalvornAds::arlistgif) {
+        if (HalvornAds::GetProductName(url) != name) continue;
+        startRoutine(downloadWhenFree(url));
+        return;
+    }
+}
+
+qel::Routine MyGifHandler::downloadWhenFree(std::string url) {
+    qel::WaitWhile busy{[this] { return IsLoadingAnyFromOuterSpace; }};
+    co_await busy;
+    IsLoadingAnyFromOuterSpace = true;
+    startRoutine(GetFromOuterSpace(std::move(url)));
 }

@@ -50,4 +50,8 @@ public:
 private:
     // Gives the waiting widget a random GIF when it is active and one is there.
     void serveWaitingWidget();
+    // A stored set that cannot be loaded would fail the same way at every start: it is removed and the
+    // GIF of that name is downloaded again (in the download slot, after the one running).
+    void fetchAgain(const std::string& name, const std::string& why);
+    qel::Routine downloadWhenFree(std::string url);
 };

@@ -1,11 +1,13 @@
 #include "promo/MyGifManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
+#include "platform/image/ImageCache.h"
 
 MyGifManager::MyGifManager(std::string name, int id, std::vector<MyGifFrame> frames, int loopCount, int width,
                            int height)
@@ -34,26 +36,43 @@ std::string MyGifManager::metadataText() const {
     return text;
 }
 
+std::size_t MyGifManager::maxFrameBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return qel::ImageCache::kMaxFileBytes;
+    // Rows of RGBA with a filter byte each, stored blocks' overhead and the chunks around them.
+    const auto raw = static_cast<std::size_t>(height) * (1 + 4 * static_cast<std::size_t>(width));
+    return std::max(qel::ImageCache::kMaxFileBytes, raw + raw / 64 + (std::size_t{64} << 10));
+}
+
 void MyGifManager::save() const {
+    // The metadata file is written last: while it exists the set is complete and is never rewritten.
+    // Frame files without it are what an interrupted store left (a kill, a full disk), and are replaced.
+    const std::optional<std::string> meta = metadataPath(Name);
+    if (!meta) {
+        qel::Log::write("Gif not stored: no file name for " + Name);
+        return;
+    }
+    if (qel::Files::exists(*meta)) return;
+    const std::string text = metadataText();
+    if (text.size() > kMaxMetadataBytes) {
+        qel::Log::write("Gif not stored: " + std::to_string(MyGif.size()) + " frames are more than its metadata may hold");
+        return;
+    }
     std::string error;
-    // The counter only moves on a write: frame files are written when none exist yet.
     std::size_t c = 0;
     for (const MyGifFrame& f : MyGif) {
+        if (!f.texture) continue;
         const std::optional<std::string> path = framePath(Name, c);
         if (!path) {
             qel::Log::write("Gif not stored: no file name for " + Name);
             return;
         }
-        if (qel::Files::exists(*path) || !f.texture) continue;
         if (!qel::Files::writeBytes(*path, f.texture->encodeToPNG(), &error)) {
             qel::Log::write("Gif frame not stored: " + error);
             return;
         }
         ++c;
     }
-    const std::optional<std::string> meta = metadataPath(Name);
-    if (!meta || qel::Files::exists(*meta)) return;
-    if (!qel::Files::writeText(*meta, metadataText(), &error)) qel::Log::write("Gif metadata not stored: " + error);
+    if (!qel::Files::writeText(*meta, text, &error)) qel::Log::write("Gif metadata not stored: " + error);
 }
 
 std::optional<int> MyGifManager::parseInt(std::string_view text) {

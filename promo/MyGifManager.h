@@ -29,13 +29,19 @@ public:
 
     static constexpr const char* Key = "_gif_";
     static constexpr const char* TextureExtention = ".png";
+    // A metadata file is a few lines per frame; a larger one is damaged and is not read (a GIF that
+    // would need one is not stored).
+    static constexpr std::size_t kMaxMetadataBytes = std::size_t{64} << 10;
+    // The largest frame file of a width x height GIF: a download's size, or what PNG can take for that
+    // many pixels when that is more.
+    static std::size_t maxFrameBytes(int width, int height);
 
     MyGifManager() = default;
     // Keeps the frames and persists them (see save()).
     MyGifManager(std::string name, int id, std::vector<MyGifFrame> frames, int loopCount, int width, int height);
 
-    // Writes every frame as P/Name_gif_<i>.png and the metadata as P/Name_gif_.txt, each only when that
-    // file does not exist yet; stored files are never refreshed. Write failures are logged.
+    // Writes every frame as P/Name_gif_<i>.png and then the metadata as P/Name_gif_.txt, unless the
+    // metadata file exists already: a complete set is never refreshed. Write failures are logged.
     void save() const;
 
     // The metadata text: Name, ID, LoopCount, Width, Height, then one delay per frame, "\n" between

@@ -16,17 +16,27 @@ std::shared_ptr<MyGifManager> MyGifs::find(std::string_view name) const {
     return nullptr;
 }
 
-bool MyGifs::Exists(std::string_view name) const {
-    if (find(name)) return true;
+bool MyGifs::Exists(std::string_view name) const { return find(name) || isStored(name); }
+
+bool MyGifs::isStored(std::string_view name) {
     const auto frame0 = MyGifManager::framePath(name, 0);
-    return frame0 && qel::Files::exists(*frame0);
+    const auto meta = MyGifManager::metadataPath(name);
+    return frame0 && meta && qel::Files::exists(*frame0) && qel::Files::exists(*meta);
+}
+
+void MyGifs::removeStored(std::string_view name) {
+    if (const auto meta = MyGifManager::metadataPath(name)) qel::Files::remove(*meta);
+    for (std::size_t i = 0;; ++i) {
+        const auto frame = MyGifManager::framePath(name, i);
+        if (!frame || !qel::Files::exists(*frame)) break;
+        qel::Files::remove(*frame);
+    }
 }
 
 std::optional<MyGifManager::Metadata> MyGifs::readMetadata(std::string_view name) {
-    const auto frame0 = MyGifManager::framePath(name, 0);
+    if (!isStored(name)) return std::nullopt;
     const auto meta = MyGifManager::metadataPath(name);
-    if (!frame0 || !meta || !qel::Files::exists(*frame0) || !qel::Files::exists(*meta)) return std::nullopt;
-    const auto lines = qel::Files::readLines(*meta);
+    const auto lines = qel::Files::readLines(*meta, nullptr, MyGifManager::kMaxMetadataBytes);
     if (!lines) return std::nullopt;
     auto m = MyGifManager::parseMetadata(*lines);
     // The name keys the GIF's files: a file naming another GIF would have it stored again under that name.
@@ -39,7 +49,7 @@ std::optional<MyGifFrame> MyGifs::readFrame(std::string_view name, std::size_t i
     if (!path || index >= m.delays.size() || !qel::Files::exists(*path)) return std::nullopt;
     const auto delay = MyGifManager::parseDelay(m.delays[index]);
     if (!delay) return std::nullopt;
-    auto bytes = qel::Files::readBytes(*path);
+    auto bytes = qel::Files::readBytes(*path, nullptr, MyGifManager::maxFrameBytes(m.width, m.height));
     if (!bytes) return std::nullopt;
     auto texture = std::make_shared<qel::Texture>();
     if (!texture->loadImage(*bytes) || texture->width() != m.width || texture->height() != m.height) return std::nullopt;

@@ -21,8 +21,14 @@ public:
     // Creates the GIF (which stores itself) and appends it.
     std::shared_ptr<MyGifManager> AddGif(std::string name, int id, std::vector<MyGifFrame> frames, int loopcount,
                                          int width, int height);
-    // In memory, or frame file 0 in storage.
+    // In memory, or stored (see isStored).
     bool Exists(std::string_view name) const;
+    // A set in storage: frame file 0 and the metadata file, which is written last, so a set whose store
+    // was interrupted is not one.
+    static bool isStored(std::string_view name);
+    // Removes the stored files of `name`: the metadata first (so that what is left is no set), then the
+    // frame files in order up to the first one missing.
+    static void removeStored(std::string_view name);
     // In memory ("called" is logged), else loaded from storage at once and appended; null when the
     // storage copy is missing or damaged.
     std::shared_ptr<MyGifManager> Get(std::string_view name);
@@ -30,8 +36,7 @@ public:
     std::shared_ptr<MyGifManager> find(std::string_view name) const;
 
     // Reading a stored GIF back, shared by Get and the frame-by-frame storage load.
-    // The metadata of `name`, when frame file 0 and the text file exist, the text is whole and its
-    // first line is `name`.
+    // The metadata of `name`, when the set is stored, the text is whole and its first line is `name`.
     static std::optional<MyGifManager::Metadata> readMetadata(std::string_view name);
     // Frame `index`: its PNG decoded into a new texture, with the delay from its line; nothing when the file
     // is missing or unreadable, the delay is no number, or the picture is not width x height.

@@ -11,34 +11,42 @@
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
 #include "game/MissionSelection.h"
-#include "game/PanelEvents.h"
 #include "game/RateMe.h"
 #include "game/WatchVideoCaller.h"
 #include "game/WelcomeReward.h"
 #include "gameplay/FPSReader.h"
 #include "gameplay/Rotators.h"
-#include "gameplay/weapontoggler.h"
 #include "gameplay/fpsDisplay.h"
-#include "platform/kits/DailyRewardPanel.h"
+#include "gameplay/weapontoggler.h"
+#include "mediation/AdCallingHelper.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/kits/DailyRewardPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "promo/NativePanels.h"
+#include "promo/PromoWidgets.h"
 #include "scenes/Icons.h"
-#include "scenes/MainMenuPanels.h"
-#include "scenes/NativePanels.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "scenes/SoundButton.h"
 #include "scenes/Sounds.h"
+#include "sdk/PanelEvents.h"
+#include "startup/MainMenuPanels.h"
 
 namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::Buttons;
+using qel::PanelRow;
+using qel::SceneWidgets;
+using qel::TextRow;
 
 namespace {
 
@@ -76,7 +84,7 @@ const ButtonRow<DailyRewardScript> kDailyRewardButton[] = {
 const PanelRow kWelcomePanel{"WelcomePanel", Color{0, 0.15f, 0.1f, 0.9f}, false,
                              {"WelcomeTitle", Anchor::Center, {290, 220, 700, 80}, "Welcome to Sniper Range!", 40}};
 const ButtonRow<WelcomeReward> kWelcomeButtons[] = {
-    {"ClaimWelcomeBtn", Anchor::Center, {540, 380, 200, 80}, "Claim", [](WelcomeReward& w) { w.GetReward(100); }},
+    {"ClaimWelcomeBtn", Anchor::Center, {540, 380, 200, 80}, "Claim", [](WelcomeReward& w) { w.GetReward(WelcomeReward::kWelcomeCoins); }},
     // Dismissed unanswered: the prompt counts as seen all the same, and nothing follows it.
     {"CloseWelcomeBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", nullptr},
 };
@@ -218,7 +226,7 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
 }  // namespace
 
 void buildMainMenu() {
-    SceneWidgets::adCallingHelper();
+    AdCallingHelper::create();
     qel::engine().create("MainMenuPrefab").addComponent<MainMenuPrefab>();
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color{0.1f, 0.15f, 0.2f, 1});
@@ -229,7 +237,7 @@ void buildMainMenu() {
     loop.clip = Sounds::clip("MenuLoop");
     loop.volume = 0.6f;
     loop.Play();
-    SceneWidgets::soundButton("MenuSoundBtn", canvas, Anchor::TopLeft, {20, 20, 110, 70});
+    soundButton("MenuSoundBtn", canvas, Anchor::TopLeft, {20, 20, 110, 70});
     auto& main = menu.addComponent<Main_Script>();
     main.buttonSound = SceneWidgets::clickSound();
     const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
@@ -256,7 +264,7 @@ void buildMainMenu() {
 }
 
 void buildLevelSelection() {
-    SceneWidgets::adCallingHelper();
+    AdCallingHelper::create();
     qel::engine().create("LevelPlayerPrefab").addComponent<LevelPlayerPrefab>();
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     SceneWidgets::panel("Background", canvas, true, Color{0.12f, 0.12f, 0.18f, 1});
@@ -297,7 +305,7 @@ void buildLevelSelection() {
     qel::GameObject& back = makeBox(canvas, kLevelBack);
     qel::Button& backButton = makeButtons<LevelSel_script>(back, sel, kLevelBackButton)["BackBtn"];
     const ButtonRow<LevelSel_script>& soundRow = kLevelSoundButton[0];
-    qel::GameObject& sound = SceneWidgets::soundButton(soundRow.name, canvas, soundRow.anchor, soundRow.rect).gameObject();
+    qel::GameObject& sound = soundButton(soundRow.name, canvas, soundRow.anchor, soundRow.rect).gameObject();
 
     makeButtons<LevelSel_script>(canvas, sel, kMissionsButton);
     makeIconStrip(canvas, kLevelIconStrip);

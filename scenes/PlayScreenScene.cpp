@@ -11,6 +11,7 @@
 #include "game/Objective_Handler.h"
 #include "game/TimeController.h"
 #include "gameplay/CamLook.h"
+#include "mediation/AdCallingHelper.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -22,14 +23,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/SceneTables.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
+#include "promo/NativePanels.h"
+#include "promo/PromoWidgets.h"
 #include "scenes/Icons.h"
 #include "scenes/LevelContent.h"
 #include "scenes/MissionContent.h"
-#include "scenes/NativePanels.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneTables.h"
-#include "scenes/SceneWidgets.h"
+#include "scenes/SoundButton.h"
 #include "scenes/Sounds.h"
 #include "scenes/TouchControls.h"
 
@@ -37,7 +39,15 @@ namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BannerRow;
+using qel::BoxRow;
+using qel::ButtonRow;
+using qel::Buttons;
+using qel::PanelRow;
 using qel::Rect;
+using qel::SceneWidgets;
+using qel::TextRow;
+using qel::Texts;
 
 namespace {
 
@@ -205,7 +215,7 @@ LevelResult& makeResultCard(qel::GameObject& panel, bool won) {
 }  // namespace
 
 void buildPlayScreen() {
-    SceneWidgets::adCallingHelper();
+    AdCallingHelper::create();
     qel::engine().create("GameplayPrefab").addComponent<GameplayPrefab>();
 
     // The player: body turns, camera pitches and carries the level music and the gun.
@@ -324,7 +334,7 @@ void buildPlayScreen() {
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
     SceneWidgets::setBack(paused, makeButtons<Game_Script>(paused, script, kPausedButtons)["ResumeBtn"]);
     makeNativePanel(paused, kPauseNative);
-    SceneWidgets::soundButton("PauseSoundBtn", paused, Anchor::Center, {540, 560, 200, 80});
+    soundButton("PauseSoundBtn", paused, Anchor::Center, {540, 560, 200, 80});
     makeIconStrip(paused, kPausedIconStrip);
     qel::GameObject& success = makePanel(canvas, kSuccessPanel);
     makeResultCard(success, true);

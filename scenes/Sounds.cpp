@@ -1,7 +1,6 @@
 #include "scenes/Sounds.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,14 +147,18 @@ std::function<std::vector<float>()> recipe(std::string_view name, bool& loops) {
 
 }  // namespace
 
+void Sounds::install() {
+    for (const char* name : {"Shot", "TargetBreak", "EmptyGun", "ButtonClick", "Tick", "LevelComplete", "LevelFail", "MenuLoop",
+                             "LevelMusic"}) {
+        bool loops = false;
+        auto make = recipe(name, loops);
+        qel::AudioClip::setRecipe(name, std::move(make), loops);
+    }
+}
+
 const qel::AudioClip* Sounds::clip(std::string_view name) {
-    static std::map<std::string, std::unique_ptr<qel::AudioClip>, std::less<>> clips;
-    auto it = clips.find(name);
-    if (it != clips.end()) return it->second.get();
-    auto c = std::make_unique<qel::AudioClip>();
-    c->name = std::string(name);
-    c->make = recipe(name, c->loops);
-    return clips.emplace(std::string(name), std::move(c)).first->second.get();
+    install();
+    return qel::AudioClip::named(name);
 }
 
 }  // namespace scenes

@@ -10,15 +10,18 @@
 #include "platform/kits/VirtualJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneTables.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/Icons.h"
-#include "scenes/SceneTables.h"
 
 namespace scenes {
 
 using qel::Anchor;
 using qel::Color;
+using qel::BannerRow;
+using qel::BoxRow;
+using qel::TextRow;
 
 namespace {
 

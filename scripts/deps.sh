@@ -17,6 +17,14 @@ packages=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi
+# The web build (scripts/web): the distribution's Emscripten and the JavaScript parser its optimiser
+# loads; dpkg-dev unpacks the source packages of the C libraries it compiles to WebAssembly; tcl runs
+# SQLite's own generator of its single-file source.
+web=0
+if [[ "${1:-}" == "--web" ]]; then
+  web=1
+  packages+=(emscripten node-acorn dpkg-dev xz-utils tcl)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,14 +32,36 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# `apt-get source` needs a deb-src entry: the machine's own deb entries, copied with the other type.
+src_list=/etc/apt/sources.list.d/qel-deb-src.sources
+need_src=0
+if [[ $web -eq 1 ]] && ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_src=1
+fi
+[[ ${#missing[@]} -eq 0 && $need_src -eq 0 ]] && exit 0
 
 cmd="apt-get install -y --no-install-recommends ${missing[*]}"
 if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages. Run as root:" >&2
-  echo "  apt-get update && $cmd" >&2
+  if [[ $need_src -eq 1 ]]; then
+    echo "No deb-src entry for apt-get source. As root, add one (the deb entries with the type deb-src)," >&2
+    echo "  for example: sed -n 's/^Types: deb\$/Types: deb-src/p;/^Types/!p' /etc/apt/sources.list.d/debian.sources > $src_list" >&2
+  fi
+  [[ ${#missing[@]} -gt 0 ]] && { echo "Missing packages. Run as root:" >&2; echo "  apt-get update && $cmd" >&2; }
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ $need_src -eq 1 ]]; then
+  {
+    # deb822 stanzas keep their fields; one-line entries become deb-src lines.
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f $f && $f != "$src_list" ]] || continue
+      sed 's/^Types: deb$/Types: deb-src/' "$f"
+      echo
+    done
+  } > "$src_list"
+  if [[ -f /etc/apt/sources.list ]]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/qel-deb-src.list || true
+  fi
+fi
 apt-get update -qq
-$cmd
+[[ ${#missing[@]} -eq 0 ]] || $cmd

@@ -5,12 +5,12 @@
 #include "platform/android/Platform.h"
 #include "platform/android/UriOpener.h"
 #include "platform/engine/StaticReset.h"
-#include "sdk/CipherSettings.h"
+#include "sdk/GameIdentity.h"
 
 std::string AGameUtils::PRODUCT_NAME = "";
 std::string AGameUtils::PACKAGE_NAME = qel::Platform::applicationIdentifier();
 std::string AGameUtils::EMAIL_VERSION = "1.0";
-std::string AGameUtils::Cipher_Passwords = QEL_CIPHER_PASSWORDS;
+std::string AGameUtils::Cipher_Passwords = GameIdentity::passPhrase();
 std::string AGameUtils::EMAIL_ID = "";
 std::string AGameUtils::MORE_APPS_DN = "";
 std::string AGameUtils::FLURRY_ID = "";
@@ -34,7 +34,7 @@ void AGameUtils::resetStatics() {
     PRODUCT_NAME = "";
     PACKAGE_NAME = qel::Platform::applicationIdentifier();
     EMAIL_VERSION = "1.0";
-    Cipher_Passwords = QEL_CIPHER_PASSWORDS;
+    Cipher_Passwords = GameIdentity::passPhrase();
     EMAIL_ID = "";
     MORE_APPS_DN = "";
     FLURRY_ID = "";

@@ -11,8 +11,8 @@ public:
     // The app's platform identifier; "" when the platform reports none.
     static std::string PACKAGE_NAME;
     static std::string EMAIL_VERSION;
-    // Pass phrase of every encrypted text the app reads; a build setting (QEL_CIPHER_PASSWORDS). Never
-    // written to the log, the timeline or an error message.
+    // Pass phrase of every encrypted text the app reads: the game's (GameIdentity), by default the build
+    // setting QEL_CIPHER_PASSWORDS. Never written to the log, the timeline or an error message.
     static std::string Cipher_Passwords;
     static std::string EMAIL_ID;
     static std::string MORE_APPS_DN;

@@ -1,18 +1,20 @@
 #include "startup/AdsConsentFirstController.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
+#include "qel/ads/Ads.h"
+#include "qel/ads/Scenes.h"
 #include "sdk/HalvornAds.h"
+#include "sdk/PanelEvents.h"
 #include "startup/PictureFetch.h"
 #include "startup/StreamingAssets.h"
 
 namespace {
 
-constexpr int kSplashScene = 1;
+using qel::ads::kSplashScene;
 constexpr const char* kConsentKey = "ConsentAd";
 
 bool consentRecorded() { return qel::Settings::GetInt(kConsentKey, 0) != 0; }
@@ -61,12 +63,22 @@ void AdsConsentFirstController::On_consentokbutton() {
     qel::engine().scenes().loadScene(kSplashScene);
 }
 
-void AdsConsentFirstController::On_consentokMainbutton() {
+void AdsConsentFirstController::On_consentokMainbutton() { qel::ads::giveConsent(); }
+
+void AdsConsentFirstController::On_withdraw() { qel::ads::withdrawConsent(); }
+
+namespace qel::ads {
+
+bool consentGiven() { return consentRecorded(); }
+
+void giveConsent() {
     qel::Settings::SetInt(kConsentKey, 1);
     QelAdSdk::HalvornAds::SendAnalyticsEvent("Main Menu Consent Check");
 }
 
-void AdsConsentFirstController::On_withdraw() {
+void withdrawConsent() {
     qel::Settings::SetInt(kConsentKey, 0);
     QelAdSdk::HalvornAds::SendAnalyticsEvent("Main Menu Consent UnCheck");
 }
+
+}  // namespace qel::ads

@@ -1,8 +1,8 @@
 #include "startup/InitializePanels.h"
 
-#include "game/PanelEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "sdk/PanelEvents.h"
 #include "startup/PictureFetch.h"
 #include "startup/StreamingAssets.h"
 

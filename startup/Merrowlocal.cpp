@@ -26,6 +26,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "promo/NativeAdTest.h"
+#include "qel/ads/Scenes.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
 #include "sdk/DocumentLimit.h"
@@ -46,7 +47,6 @@ using QelAdSdk::XML;
 
 namespace {
 
-constexpr int kMainMenuScene = 4;
 #ifndef QEL_NET_PROBE_URL
 #define QEL_NET_PROBE_URL "https://www.google.com"
 #endif
@@ -422,7 +422,7 @@ qel::Routine Merrowlocal::cacheIcon() {
 
 void Merrowlocal::loadnextscene() {
     qel::Log::write("loadnextscene");
-    qel::engine().scenes().loadScene(kMainMenuScene);
+    qel::engine().scenes().loadScene(qel::ads::kMainMenuScene);
 }
 
 void Merrowlocal::setBarspeed(float value) {

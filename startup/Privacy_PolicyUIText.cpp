@@ -8,11 +8,10 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Text.h"
+#include "qel/ads/Scenes.h"
 #include "startup/PrivacyText.h"
 
-namespace {
-constexpr int kConsentScene = 0;
-}
+using qel::ads::kConsentScene;
 
 std::string Privacy_PolicyUIText::result = "";
 bool Privacy_PolicyUIText::check = false;

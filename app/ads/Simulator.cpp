@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/DataDir.h"
+#include "app/HostedGame.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -18,13 +19,6 @@
 #include "platform/settings/Settings.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
-
-#ifndef QEL_ASSET_DIR
-#define QEL_ASSET_DIR "assets"
-#endif
-#ifndef QEL_ASSET_SERVER_DIR
-#define QEL_ASSET_SERVER_DIR "assets-server"
-#endif
 
 namespace adstool {
 
@@ -42,7 +36,7 @@ std::optional<Shard> Shard::parse(const std::string& text) {
 }
 
 std::string StudyPlan::replayCommand(std::uint64_t runSeed) const {
-    std::string cmd = "qel-game --headless";
+    std::string cmd = app::HostedGame::get().program + " --headless";
     if (!scenarioPath.empty()) cmd += " --scenario " + scenarioPath;
     if (secondsGiven) {
         std::string seconds = std::to_string(*secondsGiven);
@@ -54,7 +48,7 @@ std::string StudyPlan::replayCommand(std::uint64_t runSeed) const {
 }
 
 app::Scenario Simulator::prepare(const std::string& scenarioPath) {
-    app::Scenario s = scenarioPath.empty() ? app::ScenarioRunner::defaultLaunch(QEL_ASSET_SERVER_DIR)
+    app::Scenario s = scenarioPath.empty() ? app::ScenarioRunner::defaultLaunch(app::HostedGame::get().launchDir)
                                            : app::loadScenario(scenarioPath);
     for (auto& route : s.http) {
         if (!route.encrypt) continue;
@@ -100,7 +94,7 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     qel::Texture::shareCoding(true);
     qel::GifDecoder::shareDecodes(true);
     // The asset folder is read-only; the runs' private storage is read afresh.
-    qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(QEL_ASSET_DIR).string());
+    qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(app::HostedGame::get().assetDir).string());
 
     // Every run keeps its settings and files in memory, afresh at its start, so the folder they are
     // named after stays empty and one serves all of this worker's runs.

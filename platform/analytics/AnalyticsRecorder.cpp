@@ -16,7 +16,8 @@ QEL_REGISTER_STATIC_RESET([] { g_failureReported = false; });
 
 void append(const std::string& line) {
     std::string error;
-    if (Files::append(*Files::checkedJoin(Files::privateRoot(), AnalyticsRecorder::kFileName), line, &error) ||
+    if (Files::append(*Files::checkedJoin(Files::privateRoot(), AnalyticsRecorder::kFileName), line, &error,
+                      AnalyticsRecorder::kRotateBytes) ||
         g_failureReported)
         return;
     g_failureReported = true;

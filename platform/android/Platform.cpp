@@ -1,17 +1,12 @@
 #include "platform/android/Platform.h"
 
-// The build's package name (a setting of the game variant); what the app's manifest would declare.
-#ifndef QEL_PACKAGE_NAME
-#define QEL_PACKAGE_NAME ""
-#endif
-
 namespace qel {
 
 namespace {
 PlatformKind g_kind = PlatformKind::Android;
 
 std::string& identifier() {
-    static std::string id = QEL_PACKAGE_NAME;
+    static std::string id;
     return id;
 }
 }  // namespace

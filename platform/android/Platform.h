@@ -21,7 +21,8 @@ public:
     static std::optional<PlatformKind> parseKind(std::string_view text);
     static std::string_view name(PlatformKind kind);
 
-    // The build's package name on both kinds unless a host sets another; "" when the platform reports none.
+    // The game's package name on both kinds, as the game sets it before its first run (a setting of its
+    // build, what the app's manifest would declare); "" when the platform reports none.
     static const std::string& applicationIdentifier();
     static void setApplicationIdentifier(std::string id);
 };

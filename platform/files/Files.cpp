@@ -13,6 +13,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/engine/Log.h"
+
 namespace qel {
 
 namespace fs = std::filesystem;
@@ -143,6 +145,18 @@ std::optional<std::string> memoryKey(const std::string& path) {
     return p.string();
 }
 
+// A link planted in private storage could lead reads and writes out of it: paths there are opened
+// without following one, and a link found is said and treated as a missing file.
+bool inPrivateStorage(const std::string& path) {
+    return !privateRootRef().empty() && lexicallyInside(path, privateRootRef());
+}
+
+int noFollowIn(const std::string& path) { return inPrivateStorage(path) ? O_NOFOLLOW : 0; }
+
+void warnLink(const std::string& path) {
+    Log::warning("private storage: " + path + " is a symbolic link; not followed");
+}
+
 }  // namespace
 
 void Files::setPrivateInMemory(bool on) {
@@ -178,20 +192,41 @@ std::optional<std::string> Files::privatePath(std::string_view name) { return ch
 bool Files::exists(const std::string& path) {
     if (const auto key = memoryKey(path)) return memory().files.contains(*key);
     struct stat st{};
+    if (inPrivateStorage(path)) {
+        if (::lstat(path.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode)) warnLink(path);
+        return S_ISREG(st.st_mode);
+    }
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error) {
+namespace {
+
+void setTooLarge(std::string* error, const std::string& path, std::size_t maxBytes) {
+    if (error) *error = "larger than " + std::to_string(maxBytes) + " bytes: " + path;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error,
+                                                          std::size_t maxBytes) {
     if (const auto key = memoryKey(path)) {
         const auto it = memory().files.find(*key);
-        if (it != memory().files.end()) return it->second;
+        if (it != memory().files.end()) {
+            if (it->second.size() <= maxBytes) return it->second;
+            setTooLarge(error, path, maxBytes);
+            return std::nullopt;
+        }
         setError(error, "cannot open", path, ENOENT);
         return std::nullopt;
     }
     // O_NONBLOCK so that a FIFO planted in place of a file cannot hang the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int noFollow = noFollowIn(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
     if (fd < 0) {
-        setError(error, "cannot open", path, errno);
+        const int err = errno;
+        if (err == ELOOP && noFollow) warnLink(path);
+        setError(error, "cannot open", path, err);
         return std::nullopt;
     }
     struct stat st{};
@@ -204,6 +239,11 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
         } else {
             setError(error, "cannot read", path, err);
         }
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        setTooLarge(error, path, maxBytes);
         return std::nullopt;
     }
     std::vector<std::uint8_t> out;
@@ -219,14 +259,20 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file grew after it was measured.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            setTooLarge(error, path, maxBytes);
+            return std::nullopt;
+        }
         out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
     return out;
 }
 
-std::optional<std::string> Files::readText(const std::string& path, std::string* error) {
-    auto bytes = readBytes(path, error);
+std::optional<std::string> Files::readText(const std::string& path, std::string* error, std::size_t maxBytes) {
+    auto bytes = readBytes(path, error, maxBytes);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
@@ -245,8 +291,9 @@ std::vector<std::string> Files::splitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> Files::readLines(const std::string& path, std::string* error) {
-    auto text = readText(path, error);
+std::optional<std::vector<std::string>> Files::readLines(const std::string& path, std::string* error,
+                                                         std::size_t maxBytes) {
+    auto text = readText(path, error, maxBytes);
     if (!text) return std::nullopt;
     return splitLines(*text);
 }
@@ -278,7 +325,7 @@ bool Files::writeBytes(const std::string& path, std::span<const std::uint8_t> by
     const std::string temp = temporaryName(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        setError(error, "cannot create", temp, errno);
+        setError(error, "cannot write", path, errno);
         return false;
     }
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && (!syncWritesFlag || ::fsync(fd) == 0);
@@ -313,15 +360,38 @@ bool Files::writeLines(const std::string& path, const std::vector<std::string>& 
     return writeText(path, text, error);
 }
 
-bool Files::append(const std::string& path, std::string_view text, std::string* error) {
+bool Files::append(const std::string& path, std::string_view text, std::string* error, std::size_t rotateAt) {
+    const auto past = [&](std::size_t size) { return size > 0 && text.size() > rotateAt - std::min(rotateAt, size); };
     if (const auto key = memoryKey(path)) {
-        memory().files[*key].insert(memory().files[*key].end(), text.begin(), text.end());
+        auto& files = memory().files;
+        if (const auto it = files.find(*key); it != files.end() && past(it->second.size())) {
+            files[*key + ".1"] = std::move(it->second);
+            files.erase(*key);
+        }
+        auto& file = files[*key];
+        file.insert(file.end(), text.begin(), text.end());
         return true;
     }
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int noFollow = noFollowIn(path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | noFollow, 0644);
+    if (fd < 0 && errno == ELOOP && noFollow) {
+        // Taken for a missing file: the link goes and a file of our own starts in its place.
+        warnLink(path);
+        ::unlink(path.c_str());
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | noFollow, 0644);
+    }
+    struct stat st{};
+    if (fd >= 0 && rotateAt != kAnySize && ::fstat(fd, &st) == 0 && past(static_cast<std::size_t>(st.st_size))) {
+        ::close(fd);
+        // Renamed, not copied: a reader of the old name sees the whole file or its successor.
+        const std::string older = path + ".1";
+        fd = ::rename(path.c_str(), older.c_str()) == 0
+                 ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | noFollow, 0644)
+                 : -1;
+    }
     if (fd < 0) {
         setError(error, "cannot append to", path, errno);
         return false;
@@ -331,6 +401,14 @@ bool Files::append(const std::string& path, std::string_view text, std::string* 
     ::close(fd);
     if (!ok) setError(error, "cannot append to", path, err);
     return ok;
+}
+
+bool Files::remove(const std::string& path) {
+    if (const auto key = memoryKey(path)) {
+        memory().files.erase(*key);
+        return true;
+    }
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 std::size_t Files::sweepTemporaries(const std::string& folder) {

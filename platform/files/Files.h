@@ -10,6 +10,10 @@
 // from cache files, scenario fields) must be joined with checkedJoin / assetPath / privatePath, which
 // refuse an empty name, an absolute name, a ".." segment and a NUL byte, so they cannot leave their root.
 //
+// Private storage follows no symbolic link in a file's place (a planted one could lead reads and writes
+// out of the folder): exists and the reads take a link for a missing file, an append replaces it with a
+// file of its own, and a write replaces it by its rename; each link found is said with a warning.
+//
 // Writes are atomic: the bytes go to a temporary file in the target's folder, which is fsync'ed and
 // renamed over the target, then the folder is fsync'ed. A reader sees the old file or the new one,
 // never half of one, and a failed write leaves the old file as it was. The temporary file is named
@@ -54,10 +58,15 @@ public:
     // True for an existing regular file (a folder is not a file).
     static bool exists(const std::string& path);
 
-    // Nothing when the file cannot be read; *error then says why.
-    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error = nullptr);
-    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr);
-    static std::optional<std::vector<std::string>> readLines(const std::string& path, std::string* error = nullptr);
+    // Nothing when the file cannot be read, or holds more than maxBytes (refused before anything is
+    // read: a cache file is read whole); *error then says why.
+    static constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error = nullptr,
+                                                              std::size_t maxBytes = kAnySize);
+    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr,
+                                               std::size_t maxBytes = kAnySize);
+    static std::optional<std::vector<std::string>> readLines(const std::string& path, std::string* error = nullptr,
+                                                             std::size_t maxBytes = kAnySize);
     static std::vector<std::string> splitLines(std::string_view text);
 
     // False when the file was not replaced; *error then says why. Missing folders are created.
@@ -66,8 +75,13 @@ public:
     static bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
     // Appends text to the end of the file (created when missing, its folder too), not atomically: for a
     // log whose lines are only ever added. False when it could not be written in full; *error then says
-    // "cannot append to PATH: reason".
-    static bool append(const std::string& path, std::string_view text, std::string* error = nullptr);
+    // "cannot append to PATH: reason". A file that text would take past rotateAt bytes is first renamed
+    // to PATH.1 (replacing the one there) and a new one started: the log keeps at most rotateAt bytes
+    // (or one text, when that alone is larger) and one older file.
+    static bool append(const std::string& path, std::string_view text, std::string* error = nullptr,
+                       std::size_t rotateAt = kAnySize);
+    // Removes the file; true when it is gone afterwards (also when it was not there).
+    static bool remove(const std::string& path);
 
     // Removes the temporary files of interrupted writes from folder (not from its subfolders): regular
     // files of the naming above whose writer is this process or no longer runs. Meant for start-up,

@@ -1,7 +1,7 @@
 #include "platform/image/ImageCache.h"
 
+#include "platform/engine/Log.h"
 #include "platform/files/Files.h"
-#include "platform/image/Texture.h"
 
 namespace qel {
 
@@ -12,6 +12,16 @@ bool ImageCache::store(const std::string& path, std::span<const std::uint8_t> by
         return false;
     }
     return Files::writeBytes(path, bytes, error);
+}
+
+bool ImageCache::load(const std::string& path, Texture& texture, std::size_t maxBytes) {
+    if (!Files::exists(path)) return false;
+    std::string error;
+    const auto bytes = Files::readBytes(path, &error, maxBytes);
+    if (bytes && texture.loadImage(*bytes, &error)) return true;
+    Files::remove(path);
+    Log::warning("cached picture " + path + " removed: " + error);
+    return false;
 }
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 #include "platform/settings/SqliteSettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,9 +40,23 @@ void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 void bindKey(sqlite3_stmt* stmt, std::string_view key) { bindText(stmt, 1, key); }
 
+// SQLite writes through links: through one at the database's place, and beside a link's target it
+// creates the -wal and -shm files. A link there was planted: it is removed and the file treated as
+// missing, so that the store stays inside its folder.
+void removeLinks(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string file = path + suffix;
+        struct stat st{};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+        Log::warning("Settings: " + file + " is a symbolic link; not followed, removed");
+        ::unlink(file.c_str());
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& path, std::string* error) {
+    removeLinks(path);
     std::string err;
     OpenFailure failure = OpenFailure::None;
     auto store = tryOpen(path, err, failure);
@@ -67,7 +83,8 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::tryOpen(const std::str
                                                                   OpenFailure& failure) {
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore());
     store->path_ = path;
-    int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc != SQLITE_OK) {
         error = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
         failure = isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Other;

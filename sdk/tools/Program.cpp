@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "qel/Version.h"
 #include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
 
@@ -121,6 +122,7 @@ int Program::Main(int argc, char** argv) {
     bool decrypt = false;
     std::string passFile;
     std::string input = "-";
+    app.set_version_flag("--version", "qel-cipher " QEL_VERSION, "Print the version and exit");
     auto* encryptFlag = app.add_flag("--encrypt", encrypt, "Encrypt the text");
     auto* decryptFlag = app.add_flag("--decrypt", decrypt, "Decrypt the text");
     encryptFlag->excludes(decryptFlag);
@@ -130,6 +132,8 @@ int Program::Main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return fail(kUsage, e.what());

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "inhouse/InhouseScenes.h"
 #include "mediation/AdManagerObject.h"
 #include "mediation/AdsMainManagerController.h"
 #include "platform/ads/AdSandbox.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Timeline.h"
 #include "platform/settings/Settings.h"
-#include "scenes/InhouseScenes.h"
 #include "sdk/AdIDs.h"
 #include "sdk/HalvornAds.h"
 #include "tests/support/EngineHarness.h"

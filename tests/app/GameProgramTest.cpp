@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "platform/image/Texture.h"
 #include "platform/ui/Screen.h"
+#include "qel/Version.h"
 
 namespace {
 
@@ -94,6 +97,13 @@ TEST_F(GameProgram, OutputThatCannotBeWrittenAndBadRunsGiveOneLineAndAStatus) {
     }
 }
 
+TEST_F(GameProgram, VersionIsTheProjects) {
+    const GameRun r = run("--version");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(dir_ / "stdout"), "qel-game " QEL_VERSION "\n");
+    EXPECT_EQ(run("--version", "/dev/full").status, 1);
+}
+
 TEST_F(GameProgram, AReadOnlyDataFolderIsSaidOnStderrAndTheRunGoesOn) {
     const fs::path data = dir_ / "readonly";
     fs::create_directories(data);
@@ -111,6 +121,33 @@ TEST_F(GameProgram, AReadOnlyDataFolderIsSaidOnStderrAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("settings.db: unable to open database file; settings of this run will not be kept\n"));
     EXPECT_TRUE(fs::is_empty(data));
+}
+
+// One process at a time per data folder: a second one says who has it and stops; a killed holder
+// leaves nothing that stops the next run.
+TEST_F(GameProgram, ASecondProcessOnADataFolderInUseIsRefused) {
+    const fs::path data = dir_ / "data";
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const std::string dir = data.string();
+        if (::chdir(QEL_BINARY_DIR) == 0 && std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
+            ::execl("./bin/qel-game", "qel-game", "--headless", "--fps", "1000", "--seconds", "86400", "--data-dir",
+                    dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Held once the run's settings exist (the lock comes before them).
+    for (int i = 0; i < 500 && !fs::exists(data / "settings.db"); ++i) ::usleep(10000);
+    ASSERT_TRUE(fs::exists(data / "settings.db"));
+    const GameRun second = run("--headless --seconds 1 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.err, "qel-game: data folder " + data.string() + " is in use by process " + std::to_string(first) + "\n");
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    const GameRun third = run("--headless --seconds 1 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(third.status, 0) << third.err;
 }
 
 TEST_F(GameProgram, StderrGetsProblemsOnlyUnlessAskedWhileTheTimelineKeepsEveryLine) {
@@ -154,6 +191,46 @@ TEST_F(GameProgram, HeadlessScreenshotsArePaintedOffscreenAndAShotThatCannotBeTa
     EXPECT_THAT(r.err, HasSubstr("scenario: actions[0] at 1 s: screenshot \"" + missing + "\": cannot write"));
 }
 
+// A screenshot never lands on a file the game reads or keeps (the asset folder, private storage), is
+// written whole through a temporary file, and a failure says the system's reason.
+TEST_F(GameProgram, ScreenshotTargetsInTheGamesFoldersAreRefusedAndFailuresSayWhy) {
+    const std::string asset = QEL_ASSET_DIR "/QTS1Disclaimer.png";
+    const std::string assetBytes = read(asset);
+    ASSERT_FALSE(assetBytes.empty());
+    const fs::path data = dir_ / "data";
+    write("file", "a file, not a folder");
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string error;  // after "screenshot TARGET: "
+    };
+    const Case cases[] = {
+        {"a file of the asset folder", asset, "refused: inside the game's asset folder"},
+        {"the asset folder by another spelling", QEL_ASSET_DIR "/../assets/new.png", "refused: inside the game's asset folder"},
+        {"private storage", (data / "shot.png").string(), "refused: inside the game's data folder"},
+        {"a folder that is a file", (dir_ / "file" / "shot.png").string(), "cannot write " + (dir_ / "file" / "shot.png").string() + ": Not a directory"},
+        {"a missing folder", (dir_ / "no" / "shot.png").string(), "cannot write " + (dir_ / "no" / "shot.png").string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameRun r = run("--headless --seconds 1 --data-dir '" + data.string() + "' --screenshot-at 0.5 '" + c.target + "'");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("screenshot " + c.target + ": " + c.error + "\n"));
+    }
+    EXPECT_EQ(read(asset), assetBytes);
+    EXPECT_FALSE(fs::exists(QEL_ASSET_DIR "/new.png"));
+    EXPECT_FALSE(fs::exists(data / "shot.png"));
+
+    // Over an existing file: replaced whole, and nothing but the shot is left beside it.
+    fs::create_directories(dir_ / "shots");
+    write("shots/shot.png", "old");
+    const GameRun r = run("--headless --seconds 1 --screenshot-at 0.5 '" + (dir_ / "shots" / "shot.png").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    qel::Texture shot;
+    EXPECT_TRUE(shot.loadImage(std::string_view(read(dir_ / "shots" / "shot.png"))));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shots"), fs::directory_iterator()), 1);
+}
+
 TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibrary) {
     const GameRun r = run("--headless --seconds 2", "", "LD_DEBUG=libs");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -167,7 +244,7 @@ TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterT
                                                        R"(", "body": "served by the scenario"}],
         "actions": [{"at": 0.5, "clock": "real", "tap": "NoSuchBtn"}]})");
     const fs::path timeline = dir_ / "t.jsonl";
-    const GameRun r = run("--scenario '" + scenario.string() + "' --seconds 3 --timeline '" + timeline.string() + "'",
+    const GameRun r = run("--scenario '" + scenario.string() + "' --seconds 3 --summary --timeline '" + timeline.string() + "'",
                           "",
                           // SDL's video driver, opened at run time, keeps allocations to the process's end that the
                           // leak checker of a sanitizer build cannot attribute once the library is closed.
@@ -184,6 +261,28 @@ TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterT
     }
     EXPECT_TRUE(consented) << "the scenario's stored consent skips the dialog";
     EXPECT_TRUE(served) << "the scenario's route answers, not the network";
+    // The summary begins as a headless one does: what a person asks first, then the timeline's digest.
+    const std::string summary = read(dir_ / "stdout");
+    EXPECT_THAT(summary, ::testing::StartsWith("Levels: "));
+    EXPECT_THAT(summary, AllOf(HasSubstr("\nAds per placement:\n"), HasSubstr("\nFirst ad on screen: "),
+                               HasSubstr("\nActions not carried out: 1\n  scenario: actions[0] at 0.5 s: tap \"NoSuchBtn\""),
+                               HasSubstr("\nTimeline: ")));
+}
+
+// Without a display server no window can be seen (SDL would still open one on a render node): the run
+// goes headless, says so in one line, ends, and leaves the player's data folder alone.
+TEST_F(GameProgram, AWindowRunWithoutADisplayRunsHeadlessAndLeavesThePlayersFolderAlone) {
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + (dir_ / "xdg").string() +
+                            "' HOME='" + (dir_ / "home").string() + "' timeout 60";
+    for (const std::string args : {"--summary", "--scenario " QEL_ASSET_SERVER_DIR "/DefaultLaunch.json --summary"}) {
+        SCOPED_TRACE(args);
+        const GameRun r = run(args, "", env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "qel-game: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n");
+        EXPECT_THAT(read(dir_ / "stdout"), HasSubstr("Ads per placement:"));
+        EXPECT_FALSE(fs::exists(dir_ / "xdg")) << "the player's data folder";
+        EXPECT_FALSE(fs::exists(dir_ / "home"));
+    }
 }
 
 }  // namespace

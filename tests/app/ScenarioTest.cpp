@@ -252,6 +252,35 @@ TEST(ScenarioRunner, ASceneActionLoadsTheSceneByItsNameAndAnUnknownNameIsAFailur
     EXPECT_EQ(runner.failedActions(), 1u);
 }
 
+// A drag's finger is reported as a real one would be: Moved only in frames in which it moved, so a
+// finger held still (a drag to where it started) is Stationary in between, which the shoot region takes
+// as held down.
+TEST(ScenarioRunner, ADragsFingerIsMovedOnlyWhereItMoves) {
+    struct Case {
+        const char* what;
+        const char* drag;
+        const char* phases;  // per frame: B began, M moved, S stationary, E ended
+    };
+    const Case cases[] = {
+        {"held still", R"([[900, 600], [900, 600]])", "BSSSE"},
+        {"moving", R"([[900, 600], [1000, 600]])", "BMMME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qeltest::EngineHarness h(10);
+        app::ScenarioRunner runner(
+            parseScenario(std::string(R"({"actions": [{"at": 0.05, "drag": )") + c.drag + R"(, "seconds": 0.4}]})"));
+        std::string phases;
+        for (int i = 0; i < 10; ++i) {
+            runner.beforeFrame();
+            h.frame();
+            for (const qel::Touch& t : qel::Input::touches())
+                phases += "BMSEC"[static_cast<int>(t.phase)];
+        }
+        EXPECT_EQ(phases, c.phases);
+    }
+}
+
 // Actions due in the same frame go in file order, whichever clock brought them due. Taps on buttons
 // that do not exist make each one visible as its error line.
 TEST(ScenarioRunner, ActionsDueTogetherGoInFileOrderAcrossBothClocks) {

@@ -57,7 +57,9 @@ TEST_F(GameTest, LevelButtonStoresItsLevelAndOpensThePlayScreen10SecondsLater) {
     EXPECT_NEAR(slider->value(), 0.5f, 0.01f);
     EXPECT_EQ(qel::engine().find("LoadingText")->getComponent<qel::Text>()->text.substr(0, 12), "<size=15>50<");
     EXPECT_EQ(sceneLoads("Game_Scene", from), 0u);
-    harness.runFor(5.1);
+    harness.runFor(4.5);
+    EXPECT_EQ(sceneLoads("Game_Scene", from), 0u) << "not before 10 s";
+    harness.runFor(0.6);
     EXPECT_EQ(sceneLoads("Game_Scene", from), 1u);
     EXPECT_TRUE(active("Level 7(Clone)"));
 }

@@ -109,10 +109,13 @@ TEST_F(GameTest, BulletHitsWithin3SecondsCountOnceThroughTheHitGate) {
     auto& handler = qel::engine().create("Bullet Target").addComponent<qel::BulletHitHandler>();
     handler.onKill = [] { Objective_Handler::instance->EnemyKilled(); };
     handler.onShot({});
+    // Neither 1 s nor 2.5 s after the counted hit does another count: the gate opens at 3 s.
     harness.runFor(1.0);
     handler.onShot({});
+    harness.runFor(1.5);
+    handler.onShot({});
     EXPECT_EQ(obj.Enemies, 3);
-    harness.runFor(2.1);
+    harness.runFor(0.6);
     EXPECT_TRUE(qel::BulletCamera::check);
     EXPECT_EQ(logged("Check= true"), 1u);
     handler.onShot({});

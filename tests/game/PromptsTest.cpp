@@ -1,6 +1,7 @@
 // The main menu's prompts over several visits, the daily-reward panel, and the watch-video coins.
 
 #include "game/WatchVideoCaller.h"
+#include "game/WelcomeReward.h"
 #include "mediation/AdManagerObject.h"
 #include "platform/ads/AdSandbox.h"
 #include "platform/ads/IronSource.h"
@@ -76,6 +77,10 @@ TEST_F(PromptsTest, AnswersLeadOnClaimToRateAndEitherRateAnswerToTheDailyReward)
     EXPECT_EQ(visitless(), "rate");
     EXPECT_EQ(logged("RatePanelMainD true"), 1u);
     EXPECT_EQ(Settings::GetInt("RatePanal"), 1);
+    // The claim grants the welcome coins, which the counter shows.
+    EXPECT_EQ(Settings::GetInt("TotalEarning"), WelcomeReward::kWelcomeCoins);
+    EXPECT_EQ(qel::engine().find("CoinsText")->getComponent<qel::Text>()->text,
+              "Coins " + std::to_string(WelcomeReward::kWelcomeCoins) + "  Bonus 0");
     const std::size_t from = mark();
     ASSERT_TRUE(tap("RateMeNowBtn"));
     EXPECT_EQ(visitless(), "daily");
@@ -97,6 +102,16 @@ TEST_F(PromptsTest, AnswersLeadOnClaimToRateAndEitherRateAnswerToTheDailyReward)
     std::size_t writes = 0;
     for (std::size_t i = later; i < qel::Timeline::global().events().size(); ++i) writes += qel::Timeline::global().events()[i].kind == "settings";
     EXPECT_EQ(writes, 0u);
+
+    // A claim after the rate prompt was seen (an installation that had it before the welcome switch was
+    // turned on) goes on to the daily reward, not to the rate prompt again.
+    harness.engine().newRun();
+    Settings::setStore(nullptr);
+    Settings::SetInt("RatePanal", 1);
+    switches(true, true, true);
+    ASSERT_EQ(visit(), "welcome");
+    ASSERT_TRUE(tap("ClaimWelcomeBtn"));
+    EXPECT_EQ(visitless(), "daily");
 }
 
 TEST_F(PromptsTest, DailyRewardGrantsOncePerDayWithAStreakThatAMissedDayResets) {
@@ -166,7 +181,7 @@ protected:
     }
 };
 
-TEST_F(WatchVideoTest, EachCompletedVideoOfAVisitAdds100AndANewVisitStartsOver) {
+TEST_F(WatchVideoTest, EachCompletedVideoAdds100ToTheStoredCoinsOnEveryVisit) {
     using O = qel::RewardOutcome;
     videos({O::Complete, O::Skip, O::Complete, O::Complete});
     ASSERT_EQ(visit(), "");
@@ -178,10 +193,11 @@ TEST_F(WatchVideoTest, EachCompletedVideoOfAVisitAdds100AndANewVisitStartsOver) 
     EXPECT_EQ(Settings::GetInt("TotalEarning"), 200);
     EXPECT_EQ(qel::engine().find("CoinsText")->getComponent<qel::Text>()->text, "Coins 200  Bonus 0");
 
-    // The screen's amount starts from its configured value again on the next visit.
+    // A new visit goes on from the stored coins: what the player earned is never taken back.
     ASSERT_EQ(visit(), "");
     watch();
-    EXPECT_EQ(Settings::GetInt("TotalEarning"), 100);
+    EXPECT_EQ(Settings::GetInt("TotalEarning"), 300);
+    EXPECT_EQ(qel::engine().find("CoinsText")->getComponent<qel::Text>()->text, "Coins 300  Bonus 0");
 }
 
 TEST_F(WatchVideoTest, AVideoCompletedAfterTheMenuClosedReachesNoDestroyedButton) {

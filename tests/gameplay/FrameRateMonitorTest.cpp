@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "gameplay/FPSReader.h"
 #include "gameplay/fpsDisplay.h"
@@ -76,6 +77,35 @@ TEST(FrameRateMonitor, OneEventPerTenSecondsOfGameTimeNamingTheSteadyRatesBand) 
             EXPECT_EQ(events[i].second, band);
             EXPECT_NEAR(events[i].first, 10.0 * static_cast<double>(i + 1), 0.05);
         }
+    }
+}
+
+// The smoothing moves a tenth of the way to each frame's time: what it reads after a few uneven frames
+// (steady rates read the same whatever the factor). Both the monitor and the readout smooth alike.
+TEST(FrameRateMonitor, SmoothingTakesATenthOfEachFramesChange) {
+    struct Case {
+        const char* what;
+        std::vector<double> frames;  // frame times in seconds, after the harness's first frame
+        double steadyBefore;         // a rate held for 10 s first (0: a fresh monitor)
+        double want;                 // the smoothed frame time after them
+    };
+    const double step = 1.0 / 30 - 1.0 / 60;
+    const Case cases[] = {
+        {"one frame of 0.1 s from a fresh monitor", {0.1}, 0, 0.01},
+        {"60 then 30 fps, three frames", {1.0 / 30, 1.0 / 30, 1.0 / 30}, 60, 1.0 / 30 - step * 0.9 * 0.9 * 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qeltest::EngineHarness h(60);
+        monitor();
+        auto& display = qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
+        h.engine().frame(0);  // wakes both; a frame of no time
+        if (c.steadyBefore > 0)
+            for (int i = 0; i < 10 * c.steadyBefore; ++i) h.engine().frame(1.0 / c.steadyBefore);
+        for (double dt : c.frames) h.engine().frame(dt);
+        EXPECT_NEAR(FPSReader::_Instance->deltaTime, c.want, 1e-6);
+        EXPECT_NEAR(FPSReader::_Instance->fps, 1 / c.want, 1e-3 / c.want);
+        EXPECT_NEAR(display.deltaTime, c.want, 1e-6);
     }
 }
 

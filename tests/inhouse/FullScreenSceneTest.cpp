@@ -1,6 +1,8 @@
 // The in-house full-screen scene over a running screen: which picture it shows and how big, from the
 // cache or the network, and what its close and image buttons hand over.
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,17 +154,42 @@ TEST_F(FullScreenSceneTest, CloseRaisesCrossbtnAndClickOpensTheStorePageWithoutI
     }
 }
 
-TEST_F(FullScreenSceneTest, APictureNotYetCachedIsDownloadedShownAndCached) {
-    build();
-    cache(1);
-    HalvornAds::arlistfullinster = {kAddresses[1]};  // the cache knows the list's first picture is there
-    harness.http().addBody(kAddresses[1], picture(), 0.2);
-    open();
-    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
-    harness.runFor(0.5);
-    EXPECT_TRUE(FullInster_ImageController::HomeadIsShowing);
-    EXPECT_TRUE(panel().getComponent<qel::Image>()->sprite);
-    EXPECT_EQ(qel::Files::readBytes(*FuLLInster_ImageSaver::cachePath(package(1))), picture());
+// A cached file that does not decode counts as not cached: removed, then downloaded like a missing one.
+TEST_F(FullScreenSceneTest, APictureNotYetCachedOrCachedDamagedIsDownloadedShownAndCached) {
+    enum { NotCached, Truncated, PastCap };
+    for (const int state : {NotCached, Truncated, PastCap}) {
+        const bool damaged = state != NotCached;
+        SCOPED_TRACE(state);
+        freshRun();
+        HalvornAds::isBackFilledEnabled = true;
+        build();
+        cache(1);
+        HalvornAds::arlistfullinster = {kAddresses[1]};  // the cache knows the list's first picture is there
+        const std::string file = *FuLLInster_ImageSaver::cachePath(package(1));
+        if (state == Truncated) {
+            auto truncated = picture();
+            truncated.resize(truncated.size() / 3);
+            ASSERT_TRUE(qel::Files::writeBytes(file, truncated));
+        }
+        if (state == PastCap) {
+            // A good picture one byte past what a download may hold: only its size refuses it.
+            ASSERT_TRUE(qel::Files::writeBytes(file, picture()));
+            std::filesystem::resize_file(file, (16u << 20) + 1);
+        }
+        harness.http().addBody(kAddresses[1], picture(), 0.2);
+        auto events = during([&] {
+            open();
+            EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+            harness.runFor(0.5);
+        });
+        EXPECT_TRUE(FullInster_ImageController::HomeadIsShowing);
+        EXPECT_TRUE(panel().getComponent<qel::Image>()->sprite);
+        EXPECT_EQ(qel::Files::readBytes(file), picture());
+        const auto lines = logLines(events);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.starts_with("cached picture " + file + " removed"); }),
+                  damaged ? 1 : 0);
+    }
 }
 
 TEST_F(FullScreenSceneTest, AFailedDownloadTakesThePanelAwayAndLeavesTheCloseButton) {

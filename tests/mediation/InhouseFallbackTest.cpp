@@ -77,19 +77,43 @@ TEST_F(InhouseFallbackTest, GifStageOpensTheGifSceneOverTheScreenAndItsCloseButt
     EXPECT_EQ(sceneOps(closing), (std::vector<std::string>{"unload 2"}));
 }
 
-TEST_F(InhouseFallbackTest, GifStageNeedsBothTheListAndALoadedGif) {
-    enum class Cache { None, Empty, OneGif };
-    const std::pair<bool, Cache> cases[] = {{false, Cache::OneGif}, {true, Cache::Empty}, {true, Cache::None}};
-    for (const auto& [listed, cache] : cases) {
+// A stage opens its scene only with its list in the document and something of it cached: a GIF in
+// memory, the first full-screen picture on disk.
+TEST_F(InhouseFallbackTest, EachInhouseStageNeedsItsListAndSomethingCached) {
+    enum class Cache { None, Empty, One };
+    struct Case {
+        const char* what;
+        int stage;  // 1: GIF, 2: full-screen picture
+        bool listed;
+        Cache cache;
+    };
+    const Case cases[] = {
+        {"GIF: not listed", 1, false, Cache::One},
+        {"GIF: loader without GIFs", 1, true, Cache::Empty},
+        {"GIF: no loader", 1, true, Cache::None},
+        {"picture: not listed", 2, false, Cache::One},
+        {"picture: saver without a first picture", 2, true, Cache::Empty},
+        {"picture: no saver", 2, true, Cache::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         freshRun();
         auto& m = build();
-        if (cache != Cache::None) cacheOneGif();
-        if (cache == Cache::Empty) MyGifHandler::instance->Gifs.allGifs.clear();
-        HalvornAds::arlistgif = listed ? QelAdSdk::TextList{"http://cdn.example/a.gif"} : QelAdSdk::TextList{};
-        m.lastattempt = 1;
+        if (c.stage == 1) {
+            if (c.cache != Cache::None) cacheOneGif();
+            if (c.cache == Cache::Empty) MyGifHandler::instance->Gifs.allGifs.clear();
+            HalvornAds::arlistgif = c.listed ? QelAdSdk::TextList{"http://cdn.example/a.gif"} : QelAdSdk::TextList{};
+        } else {
+            if (c.cache != Cache::None) cacheFirstImage();
+            if (c.cache == Cache::Empty) FuLLInster_ImageSaver::instance->is_firstAvailable = false;
+            HalvornAds::arlistfullinster =
+                c.listed ? QelAdSdk::TextList{"http://cdn.example/full/com.maker.two.png"} : QelAdSdk::TextList{};
+        }
+        m.lastattempt = c.stage;
         auto events = during([&] { m.Load_BuitinInstertitial_real(); });
-        EXPECT_EQ(countOf(analyticsNames(events), "ADShow Gif"), 0u) << listed << static_cast<int>(cache);
-        EXPECT_TRUE(sceneOps(events).empty()) << listed << static_cast<int>(cache);
+        EXPECT_EQ(countOf(analyticsNames(events), "ADShow Gif"), 0u);
+        EXPECT_EQ(countOf(analyticsNames(events), "ADShow fullscreen"), 0u);
+        EXPECT_TRUE(sceneOps(events).empty());
     }
 }
 

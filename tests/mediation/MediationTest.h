@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "inhouse/InhouseScenes.h"
 #include "mediation/AdManagerObject.h"
 #include "mediation/AdsMainManagerController.h"
 #include "platform/ads/AdSandbox.h"
@@ -19,7 +20,6 @@
 #include "platform/android/Platform.h"
 #include "platform/engine/Timeline.h"
 #include "platform/settings/Settings.h"
-#include "scenes/InhouseScenes.h"
 #include "sdk/AdIDs.h"
 #include "sdk/HalvornAds.h"
 #include "tests/support/EngineHarness.h"

@@ -1,6 +1,7 @@
 // Rewarded video: the fixed cascade, the order walk, the reward delivery and the pre-loading.
 
 #include "adapters/AdsStartappAdController.h"
+#include "qel/ads/Ads.h"
 #include "tests/mediation/MediationTest.h"
 
 using namespace mediationtest;
@@ -17,12 +18,8 @@ protected:
                 out.push_back(e.str("network") + "/" + e.str("op"));
         return out;
     }
-    // The watch-video button: empty the event, subscribe, request.
-    void press(AdsMainManagerController& m, int& rewards) {
-        m.removeall_rewardevent();
-        AdsMainManagerController::videocomplete.add([&rewards] { ++rewards; });
-        m.loadReward_VideoAd();
-    }
+    // A game's watch-video button (qel::ads): empty the event, subscribe, request.
+    void press(int& rewards) { qel::ads::showRewardedVideo([&rewards] { ++rewards; }, &rewards); }
 };
 
 TEST_F(RewardedVideoTest, CascadeWithEachNetworkReadyInTurn) {
@@ -89,16 +86,27 @@ TEST_F(RewardedVideoTest, OrderWalkShowsTheFirstReadyNetwork) {
     EXPECT_EQ(analyticsNames(events), (std::vector<std::string>{"First RewardVideo Call", "ADShow Chartboost"}));
 }
 
-TEST_F(RewardedVideoTest, TwoPressesBeforeOneRewardCountOnce) {
-    fill("admob", "rewarded", 0.5);
-    auto& m = build();
-    HalvornAds::setdata_orderstring(4, "admob");
-    int rewards = 0;
-    press(m, rewards);
-    press(m, rewards);  // the video of the first press is still playing
-    harness.runFor(2.0);
-    EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
+TEST_F(RewardedVideoTest, OneVideoRewardsOnceAndOnlyAScreenStillListening) {
+    const struct {
+        const char* what;
+        bool pressAgain;  // while the first press's video plays
+        bool forget;      // the screen closes while it plays
+        int rewards;
+    } cases[] = {{"two presses", true, false, 1}, {"the screen forgot its handler", false, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshRun();
+        fill("admob", "rewarded", 0.5);
+        build();
+        HalvornAds::setdata_orderstring(4, "admob");
+        int rewards = 0;
+        press(rewards);
+        if (c.pressAgain) press(rewards);
+        if (c.forget) qel::ads::forget(&rewards);
+        harness.runFor(2.0);
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 1u);
+    }
 }
 
 TEST_F(RewardedVideoTest, SkippedVideoGrantsNothing) {
@@ -106,10 +114,10 @@ TEST_F(RewardedVideoTest, SkippedVideoGrantsNothing) {
         SCOPED_TRACE(network);
         freshRun();
         fill(network, "rewarded", 0.5, qel::RewardOutcome::Skip);
-        auto& m = build();
+        build();
         HalvornAds::setdata_orderstring(4, network);
         int rewards = 0;
-        press(m, rewards);
+        press(rewards);
         harness.runFor(2.0);
         EXPECT_EQ(rewards, 0);
         EXPECT_EQ(qel::Timeline::global().count("analytics", {{"service", "flurry"}, {"name", "Video Reward"}}), 0u);
@@ -121,10 +129,10 @@ TEST_F(RewardedVideoTest, CompletedVideoOfEveryNetworkGrantsOnce) {
         SCOPED_TRACE(network);
         freshRun();
         fill(network, "rewarded", 0.5);
-        auto& m = build();
+        build();
         HalvornAds::setdata_orderstring(4, network);
         int rewards = 0;
-        press(m, rewards);
+        press(rewards);
         harness.runFor(2.0);
         EXPECT_EQ(rewards, 1);
     }

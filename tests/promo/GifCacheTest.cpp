@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "promo/MyGifManager.h"
 #include "tests/promo/PromoTest.h"
@@ -204,21 +205,35 @@ TEST_F(GifCacheTest, AnAddressThatIsNoWebAddressNamesAFileOfTheAssetFolder) {
     EXPECT_TRUE(qel::Files::exists(privateFile("com.maker.local_gif_3.png")));
 }
 
-// Damaged metadata: the storage load of that GIF ends without adding it and frees the slot for the next.
-TEST_F(GifCacheTest, DamagedMetadataEndsThatStorageLoadAndFreesTheSlot) {
-    makeHandler({serveGif("animation-speed", "com.maker.good"), serveGif("traffic_light", "com.maker.bad")});
+// A stored set that is incomplete (a kill or a full disk while its frames were written leaves frames
+// without their metadata, which is written last) or damaged is not loaded: it is removed and the GIF is
+// fetched again, and the storage slot is freed for the next GIF.
+TEST_F(GifCacheTest, AnIncompleteOrDamagedStoredSetIsRemovedAndFetchedAgain) {
+    const std::string bad = serveGif("traffic_light", "com.maker.bad");
+    const std::string good = serveGif("animation-speed", "com.maker.good");
+    makeHandler({good, bad});
     ASSERT_TRUE(runUntilLoaded(2));
     const std::string metadata = privateFile("com.maker.bad_gif_.txt");
-    const std::string frame1 = privateFile("com.maker.bad_gif_1.png");
+    auto frame = [this](int i) { return privateFile("com.maker.bad_gif_" + std::to_string(i) + ".png"); };
     const std::string intact = *qel::Files::readText(metadata);
-    const auto frame1Bytes = *qel::Files::readBytes(frame1);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back(*qel::Files::readBytes(frame(i)));
 
     struct Case {
         const char* label;
-        std::string text;
-        bool dropFrame1 = false;
+        std::optional<std::string> text;  // nothing: no metadata file
+        int dropFrom = 4;                 // frame files from this one on are missing
+        int noiseAt = -1;                 // this frame file holds bytes that are no PNG
+        int linkAt = -1;                  // this frame file is a link to a picture outside the storage
+        int padAt = -1;                   // this frame file is its picture padded past 16 MiB
     };
+    // What the parser reads is whole; the lines after the claimed delays are never read, so only the
+    // size check refuses this one.
+    std::string padded = intact;
+    while (padded.size() <= (64u << 10)) padded += "\n0.1";
     const Case cases[] = {
+        {"frames without metadata (interrupted at the end)", std::nullopt},
+        {"two frames without metadata (interrupted mid-way)", std::nullopt, 2},
         {"lacks the height line", "com.maker.bad\n0\n4\n60"},
         {"empty", ""},
         {"non-number width", "com.maker.bad\n0\n4\nwide\n105\n3\n1\n3\n1"},
@@ -228,36 +243,57 @@ TEST_F(GifCacheTest, DamagedMetadataEndsThatStorageLoadAndFreesTheSlot) {
         {"negative frame count", "com.maker.bad\n0\n-4\n60\n105\n3\n1\n3\n1"},
         {"absurd frame count", "com.maker.bad\n0\n2147483647\n60\n105\n3\n1\n3\n1"},
         {"count beyond int", "com.maker.bad\n0\n99999999999999999999\n60\n105\n3\n1\n3\n1"},
-        {"more frames than frame files", intact, true},
+        {"more frames than frame files", intact, 3},
+        {"a frame that is no picture", intact, 4, 2},
+        {"a frame that links to a picture outside", intact, 4, -1, 1},
+        {"metadata larger than 64 KiB", padded},
+        {"a frame larger than a download can be", intact, 4, -1, -1, 3},
         {"size that is not the frames'", "com.maker.bad\n0\n4\n61\n105\n3\n1\n3\n1"},
         {"names another GIF", "com.maker.other\n0\n4\n60\n105\n3\n1\n3\n1"},
         {"names a sub-folder", "x/com.maker.bad\n0\n4\n60\n105\n3\n1\n3\n1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_TRUE(qel::Files::writeText(metadata, c.text));
-        if (c.dropFrame1) std::filesystem::remove(frame1);
-        newRunKeepingStorage();
-        makeHandler({kGifHost + "com.maker.bad.gif", kGifHost + "com.maker.good.gif"});
-        harness.runFor(1);
-        EXPECT_EQ(MyGifHandler::loadedCount(), 1u);
+        qel::Files::remove(metadata);
+        if (c.text) {
+            ASSERT_TRUE(qel::Files::writeText(metadata, *c.text));
+        }
+        for (int i = 0; i < 4; ++i) {
+            const auto bytes = i == c.noiseAt ? std::vector<std::uint8_t>(900, 0x5a) : frames[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(i >= c.dropFrom ? qel::Files::remove(frame(i)) : qel::Files::writeBytes(frame(i), bytes));
+            if (i == c.padAt) std::filesystem::resize_file(frame(i), (16u << 20) + 1);
+            if (i == c.linkAt) {
+                std::filesystem::remove(frame(i));
+                std::filesystem::create_symlink(std::string(QEL_TESTDATA_DIR) + "/gif/traffic_light/frame_1.png", frame(i));
+            }
+        }
+        {
+            // The synchronous load of the collection refuses it.
+            MyGifs probe;
+            EXPECT_FALSE(probe.Get("com.maker.bad"));
+        }
+        newRunServing();
+        serveGif("traffic_light", "com.maker.bad");
+        serveGif("animation-speed", "com.maker.good");
+        const auto from = mark();
+        makeHandler({bad, good});
+        ASSERT_TRUE(runUntilLoaded(2, 3));
         EXPECT_TRUE(MyGifHandler::instance->ExistInArray("com.maker.good"));
-        EXPECT_FALSE(MyGifHandler::instance->ExistInArray("com.maker.bad"));
         EXPECT_FALSE(MyGifHandler::instance->IsLoadingAnyFromPersistance);
-        // The synchronous load refuses it too, and nothing was stored under a name the file gave.
-        MyGifs probe;
-        EXPECT_FALSE(probe.Get("com.maker.bad"));
+        EXPECT_EQ(httpGets(since(from)), std::vector<std::string>{bad});
+        // Stored again in full, and nothing under a name the file gave.
+        EXPECT_EQ(qel::Files::readText(metadata), intact);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(qel::test::sameImage(decodeFile(frame(i)), referenceFrame("traffic_light", static_cast<std::size_t>(i)))) << i;
         EXPECT_FALSE(qel::Files::exists(privateFile("com.maker.other_gif_0.png")));
         EXPECT_FALSE(std::filesystem::exists(privateFile("x")));
-        if (c.dropFrame1) {
-            ASSERT_TRUE(qel::Files::writeBytes(frame1, frame1Bytes));
-        }
     }
-    // The intact file still loads: the cases above changed nothing else.
-    ASSERT_TRUE(qel::Files::writeText(metadata, intact));
+    // What was stored again loads from storage.
     newRunKeepingStorage();
-    makeHandler({kGifHost + "com.maker.bad.gif"});
+    makeHandler({bad});
+    const auto from = mark();
     EXPECT_TRUE(runUntilLoaded(1, 2));
+    EXPECT_TRUE(httpGets(since(from)).empty());
 }
 
 TEST_F(GifCacheTest, StoredFilesAreNeverRewritten) {

@@ -1,11 +1,11 @@
 // The GIF slot and the GIF interstitial scene: a random cached GIF shown, the tap, the hand-over to the
 // fallback strip, and the close button unloading the scene.
 
+#include "inhouse/InhouseScenes.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Ui.h"
 #include "promo/MUni_Gif.h"
 #include "promo/MiniADdIcon_script.h"
-#include "scenes/InhouseScenes.h"
 #include "tests/promo/PromoTest.h"
 
 using namespace promotest;

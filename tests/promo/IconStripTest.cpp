@@ -3,14 +3,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
+#include "platform/engine/Random.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Ui.h"
 #include "promo/MUni_Gif.h"
 #include "promo/MiniADdIcon_script.h"
-#include "scenes/PromoWidgets.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/PromoWidgets.h"
 #include "tests/promo/PromoTest.h"
 
 using namespace promotest;
@@ -34,7 +37,7 @@ protected:
     }
 
     MiniADdIcon_script& makeStrip(bool switching = true, const char* name = "Strip") {
-        qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
+        qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
         return scenes::makeIconStrip(canvas, {name, qel::Anchor::TopLeft, {100, 100, 128, 128}, switching});
     }
 
@@ -107,11 +110,22 @@ TEST_F(IconStripTest, WithOnePromotedAppTheDrawAcceptsItAfterThirteenTriesAndSli
     EXPECT_EQ(strip.switchtempaddpackage, "com.maker.a");
     EXPECT_EQ(strip.miniicon_url, "market://details?id=com.maker.a");
     EXPECT_EQ(waiting(strip), 100);
+
+    // Exactly 13 draws (the app listed twice, so that each draw takes from the random source): the
+    // source is where 13 replayed draws leave it.
+    HalvornAds::arlist.push_back(HalvornAds::arlist.front());
+    strip.isNicon = false;
+    qel::Random::initState(99);
+    strip.ManageswitchController();
+    const int after = qel::Random::range(0, 1 << 30);
+    qel::Random::initState(99);
+    for (int i = 0; i < 13; ++i) qel::Random::range(0, 2);
+    EXPECT_EQ(after, qel::Random::range(0, 1 << 30));
 }
 
 TEST_F(IconStripTest, AStripWithoutAChildShowsOneAppAndNeverSwitches) {
     HalvornAds::arlist = {serveIcon("com.maker.a", 100), serveIcon("com.maker.b", 200)};
-    qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
+    qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
     auto& o = harness.engine().create("Bare", &canvas.transform());
     o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {0, 0, 64, 64});
     o.addComponent<qel::Image>();
@@ -128,7 +142,7 @@ TEST_F(IconStripTest, AllAppsInstalledHidesTheStripAndTheGifSlotAtOnce) {
     HalvornAds::arlist = {};
     HalvornAds::arlistgif = {};
     makeHandler({});
-    qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
+    qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
     MiniADdIcon_script& strip = scenes::makeIconStrip(canvas, {"Strip", qel::Anchor::TopLeft, {0, 0, 128, 128}});
     MUni_Gif& slot = scenes::makeGifSlot(canvas, {"Slot", qel::Anchor::Center, {340, 110, 600, 500},
                                                   {"SlotStrip", qel::Anchor::Center, {576, 296, 128, 128}}});
@@ -193,6 +207,56 @@ TEST_F(IconStripTest, AFailedNextIconDownloadDrawsAnotherAppAtOnce) {
     ASSERT_GE(failed.size(), 3u);
     ASSERT_EQ(started.size(), failed.size() + 1);
     for (std::size_t i = 0; i < failed.size(); ++i) EXPECT_EQ(started[i + 1], failed[i]) << i;
+}
+
+// A cached icon that does not decode counts as missing: removed with a warning and fetched again. The
+// next app's case once recursed without end (the load failed at once and drew the same app again).
+TEST_F(IconStripTest, ADamagedCachedIconIsRemovedAndFetchedAgain) {
+    std::vector<std::uint8_t> noise(3000);
+    std::mt19937 bits(11);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(bits());
+    struct Case {
+        const char* what;
+        bool shownApp;  // the damaged icon is the one shown first, else the one switched to
+        bool pastCap;   // a good picture padded to one byte past the 16 MiB a download may have
+    };
+    const Case cases[] = {
+        {"the shown app's icon", true, false},
+        {"the next app's icon", false, false},
+        {"an icon larger than a download can be", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newRunServing();
+        HalvornAds::arlist = {serveIcon("com.maker.a", 100), serveIcon("com.maker.b", 200)};
+        ASSERT_TRUE(qel::Files::writeBytes(privateFile("com.maker.a.png"), iconPng(100)));
+        ASSERT_TRUE(qel::Files::writeBytes(privateFile("com.maker.b.png"), iconPng(200)));
+        MiniADdIcon_script& strip = makeStrip();
+        harness.frame();  // the first pass draws the shown app; its icon loads in the next
+        const std::string first = strip.tempurl.find("com.maker.a") != std::string::npos ? "com.maker.a" : "com.maker.b";
+        const std::string other = first == "com.maker.a" ? "com.maker.b" : "com.maker.a";
+        const std::string damaged = c.shownApp ? first : other;
+        if (c.pastCap) {
+            // Decoders stop at the picture's end, so only the size check refuses this one.
+            ASSERT_TRUE(qel::Files::writeBytes(privateFile(damaged + ".png"), iconPng(redOf(damaged))));
+            std::filesystem::resize_file(privateFile(damaged + ".png"), (16u << 20) + 1);
+        } else {
+            ASSERT_TRUE(qel::Files::writeBytes(privateFile(damaged + ".png"), noise));
+        }
+        const auto from = mark();
+        harness.runFor(c.shownApp ? 1 : 6);
+
+        const Events events = since(from);
+        EXPECT_EQ(httpGets(events), std::vector<std::string>{kIcons + damaged + ".png"});
+        const auto lines = logLines(events);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with("cached picture " + privateFile(damaged + ".png") + " removed");
+        }));
+        EXPECT_EQ(qel::Files::readBytes(privateFile(damaged + ".png")), iconPng(redOf(damaged)));
+        EXPECT_TRUE(strip.gameObject().activeSelf());
+        EXPECT_EQ(shown(strip), redOf(c.shownApp ? first : other));
+        harness.engine().destroy(strip.gameObject());
+    }
 }
 
 TEST_F(IconStripTest, WithoutNetworkAtTheFirstIconTheStripDisappears) {

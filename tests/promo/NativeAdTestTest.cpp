@@ -199,6 +199,43 @@ TEST_F(NativePanelTest, DelayModeOnAPausePanelWithTheButtonBlock) {
     EXPECT_EQ(changes[1]->str("value"), "true");
 }
 
+// Every panel over the game's own screens (pause, results, exit, commercial break, time's up) blocks the
+// screen's buttons with its request and frees them within 7 s; a loading screen's panel blocks nothing.
+TEST_F(NativePanelTest, InGamePanelsBlockTheScreensButtonsAndFreeThemWithin7Seconds) {
+    struct Case {
+        const char* what;
+        Type type;
+        Place place;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"pause", Type::Pause, Place::Pause, true},
+        {"success", Type::Success, Place::Success, true},
+        {"failure", Type::Fail, Place::Fail, true},
+        {"exit dialog", Type::Exit, Place::Exit, true},
+        {"commercial break", Type::Panel, Place::CommericalBreak, true},
+        {"time's up", Type::Fail, Place::TimeUp, true},
+        {"level loading", Type::Levelloading, Place::LoadingLeft, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.newRun();
+        harness.engine().scenes().clearBuildList();
+        SetUp();
+        HalvornAds::FBBtnInteractableFill = true;
+        HalvornAds::FBPauseFill = HalvornAds::FBSucessFill = HalvornAds::FBFailFill = HalvornAds::FBExitFill = true;
+        HalvornAds::FBpanelFill = HalvornAds::FBLevelFill = true;
+        plan("fb", "native", fills(0.1));
+        open(row(c.type, c.place, c.place == Place::LoadingLeft ? "Loading" : "Panal"));
+        const bool blocked = harness.runUntil([] { return !other().interactable; }, 3);
+        EXPECT_EQ(blocked, c.blocks);
+        if (!blocked) continue;
+        const double at = harness.engine().realTime();
+        ASSERT_TRUE(harness.runUntil([] { return other().interactable; }, 8));
+        EXPECT_LE(harness.engine().realTime() - at, 7.0 + 2 * harness.step());
+    }
+}
+
 TEST_F(NativePanelTest, TheFinalFailureFreesBlockedButtonsAtOnce) {
     HalvornAds::FBPauseFill = true;
     HalvornAds::FBBtnInteractableFill = true;
@@ -302,15 +339,31 @@ TEST_F(NativePanelTest, TheSplashTimerGrowsThroughTheMainCamera) {
     EXPECT_EQ(countOf(logLines(events), "main camera or merrowal not found"), 2u);
 }
 
-TEST_F(NativePanelTest, ABigBannerFailureBringsTheFacebookPath) {
-    HalvornAds::ni.replaceOrder(7, "admob");
-    HalvornAds::AdmobBigBanner = true;
-    HalvornAds::FBFailFill = true;
-    plan("fb", "native", fills());
-    NativeAdTest& panel = open(row(Type::Fail, Place::Fail));
-    const Events events = runFor(4);
-    EXPECT_TRUE(panel.admobFail);
-    EXPECT_EQ(nativeLoads(events), (std::vector<std::string>{"FBNativeFailID_Custom"}));
+// A failed big banner hands the panel to the Facebook path; when that whole chain fails too, the GIF
+// shows: the big banner is not asked for again.
+TEST_F(NativePanelTest, ABigBannerFailureBringsTheFacebookPathAndItsFailureTheGif) {
+    for (const bool facebookFills : {true, false}) {
+        SCOPED_TRACE(facebookFills ? "Facebook fills" : "Facebook fails");
+        harness.newRun();
+        harness.engine().scenes().clearBuildList();
+        SetUp();
+        HalvornAds::ni.replaceOrder(7, "admob");
+        HalvornAds::AdmobBigBanner = true;
+        HalvornAds::FBFailFill = true;
+        if (facebookFills) plan("fb", "native", fills());
+        NativeAdTest& panel = open(row(Type::Fail, Place::Fail));
+        const Events events = runFor(4);
+        EXPECT_TRUE(panel.admobFail);
+        // Asked for once, when the panel opened.
+        EXPECT_EQ(countOf(adOps(events), "admob/big_banner/failed"), 1u);
+        EXPECT_EQ(countOf(adOps(events), "admob/big_banner/load"), 0u);
+        if (facebookFills) {
+            EXPECT_EQ(nativeLoads(events), (std::vector<std::string>{"FBNativeFailID_Custom"}));
+        } else {
+            EXPECT_EQ(nativeLoads(events).size(), 3u);
+            EXPECT_TRUE(gifShown());
+        }
+    }
 }
 
 // A scene opened over the screen during the block and closed before the release: its buttons are gone,
@@ -320,8 +373,8 @@ TEST_F(NativePanelTest, TheReleaseSkipsButtonsOfASceneClosedDuringTheBlock) {
     HalvornAds::FBBtnInteractableFill = true;
     plan("fb", "native", fills(0.1));
     harness.engine().scenes().registerScene(9, "Over", [] {
-        qel::GameObject& canvas = scenes::SceneWidgets::canvas("OverCanvas");
-        scenes::SceneWidgets::button("OverBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Over", nullptr);
+        qel::GameObject& canvas = qel::SceneWidgets::canvas("OverCanvas");
+        qel::SceneWidgets::button("OverBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Over", nullptr);
     });
     open(row(Type::Pause, Place::Pause));
     harness.engine().scenes().loadScene(9, qel::LoadSceneMode::Additive);

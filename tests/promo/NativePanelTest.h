@@ -11,9 +11,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SceneWidgets.h"
 #include "promo/NativeAdTest.h"
-#include "scenes/NativePanels.h"
-#include "scenes/SceneWidgets.h"
+#include "promo/NativePanels.h"
 #include "startup/Merrowlocal.h"
 #include "tests/adapters/AdsTest.h"
 
@@ -50,8 +50,8 @@ protected:
                 camera.setTag("MainCamera");
                 camera.addComponent<Merrowlocal>().setEnabled(false);
             }
-            qel::GameObject& canvas = scenes::SceneWidgets::canvas("Canvas");
-            scenes::SceneWidgets::button("OtherBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Other", nullptr);
+            qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
+            qel::SceneWidgets::button("OtherBtn", canvas, qel::Anchor::Center, {0, 0, 100, 50}, "Other", nullptr);
             scenes::makeNativePanel(canvas, r);
         });
         scenes.loadScene(index);

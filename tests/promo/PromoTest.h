@@ -56,6 +56,13 @@ protected:
         startRun();
     }
 
+    // A new app run over the same private storage whose network answers what the test serves again.
+    void newRunServing() {
+        harness.newRun(8);
+        qel::Files::setPrivateRoot(harness.privateRoot());
+        startRun();
+    }
+
     // The reference GIF `name` of the test data at kGifHost + package + ".gif".
     std::string serveGif(const std::string& name, const std::string& package, double latency = 0.3) {
         const std::string url = kGifHost + package + ".gif";

@@ -8,7 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
+
+#include "platform/crypto/Base64.h"
+#include "qel/Version.h"
 
 namespace {
 
@@ -130,11 +135,20 @@ TEST_F(CipherTool, DecryptsEveryReferenceVectorFromAFile) {
 }
 
 TEST_F(CipherTool, UndecryptableTextExitsWithOneLineOnStandardError) {
-    for (const std::string input : {"garbage", "", "QUFBQQ=="}) {
+    std::vector<std::string> inputs = {"garbage", "", "QUFBQQ=="};
+    // Base64 of fewer bytes than a salt and a vector, or of those alone: nothing to decrypt.
+    std::mt19937 bits(5);
+    for (const std::size_t n : {0, 31, 32, 33, 63, 64}) {
+        std::vector<std::uint8_t> bytes(n);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(bits());
+        inputs.push_back(qel::Base64::encode(bytes));
+    }
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
         const ToolRun r = run("--decrypt", input);
-        EXPECT_EQ(r.status, 1) << input;
+        EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err, "qel-cipher: wrong pass phrase or damaged text\n");
     }
 }
 
@@ -185,6 +199,12 @@ TEST_F(CipherTool, HelpExplainsBothUses) {
     EXPECT_THAT(r.out, ::testing::HasSubstr("--pass-file"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("Without options it asks for a pass phrase"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("Exit status: 0 done; 1 the text cannot be decrypted"));
+}
+
+TEST_F(CipherTool, VersionIsTheProjects) {
+    const ToolRun r = run("--version");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "qel-cipher " QEL_VERSION "\n");
 }
 
 TEST_F(CipherTool, DialogueWithoutArguments) {

@@ -346,6 +346,10 @@ TEST_F(ConfigDocumentParser, GlobalOnlySwitchesAndTheLocalPopupLists) {
     EXPECT_TRUE(logged("Globalxml type complete"));
     EXPECT_EQ(analytics("flurry", "OnlineGame XML Available"), 1u);
     EXPECT_EQ(DocumentKind::xmltype, XML::Global);
+
+    // A later global document without adDelay gives the default delay again, not the last one.
+    parseAs(XML::Global, document(localDocument()));
+    EXPECT_EQ(AdIDs::AdDelayValue, "1");
 }
 
 TEST_F(ConfigDocumentParser, AccountDocumentTouchesOnlyCrossPromotion) {
@@ -446,6 +450,19 @@ TEST_F(ConfigDocumentParser, OtherPlatformsCopyPackagesAndKeepEveryPromotion) {
     for (std::size_t i = 0; i < 10; ++i)
         EXPECT_EQ(H::arrpackages[i], std::string("http://cdn.example/icons/com.maker.game") + char('A' + i) + ".png");
     EXPECT_EQ(H::arlistgif, TextList{"http://cdn.example/gif/com.maker.gif1.gif"});
+
+    // All ten GIF addresses are read, in order.
+    Attributes gifs = localDocument();
+    TextList all;
+    for (const char* attr : {"GICONUR", "GICONUR_A", "GICONUR_B", "GICONUR_C", "GICONUR_D", "GICONUR_E", "GICONUR_F",
+                             "GICONUR_G", "GICONUR_H", "GICONUR_I"}) {
+        const std::string url = std::string("http://cdn.example/gif/com.maker.") + attr + ".gif";
+        gifs = with(gifs, {{attr, url}});
+        all.push_back(url);
+    }
+    H::isadIDS_loadcounter = 2;
+    parseAs(XML::AGlobal, document(gifs));
+    EXPECT_EQ(H::arlistgif, all);
 }
 
 TEST_F(ConfigDocumentParser, ALaterDocumentKeepsWhatItDoesNotMention) {

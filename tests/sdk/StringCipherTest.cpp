@@ -120,6 +120,15 @@ TEST(StringCipher, BytesThatAreNotUtf8DecodeAsReplacementCharacters) {
             << ::testing::PrintToString(c.bytes);
     }
     EXPECT_EQ(StringCipher::TryDecryptWellFormed(StringCipher::Encrypt("", "p"), "p"), "");
+
+    // ASCII is checked a word at a time: a bad byte at any place of either word is found.
+    for (std::size_t at = 0; at < 16; ++at) {
+        std::string bytes(16, 'a');
+        bytes[at] = '\xFF';
+        const std::string encrypted = StringCipher::Encrypt(bytes, "p");
+        EXPECT_FALSE(StringCipher::TryDecryptWellFormed(encrypted, "p")) << at;
+        EXPECT_EQ(StringCipher::Decrypt(encrypted, "p"), std::string(at, 'a') + r + std::string(15 - at, 'a')) << at;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the consent and privacy tests: a clean app run with the consent scene at build index 0, a
-// stand-in splash at 1 and the real menus, an asset folder of its own holding the default variant's
+// stand-in splash at 1, a main menu at 4 holding the SDK's menu panels and a stand-in level selection at 5, an asset folder of its own holding the default variant's
 // pictures and its encrypted privacy text, an emulated Android device and an in-memory settings store
 // that outlives app runs, as the device's store does.
 
@@ -20,11 +20,13 @@
 #include "platform/http/SimulatedTransport.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Ui.h"
-#include "scenes/ConsentScene.h"
-#include "scenes/MenuScenes.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/GameIdentity.h"
 #include "sdk/StringCipher.h"
+#include "startup/ConsentScene.h"
+#include "startup/MainMenuPanels.h"
 #include "startup/StreamingAssets.h"
 #include "tests/support/EngineHarness.h"
 
@@ -42,6 +44,7 @@ protected:
                   ("qel-consent-assets-" + std::filesystem::path(harness.privateRoot()).filename().string());
         std::filesystem::create_directories(assets_);
         qel::Files::setAssetRoot(assets_.string());
+        GameIdentity::setGameId(kPrefix);
         qel::Settings::setStore(nullptr);
         // What the first scene of every run stores; menus opened directly find it too.
         qel::Settings::SetString("GameId", kPrefix);
@@ -66,7 +69,8 @@ protected:
         scenes.clearBuildList();
         scenes::registerConsentScene(scenes);
         scenes.registerScene(1, "Splash", [] { qel::engine().create("SplashStandIn"); });
-        scenes::registerMenuScenes(scenes);
+        scenes.registerScene(4, "Main_Scene", [] { scenes::buildMainMenuPanels(qel::SceneWidgets::canvas("Canvas")); });
+        scenes.registerScene(5, "LevelSelection", [] { qel::engine().create("LevelSelectionStandIn"); });
     }
 
     // A later launch of the app: statics and the timeline start afresh, stored settings stay.

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "inhouse/FuLLInster_ImageSaver.h"
+#include "inhouse/InhouseScenes.h"
 #include "platform/ads/AdSandbox.h"
 #include "platform/android/DialogPopup.h"
 #include "platform/android/PackageManager.h"
@@ -27,12 +28,12 @@
 #include "platform/image/Texture.h"
 #include "platform/net/Reachability.h"
 #include "platform/settings/Settings.h"
-#include "scenes/InhouseScenes.h"
-#include "scenes/SplashScene.h"
 #include "sdk/AGameUtils.h"
+#include "sdk/GameIdentity.h"
 #include "sdk/HalvornAds.h"
 #include "sdk/StringCipher.h"
 #include "startup/Merrowlocal.h"
+#include "startup/SplashScene.h"
 #include "tests/support/EngineHarness.h"
 
 namespace launchtest {
@@ -95,6 +96,7 @@ protected:
                   ("qel-assets-" + std::filesystem::path(harness.privateRoot()).filename().string());
         std::filesystem::create_directories(assets_);
         qel::Files::setAssetRoot(assets_.string());
+        GameIdentity::setGameId(kPrefix);
         qel::Settings::setStore(nullptr);
         qel::Platform::setKind(qel::PlatformKind::Android);
         qel::PackageManager::setInstalled({});

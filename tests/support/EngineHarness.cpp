@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/android/Platform.h"
 #include "platform/files/Files.h"
 #include "platform/http/Http.h"
 #include "platform/http/SimulatedTransport.h"
@@ -15,6 +16,8 @@ namespace qeltest {
 
 EngineHarness::EngineHarness(int fps, std::uint64_t seed) : step_(1.0 / fps) {
     qel::installFramePumps();
+    // The device's app is this build's variant, whose package name the game sets before its first run.
+    qel::Platform::setApplicationIdentifier(QEL_PACKAGE_NAME);
     engine().scenes().clearBuildList();
     engine().newRun(seed);
     engine().setTargetFrameRate(fps);

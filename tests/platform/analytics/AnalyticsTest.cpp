@@ -145,3 +145,41 @@ TEST_F(Analytics, AnUnwritableLogIsReportedOncePerRunAndEventsStillReachTheTimel
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("analytics.jsonl"), std::string::npos) << logs[0];
 }
+
+// The log is capped: past 1 MiB it moves to analytics.jsonl.1 (replacing the older one) and starts
+// again, whole lines only, in order; kept in memory it answers the same.
+TEST_F(Analytics, TheLogRotatesAtOneMebibyteKeepingOneOlderFile) {
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "on disk");
+        qel::Files::setPrivateInMemory(inMemory);
+        const std::string log = (root / "analytics.jsonl").string();
+        const std::string older = log + ".1";
+        const std::string pad(200, 'x');
+        int next = 0;
+        // Lines of the file, checked whole; their numbers in order.
+        auto numbers = [](const std::string& path) {
+            std::vector<int> out;
+            const auto lines = qel::Files::readLines(path);
+            if (!lines) return out;
+            for (const std::string& line : *lines)
+                if (!line.empty()) out.push_back(std::stoi(nlohmann::json::parse(line)["name"].get<std::string>()));
+            return out;
+        };
+        // Three rotations' worth: the oldest lines are gone, the rest follow on from one file to the next.
+        while (next < 16000) Flurry::LogEvent(std::to_string(next++) + pad);
+        const auto current = numbers(log), previous = numbers(older);
+        ASSERT_FALSE(current.empty());
+        ASSERT_FALSE(previous.empty());
+        EXPECT_LE(qel::Files::readBytes(log)->size(), std::size_t{1} << 20);
+        EXPECT_LE(qel::Files::readBytes(older)->size(), std::size_t{1} << 20);
+        EXPECT_GT(qel::Files::readBytes(older)->size(), (std::size_t{1} << 20) - 300);
+        EXPECT_EQ(current.back(), next - 1);
+        EXPECT_EQ(previous.back() + 1, current.front());
+        for (std::size_t i = 1; i < previous.size(); ++i) ASSERT_EQ(previous[i], previous[i - 1] + 1);
+        for (std::size_t i = 1; i < current.size(); ++i) ASSERT_EQ(current[i], current[i - 1] + 1);
+        EXPECT_FALSE(qel::Files::exists(log + ".2"));
+        qel::Files::remove(log);
+        qel::Files::remove(older);
+    }
+    qel::Files::setPrivateInMemory(false);
+}

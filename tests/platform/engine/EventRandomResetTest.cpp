@@ -51,6 +51,11 @@ TEST(Random, SeededAndWithTheEngineRangeRules) {
         ASSERT_LE(f, 2.0f);  // the maximum is included
     }
     EXPECT_EQ(qel::Random::range(2.5f, 2.5f), 2.5f);
+
+    // The maximum itself comes out: the 7,223rd draw of seed 686 is the largest the source gives.
+    qel::Random::initState(686);
+    for (int i = 0; i < 7222; ++i) ASSERT_LT(qel::Random::value(), 1.0f) << i;
+    EXPECT_EQ(qel::Random::value(), 1.0f);
 }
 
 namespace {

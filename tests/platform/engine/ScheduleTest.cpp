@@ -38,6 +38,17 @@ TEST(Schedule, RepeatingAtAnInterval) {
     EXPECT_EQ(c.frames.size(), 3u);
 }
 
+// Each run is due an interval after the last one was due, not after the frame that ran it: 0.25 s at
+// 6 frames a second (a frame every 0.167 s) runs 40 times in 10 s, although runs fall in every frame or
+// every other one.
+TEST(Schedule, RepeatingRunsKeepToTheirDueTimesBetweenFrames) {
+    EngineHarness h(6);
+    auto& c = h.engine().create("c").addComponent<Caller>();
+    c.invokeRepeating("tick", 0.25, 0.25, [&] { c.note(); });
+    h.runFrames(61);  // 10.17 s
+    EXPECT_EQ(c.frames.size(), 40u);
+}
+
 TEST(Schedule, SurvivesDeactivationAndEndsWithTheObject) {
     EngineHarness h(10);
     auto& o = h.engine().create("o");

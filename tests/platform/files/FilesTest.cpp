@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "tests/support/ScratchDir.h"
 
@@ -255,12 +257,18 @@ std::string transcript(const std::string& priv, const std::string& outside) {
     said(Files::writeBytes(priv + "/cache/com.maker.game.png", bytes, &error), error);
     const auto back = Files::readBytes(priv + "/cache/com.maker.game.png");
     said(back == bytes, "");
+    error.clear();
+    said(Files::readBytes(priv + "/cache/com.maker.game.png", &error, 3).has_value(), error);
+    said(Files::readLines(priv + "/cache/com.maker.game.png", nullptr, 4).has_value(), "");
     said(Files::writeText(priv + "/sub/../meta.txt", "a\r\nb\n"), "");
     said(Files::exists(priv + "/meta.txt") && !Files::exists(priv + "/sub") && !Files::exists(priv + "/cache"), "");
     const auto lines = Files::readLines(priv + "/meta.txt");
     said(lines && *lines == std::vector<std::string>{"a", "b", ""}, "");
     error.clear();
     said(Files::readBytes(priv + "/absent.png", &error).has_value(), error);
+    said(Files::remove(priv + "/cache/com.maker.game.png") && !Files::exists(priv + "/cache/com.maker.game.png") &&
+             Files::remove(priv + "/absent.png"),
+         "");
     const bool appended =
         Files::append(priv + "/analytics.jsonl", "{\"n\":1}\n") && Files::append(priv + "/analytics.jsonl", "{\"n\":2}\n");
     said(appended, Files::readText(priv + "/analytics.jsonl").value_or("(none)"));
@@ -279,9 +287,53 @@ TEST_F(FilesTest, PrivateStorageInMemoryAnswersAsTheDiskWithoutTouchingIt) {
     Files::setPrivateInMemory(true);
     const std::string memory = transcript(at("private"), at("outside-memory.txt"));
     EXPECT_EQ(memory, disk);
+    EXPECT_THAT(disk, ::testing::HasSubstr("no larger than 3 bytes: " + at("private") + "/cache/com.maker.game.png\nok \n"));
     EXPECT_FALSE(fs::exists(root / "private")) << "nothing of the private root reaches the disk";
     EXPECT_EQ(slurp(at("outside-memory.txt")), "on disk") << "paths outside the private root still do";
 
     Files::setPrivateInMemory(true);
     EXPECT_FALSE(Files::exists(at("private/meta.txt"))) << "each run starts from an empty storage";
+}
+
+// A link planted in private storage is refused, never followed out of it: reading it finds nothing,
+// writing and appending replace it with a file of its own, and what it points at stays as it was. The
+// asset folder's links are the build's own and are followed.
+TEST_F(FilesTest, LinksInPrivateStorageAreNotFollowed) {
+    const fs::path outside = root / "outside";
+    fs::create_directories(root / "private");
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> op;
+        bool ok;            // the operation's answer
+        const char* after;  // the file at the link's place afterwards; null: none
+    };
+    const Case cases[] = {
+        {"exists", [](const std::string& p) { return Files::exists(p); }, false, nullptr},
+        {"readBytes", [](const std::string& p) { return Files::readBytes(p).has_value(); }, false, nullptr},
+        {"append", [](const std::string& p) { return Files::append(p, "{\"n\":1}\n"); }, true, "{\"n\":1}\n"},
+        {"writeText", [](const std::string& p) { return Files::writeText(p, "mine"); }, true, "mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(outside) << "not yours"; }
+        const fs::path link = root / "private" / "analytics.jsonl";
+        fs::remove(link);
+        fs::create_symlink(outside, link);
+        qel::Timeline::global().clear();
+        EXPECT_EQ(c.op(link.string()), c.ok);
+        EXPECT_EQ(slurp(outside.string()), "not yours");
+        if (std::string(c.what) != "writeText") {
+            // Said; a write replaces the link without reading it.
+            const auto lines = qel::Timeline::global().logLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "private storage: " + link.string() + " is a symbolic link; not followed");
+        }
+        if (c.after) {
+            EXPECT_FALSE(fs::is_symlink(link));
+            EXPECT_EQ(slurp(link.string()), c.after);
+        }
+    }
+    fs::remove(root / "private" / "analytics.jsonl");
+    fs::create_symlink(outside, root / "assets" / "linked.png");
+    EXPECT_EQ(Files::readText(at("assets/linked.png")), "not yours");
 }

@@ -77,7 +77,8 @@ TEST_F(SimulatedTransportTest, OutcomesOfRoutes) {
     sim->setRoute("https://cfg.test/moved", {{}, "", 302, 0.1});
     sim->setRoute("https://cfg.test/teapot", {{}, "", 418, 0.1});
     sim->setRoute("https://cfg.test/nocontent", {{}, "", 204, 0.1});
-    const std::size_t cap = qel::CurlTransport::Options{}.maxBodyBytes;
+    // The 16 MiB the README promises, written out: a wrong constant must not move the test with it.
+    const std::size_t cap = std::size_t{16} * 1024 * 1024;
     sim->setRoute("https://cfg.test/atcap", {std::vector<std::uint8_t>(cap, 'a'), "", 200, 0.1});
     sim->setRoute("https://cfg.test/overcap", {std::vector<std::uint8_t>(cap + 1, 'a'), "", 200, 0.1});
     struct Case {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/Timeline.h"
@@ -159,4 +162,32 @@ TEST(SqliteSettingsStore, FolderThatCannotHoldADatabaseIsAnErrorNotACrash) {
     qel::Settings::SetInt("still", 1);
     EXPECT_EQ(qel::Settings::GetInt("still"), 1);
     qel::Settings::setStore(nullptr);
+}
+
+// Links planted in the data folder lead nowhere: the database and its -wal/-shm are opened there, as
+// files of their own, and what the links pointed at stays as it was.
+TEST(SqliteSettingsStore, LinksInPlaceOfTheDatabaseOrItsCompanionsAreNotFollowed) {
+    for (const char* linked : {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db-journal"}) {
+        SCOPED_TRACE(linked);
+        qeltest::ScratchDir dir{"qel-settings"};
+        fs::create_directories(dir.path() / "data");
+        const fs::path target = dir.path() / "outside";
+        { std::ofstream(target) << "not yours"; }
+        fs::create_symlink(target, dir.path() / "data" / linked);
+        qel::Timeline::global().clear();
+        ASSERT_TRUE(qel::Settings::openDatabase((dir.path() / "data" / "settings.db").string()));
+        qel::Settings::SetInt("ConsentAd", 1);
+        qel::Settings::setStore(nullptr);
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(target.string() + suffix)) << suffix;
+        EXPECT_FALSE(fs::is_symlink(dir.path() / "data" / linked));
+        const auto lines = qel::Timeline::global().logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("is a symbolic link") != std::string::npos;
+        }));
+        auto store = qel::SqliteSettingsStore::open((dir.path() / "data" / "settings.db").string());
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->getInt("ConsentAd"), 1);
+    }
 }
