@@ -346,6 +346,26 @@ TEST_F(WindowPixels, TextFitsItsBoxSmallerOrCutShort) {
     EXPECT_LT(glyphs(cut), 100u);
 }
 
+// A window resized again and again lays its texts out at ever new sizes: each size's glyph atlas is
+// kept only while the memory budget allows, and one unused for a while goes (it held a window at
+// 960 MB after five minutes of random input).
+TEST_F(WindowPixels, TheFontsAtlasesStayWithinTheirBudgetWhateverSizesTextsTake) {
+    auto font = app::TrueTypeFont::load(kFontFile);
+    ASSERT_NE(font, nullptr);
+    app::DrawList out;
+    for (int px = 20; px < 160; ++px) {
+        font->layout({{"Sniper Range 0123456789", static_cast<float>(px), qel::Color::white()}}, {0, 0, 2000, 400},
+                     qel::TextAnchor::UpperLeft, out);
+        out.clear();
+        font->endFrame();
+    }
+    for (std::uint64_t i = 0; i <= app::TrueTypeFont::kAtlasIdleFrames; ++i) font->endFrame();
+    EXPECT_LE(font->atlasBytes(), app::TrueTypeFont::kAtlasBudget);
+    // What is in use stays: the text at its size again needs no new atlas beyond the budget.
+    font->layout({{"Sniper Range", 28, qel::Color::white()}}, {0, 0, 600, 60}, qel::TextAnchor::UpperLeft, out);
+    EXPECT_GT(font->atlasBytes(), 0u);
+}
+
 // ---- ads
 
 TEST_F(WindowPixels, BannersOccupyTheirRectangleAtTheirPlace) {
