@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/DrawList.h"
-#include "game/FinalShotCamera.h"
-#include "game/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
@@ -21,6 +19,7 @@
 #include "platform/kits/HeadsUpDisplay.h"
 #include "platform/kits/SniperGun.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/LayoutArea.h"
 
@@ -183,13 +182,17 @@ struct Item {
     float depth;  // of its farthest point: far things first
     const qel::GameObject* object;
     const qel::MeshRenderer* renderer;
+    const qel::CharacterController* character = nullptr;
 };
 
-void paintBox(DrawList& out, const WorldPainter::View& v, const qel::GameObject& o, const qel::BoxCollider& box, qel::Color c,
-              bool crate) {
-    const qel::Transform& t = o.transform();
-    const qel::Vec3 h = box.size * 0.5f;
-    auto corner = [&](float sx, float sy, float sz) { return t.transformPoint(box.center + qel::Vec3{h.x * sx, h.y * sy, h.z * sz}); };
+bool sized(qel::Vec3 size) { return size.x != 0 || size.y != 0 || size.z != 0; }
+
+// A box of half extents `h` about `centre` in a frame `toWorld` maps into the world (an object's
+// transform, a limb's swing): each face turned towards the eye, shaded by its side.
+template <class ToWorld>
+void paintCuboid(DrawList& out, const WorldPainter::View& v, const ToWorld& toWorld, qel::Vec3 centre, qel::Vec3 h, qel::Color c,
+                 bool crate) {
+    auto corner = [&](float sx, float sy, float sz) { return toWorld(centre + qel::Vec3{h.x * sx, h.y * sy, h.z * sz}); };
     // Faces by their outward normal in local space; lit from above and a little from the left.
     struct FaceDef {
         qel::Vec3 n;
@@ -205,13 +208,14 @@ void paintBox(DrawList& out, const WorldPainter::View& v, const qel::GameObject&
         {{1, 0, 0}, {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}, 0.65f},
     };
     static const qel::Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    const qel::Vec3 middle = toWorld(centre);
     for (const FaceDef& f : faces) {
         std::vector<qel::Vec3> pts;
         for (const auto& s : f.s) pts.push_back(corner(s[0], s[1], s[2]));
         // Only faces turned towards the eye: a box's front faces never overlap each other.
-        const qel::Vec3 centre = (pts[0] + pts[2]) * 0.5f;
-        const qel::Vec3 normal = t.transformPoint(box.center + f.n) - t.transformPoint(box.center);
-        if (normal.dot(v.eye - centre) <= 0) continue;
+        const qel::Vec3 faceCentre = (pts[0] + pts[2]) * 0.5f;
+        const qel::Vec3 normal = toWorld(centre + f.n) - middle;
+        if (normal.dot(v.eye - faceCentre) <= 0) continue;
         // A crate's face shows its planks where it is wholly in view; anything else is shaded flat.
         qel::Vec2 q[4];
         if (crate && projectQuad(v, {pts[0], pts[1], pts[2], pts[3]}, q)) {
@@ -221,6 +225,11 @@ void paintBox(DrawList& out, const WorldPainter::View& v, const qel::GameObject&
         const std::vector<qel::Vec2> screen = projectPolygon(v, pts);
         out.polygon(screen.data(), static_cast<int>(screen.size()), shade(c, f.light));
     }
+}
+
+void paintBox(DrawList& out, const WorldPainter::View& v, const qel::Transform& t, qel::Vec3 centre, qel::Vec3 size, qel::Color c,
+              bool crate) {
+    paintCuboid(out, v, [&t](qel::Vec3 p) { return t.transformPoint(p); }, centre, size * 0.5f, c, crate);
 }
 
 // A disc of `radius` pixels as a fan.
@@ -281,6 +290,46 @@ void paintSphere(DrawList& out, const WorldPainter::View& v, qel::Vec3 centre, f
     // Stem and leaf.
     out.fill({p.x - r * 0.06f, p.y - r * 1.2f, r * 0.12f, r * 0.3f}, {0.35f, 0.22f, 0.1f, 1});
     out.triangle({p.x, p.y - r * 1.05f}, {p.x + r * 0.5f, p.y - r * 1.3f}, {p.x + r * 0.45f, p.y - r * 0.95f}, {0.2f, 0.6f, 0.15f, 1});
+}
+
+// A character (an object moved by a character controller) as a figure of its height standing in its
+// shape: legs and arms swinging by `stride` (radians of the walk) and `swing` (how far), a body in its
+// colour, a head. Parts farther from the eye first.
+void paintFigure(DrawList& out, const WorldPainter::View& v, const qel::CharacterController& cc, qel::Color c, float stride, float swing) {
+    const qel::Transform& t = cc.transform();
+    const float H = cc.height, feet = cc.center.y - H * 0.5f;
+    groundDisc(out, v, t.transformPoint({cc.center.x, feet + 0.02f, cc.center.z}), cc.radius * 0.9f, {0, 0, 0, 0.28f});
+    struct Part {
+        qel::Vec3 pivot, centre, half;  // local: the joint it swings about, then the part around it
+        float angle;
+        qel::Color color;
+    };
+    const float hip = feet + 0.47f * H, shoulder = feet + 0.8f * H;
+    const float a = swing * std::sin(stride);
+    const qel::Color legs = shade(c, 0.6f), skin{0.86f, 0.66f, 0.5f, 1};
+    const Part parts[] = {
+        {{-0.07f * H, hip, 0}, {0, -0.235f * H, 0}, {0.055f * H, 0.235f * H, 0.06f * H}, a, legs},
+        {{0.07f * H, hip, 0}, {0, -0.235f * H, 0}, {0.055f * H, 0.235f * H, 0.06f * H}, -a, legs},
+        {{0, hip, 0}, {0, 0.17f * H, 0}, {0.13f * H, 0.17f * H, 0.08f * H}, 0, c},
+        {{-0.18f * H, shoulder, 0}, {0, -0.14f * H, 0}, {0.04f * H, 0.15f * H, 0.045f * H}, -a, shade(c, 0.85f)},
+        {{0.18f * H, shoulder, 0}, {0, -0.14f * H, 0}, {0.04f * H, 0.15f * H, 0.045f * H}, a, shade(c, 0.85f)},
+    };
+    std::vector<std::pair<float, const Part*>> order;
+    for (const Part& p : parts) order.push_back({(t.transformPoint(p.pivot + p.centre) - v.eye).length(), &p});
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (const auto& [depth, p] : order) {
+        const qel::Quat turn = qel::Quat::angleAxis(p->angle * 180 / kPi, {1, 0, 0});
+        const qel::Vec3 pivot = p->pivot;
+        paintCuboid(out, v, [&t, turn, pivot](qel::Vec3 q) { return t.transformPoint(pivot + turn.rotate(q)); }, p->centre, p->half, p->color,
+                    false);
+    }
+    // The head, lit as the fruits are, with a cap in the body's colour.
+    const qel::Vec3 cam = v.toCamera(t.transformPoint({0, feet + 0.9f * H, 0}));
+    if (cam.z < kNear) return;
+    const qel::Vec2 p = v.project(cam);
+    const float r = 0.085f * H * v.focal / cam.z;
+    out.quad(art().sphere, {p.x - r, p.y - r, 2 * r, 2 * r}, {0, 0, 1, 1}, skin);
+    out.fill({p.x - r * 1.05f, p.y - r * 1.05f, r * 2.1f, r * 0.7f}, shade(c, 0.7f));
 }
 
 qel::Color skyTop() {
@@ -441,12 +490,6 @@ void paintHitMarker(DrawList& out, qel::Vec2 c, float h, float strength) {
     }
 }
 
-const FinalShotCamera* finalShot() {
-    for (const FinalShotCamera* f : qel::Engine::instance().findObjectsOfType<FinalShotCamera>()) {
-        if (f->gameObject().activeInHierarchy()) return f;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -460,26 +503,19 @@ void WorldPainter::trackBreaks() {
     // carries the camera's tag for the native panels) nothing is tracked or painted.
     if (!engine.findObjectOfType<qel::FirstPersonRig>()) {
         seen_.clear();
+        walkers_.clear();
+        rig_ = nullptr;
         bursts_.clear();
         shots_ = 0;
-        score_ = 0;
-        finalShotSince_ = -1;
         lastReal_ = engine.realTime();
         return;
     }
     const double real = engine.realTime();
-    // The last kill's slow motion: from its camera's start, for the camera's duration of real time.
-    const FinalShotCamera* shotCamera = finalShot();
-    if (!shotCamera) finalShotSince_ = -1;
-    else if (finalShotSince_ < 0) finalShotSince_ = real;
-    const bool slow = shotCamera && real - finalShotSince_ <= shotCamera->duration;
+    // The last kill's slow motion, as long as the render settings show it.
+    const bool slow = qel::RenderSettings::slowMotionElapsed() >= 0;
     if (lastReal_ >= 0 && real >= lastReal_) clock_ += (real - lastReal_) * (slow ? kSlowMotion : 1.0);
     lastReal_ = real;
 
-    const GameManager* game = engine.findObjectOfType<GameManager>();
-    const int score = game ? game->Score : 0;
-    const int gained = std::max(0, score - score_);
-    score_ = score;
     std::map<const qel::BreakableTarget*, bool> seen;
     for (const qel::BreakableTarget* t : engine.findObjectsOfType<qel::BreakableTarget>(true)) {
         const auto it = seen_.find(t);
@@ -487,12 +523,32 @@ void WorldPainter::trackBreaks() {
             const auto* r = t->gameObject().getComponent<qel::MeshRenderer>();
             const auto* s = t->gameObject().getComponent<qel::SphereCollider>();
             const qel::Vec3 at = s ? s->worldCenter() : t->transform().position();
-            bursts_.push_back({at, r ? colorOf(*r) : qel::Color::white(), clock_, gained});
+            bursts_.push_back({at, r ? colorOf(*r) : qel::Color::white(), clock_, t->points});
             finalShotAt_ = at;
         }
         seen[t] = t->broken();
     }
     seen_ = std::move(seen);
+    // Characters walk (their limbs swing by the way they went) and burst where they go (a kill).
+    std::map<const qel::CharacterController*, Walker> walkers;
+    const qel::FirstPersonRig* rig = engine.findObjectOfType<qel::FirstPersonRig>();
+    for (const qel::CharacterController* cc : engine.findObjectsOfType<qel::CharacterController>()) {
+        const qel::Vec3 at = cc->transform().transformPoint(cc->center);
+        Walker w{at, 0, 0};
+        if (const auto it = walkers_.find(cc); it != walkers_.end()) {
+            const float moved = qel::Vec3{at.x - it->second.at.x, 0, at.z - it->second.at.z}.length();
+            w.stride = it->second.stride + moved * 3.5f / std::max(0.5f, cc->height);
+            w.swing = moved > 1e-3f ? std::min(0.7f, it->second.swing + 0.1f) : std::max(0.0f, it->second.swing - 0.05f);
+        }
+        walkers[cc] = w;
+    }
+    if (rig == rig_) {
+        for (const auto& [cc, w] : walkers_) {
+            if (!walkers.count(cc)) bursts_.push_back({w.at, {0.55f, 0.08f, 0.06f, 1}, clock_, 0});
+        }
+    }
+    walkers_ = std::move(walkers);
+    rig_ = rig;
     std::erase_if(bursts_, [this](const Burst& b) { return clock_ - b.start > std::max(kBurstSeconds, kPopupSeconds) || clock_ < b.start; });
 
     if (const qel::SniperGun* gun = engine.findObjectOfType<qel::SniperGun>()) {
@@ -548,10 +604,7 @@ bool WorldPainter::paint(DrawList& out, float screenWidth, float screenHeight, q
     const float recoil = sinceShot >= 0 && sinceShot < kRecoilSeconds ? 1 - sinceShot / static_cast<float>(kRecoilSeconds) : 0;
     if (recoil > 0) v.rotation = v.rotation * qel::Quat::angleAxis(-1.4f * recoil * recoil, {1, 0, 0});
     // The last kill in slow motion: the view closes in on it.
-    const FinalShotCamera* shotCamera = finalShot();
-    const double since = finalShotSince_ >= 0 && shotCamera && engine.realTime() - finalShotSince_ <= shotCamera->duration
-                             ? engine.realTime() - finalShotSince_
-                             : -1;
+    const double since = qel::RenderSettings::slowMotionElapsed();
     if (since >= 0) {
         const float t = static_cast<float>(std::min(1.0, since / 1.5));
         v.eye = v.eye + (finalShotAt_ - v.eye) * (0.4f * (1 - (1 - t) * (1 - t)));
@@ -585,10 +638,17 @@ bool WorldPainter::paint(DrawList& out, float screenWidth, float screenHeight, q
             }
         } else if (const auto* s = o.getComponent<qel::SphereCollider>()) {
             depth = (s->worldCenter() - v.eye).length() + s->radius;
+        } else if (sized(r->size) && !o.getComponent<qel::CharacterController>()) {
+            depth = (o.transform().position() - v.eye).length() + r->size.length() * 0.5f;
         } else {
             continue;
         }
         items.push_back({depth, &o, r});
+    }
+    for (const qel::CharacterController* cc : engine.findObjectsOfType<qel::CharacterController>()) {
+        if (!cc->enabled()) continue;
+        items.push_back({(cc->transform().transformPoint(cc->center) - v.eye).length() + cc->radius, &cc->gameObject(),
+                         cc->gameObject().getComponent<qel::MeshRenderer>(), cc});
     }
     // The targets' shadows lie on the ground, under everything standing on it; their stands go with them.
     struct Stand {
@@ -612,15 +672,25 @@ bool WorldPainter::paint(DrawList& out, float screenWidth, float screenHeight, q
             paintStand(out, v, stands[nextStand].at, stands[nextStand].radius);
             ++nextStand;
         }
-        const qel::Color c = colorOf(*it.renderer);
-        if (const auto* box = it.object->getComponent<qel::BoxCollider>()) {
-            // Far things fade into the haze of the horizon.
-            const float dist = (it.object->transform().transformPoint(box->center) - v.eye).length();
-            const qel::Color hazed = mix(c, skyLow(skyTop()), std::clamp(dist / kFog, 0.0f, 0.5f));
-            paintBox(out, v, *it.object, *box, hazed, it.renderer->material && it.renderer->material->name == "Crate");
+        const qel::Color c = it.renderer ? colorOf(*it.renderer) : qel::Color{0.35f, 0.4f, 0.25f, 1};
+        const qel::Transform& t = it.object->transform();
+        // Far things fade into the haze of the horizon.
+        auto hazed = [&](qel::Vec3 at) { return mix(c, skyLow(skyTop()), std::clamp((at - v.eye).length() / kFog, 0.0f, 0.5f)); };
+        const bool crate = it.renderer && it.renderer->material && it.renderer->material->name == "Crate";
+        if (it.character) {
+            const auto walk = walkers_.find(it.character);
+            paintFigure(out, v, *it.character, hazed(t.position()), walk != walkers_.end() ? walk->second.stride : 0,
+                        walk != walkers_.end() ? walk->second.swing : 0);
+        } else if (const auto* box = it.object->getComponent<qel::BoxCollider>()) {
+            paintBox(out, v, t, box->center, box->size, hazed(t.transformPoint(box->center)), crate);
         } else if (const auto* s = it.object->getComponent<qel::SphereCollider>()) {
-            const qel::Vec3 scale = it.object->transform().transformPoint(qel::Vec3{1, 0, 0}) - it.object->transform().position();
+            const qel::Vec3 scale = t.transformPoint(qel::Vec3{1, 0, 0}) - t.position();
             paintSphere(out, v, s->worldCenter(), s->radius * scale.length(), it.renderer->mesh, c);
+        } else if (it.renderer->mesh == qel::MeshRenderer::Mesh::Box) {
+            paintBox(out, v, t, {}, it.renderer->size, hazed(t.position()), crate);
+        } else {
+            const qel::Vec3 scale = t.transformPoint(qel::Vec3{1, 0, 0}) - t.position();
+            paintSphere(out, v, t.position(), it.renderer->size.x * 0.5f * scale.length(), it.renderer->mesh, c);
         }
     }
     for (; nextStand < stands.size(); ++nextStand) paintStand(out, v, stands[nextStand].at, stands[nextStand].radius);

@@ -1,13 +1,14 @@
 #pragma once
 // The world as the player's camera sees it: the sky with its clouds (or stars), the ground as a field of
 // shaded patches fading into the distance, then every object with a mesh (MeshRenderer and its
-// collider's shape) in perspective from the camera tagged "MainCamera", with the field of view of the
-// first-person rig, farthest first (right for open ground with things standing on it): boxes shaded
-// per face (crates with planks), fruits as lit spheres and bottles as glass, each target on its stand
-// with a shadow. Then the feedback of play: a burst of pieces and a "+N" where a target broke, the
-// muzzle flash, tracer and recoil of every shot, a hit marker, and the last kill in slow motion (the
-// view closing in between cinema bars); and the weapon's overlay while the play screen shows it: the
-// rifle and its crosshair or, zoomed in, the scope.
+// collider's shape, or its own size) in perspective from the camera tagged "MainCamera", with the field
+// of view of the first-person rig, farthest first (right for open ground with things standing on it):
+// boxes shaded per face (crates with planks), fruits as lit spheres and bottles as glass, each target on
+// its stand with a shadow, characters (what a character controller moves) as walking figures. Then the
+// feedback of play: a burst of pieces where a target broke (with a "+N" of its points) or a character
+// went, the muzzle flash, tracer and recoil of every shot, a hit marker, and the last kill in slow
+// motion while the render settings show it (the view closing in between cinema bars); and the weapon's
+// overlay while the play screen shows it: the rifle and its crosshair or, zoomed in, the scope.
 //
 //   app::WorldPainter world;
 //   world.paint(drawList, width, height);   // nothing when no camera is active
@@ -22,6 +23,8 @@
 
 namespace qel {
 class BreakableTarget;
+class CharacterController;
+class FirstPersonRig;
 }
 
 namespace app {
@@ -70,6 +73,12 @@ private:
         int points;    // the score it brought, 0 for none
     };
     std::map<const qel::BreakableTarget*, bool> seen_;  // broken when last seen
+    struct Walker {
+        qel::Vec3 at;        // where the character's middle was last seen
+        float stride, swing;  // its walk's phase (radians) and how far its limbs swing
+    };
+    std::map<const qel::CharacterController*, Walker> walkers_;
+    const qel::FirstPersonRig* rig_ = nullptr;
     std::vector<Burst> bursts_;
     // The effects' clock: real time, slowed while the last kill is shown in slow motion.
     double clock_ = 0, lastReal_ = -1;
@@ -77,8 +86,6 @@ private:
     double shotAt_ = -10, hitAt_ = -10;
     qel::Vec3 shotPoint_;
     bool shotHit_ = false;
-    int score_ = 0;
-    double finalShotSince_ = -1;
     std::vector<Popup> popups_;
     qel::Vec3 finalShotAt_;
 };

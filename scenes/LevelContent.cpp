@@ -53,7 +53,9 @@ std::vector<qel::GameObject*> buildTargets(int level, qel::GameObject& parent) {
         t.addComponent<qel::SphereCollider>().radius = level >= 23 ? 0.25f : 0.35f;
         if (level >= 23) look(t, qel::MeshRenderer::Mesh::Bottle, material("Bottle Glass", 0.15f, 0.55f, 0.25f));
         else look(t, qel::MeshRenderer::Mesh::Sphere, fruitMaterial(i));
-        t.addComponent<qel::BreakableTarget>().onBroken = [] {
+        auto& target = t.addComponent<qel::BreakableTarget>();
+        target.points = kTargetPoints;
+        target.onBroken = [] {
             // A target is worth 100 points on the score.
             if (auto* game = qel::engine().findObjectOfType<GameManager>()) game->AddScore(kTargetPoints);
             if (Objective_Handler::instance) Objective_Handler::instance->EnemyKilled();

@@ -1,7 +1,8 @@
 // What a person sees in the window, read back from frames painted offscreen into SDL's software
-// renderer: the level's targets where the camera looks and gone once shot, the zoom and its scope,
-// text in the TrueType font as the font itself draws it, the ads the sandbox shows and closes, the
-// native dialog answered with the mouse, and frames that are not painted again when nothing changed.
+// renderer: the level's targets where the camera looks and gone once shot, the zoom and its scope, a
+// mission's enemies and turning props, text in the TrueType font as the font itself draws it, the ads
+// the sandbox shows and closes, the native dialog answered with the mouse, and frames that are not
+// painted again when nothing changed.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/kits/FirstPersonRig.h"
 #include "platform/kits/SniperGun.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
@@ -214,6 +216,73 @@ TEST_F(WindowLevel, ZoomNarrowsTheViewByItsStepsBehindAScope) {
         // The scope blacks out what lies outside its circle.
         EXPECT_EQ(at(5, kHeight / 2), (RGB{0, 0, 0}));
         EXPECT_EQ(at(kWidth / 2 - kHeight / 2, kHeight / 2 - kHeight / 2 + 5), (RGB{0, 0, 0}));
+    }
+}
+
+// ---- a mission: its characters and props
+
+class WindowMission : public WindowPixels {
+protected:
+    void SetUp() override {
+        WindowPixels::SetUp();
+        scenes::registerBuildList(harness.engine().scenes());
+        harness.engine().scenes().loadScene("GamePlay");
+        harness.frame();
+        harness.runFor(0.6);
+        ASSERT_TRUE(qel::Ui::tap("PlayButton"));
+        harness.runFor(6);  // the spawners bring their first enemies
+        rig_ = harness.engine().findObjectOfType<qel::FirstPersonRig>();
+        ASSERT_NE(rig_, nullptr);
+    }
+    // Pixels of a square around the crosshair that differ between two frames.
+    static int changedAround(const qel::Texture& a, const qel::Texture& b) {
+        const qel::Rect v = qel::LayoutArea::root({kWidth, kHeight});
+        const int cx = static_cast<int>(v.x + v.width / 2), cy = static_cast<int>(v.y + v.height / 2);
+        int n = 0;
+        for (int y = cy - 40; y < cy + 40; ++y)
+            for (int x = cx - 40; x < cx + 40; ++x) {
+                const auto p = a.getPixel(x, y), q = b.getPixel(x, y);
+                n += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return n;
+    }
+    qel::FirstPersonRig* rig_ = nullptr;
+};
+
+TEST_F(WindowMission, ItsEnemiesAndPropsAreDrawnWhereTheyStandAndTheTurningOnesTurn) {
+    const std::vector<qel::GameObject*> enemies = harness.engine().findGameObjectsWithTag("Enemy");
+    ASSERT_FALSE(enemies.empty());
+    struct Case {
+        qel::GameObject* object;
+        bool turns;
+    };
+    const Case cases[] = {{enemies.front(), false},
+                          {harness.engine().find("Windmill"), true},
+                          {harness.engine().find("Beacon"), true},
+                          {harness.engine().find("Pickup"), true},
+                          {harness.engine().find("Sign"), true}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.object, nullptr);
+        SCOPED_TRACE(c.object->name());
+        auto* character = c.object->getComponent<qel::CharacterController>();
+        auto* look = c.object->getComponent<qel::MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        rig_->aimAt(character ? character->transform().transformPoint(character->center) : c.object->transform().position());
+        harness.frame();
+        const qel::Texture shown = paint();
+        // What the crosshair lies on is the object: without it drawn, the middle of the view changes.
+        if (character) character->setEnabled(false);
+        else look->setEnabled(false);
+        const qel::Texture hidden = paint();
+        if (character) character->setEnabled(true);
+        else look->setEnabled(true);
+        EXPECT_GT(changedAround(shown, hidden), 60);
+        if (c.turns) {
+            harness.runFor(0.5);
+            rig_->aimAt(c.object->transform().position());
+            harness.frame();
+            EXPECT_GT(changedAround(shown, paint()), 20) << "it turned";
+        }
     }
 }
 
