@@ -147,11 +147,18 @@ void DesktopRenderer::drawWidgets(float scale) {
         // Each widget in batches of its own: what one widget changes repaints only where it is.
         list_.separate();
         const qel::Rect r = layout->screenRect(screen);
-        if (const auto* sel = o->getComponent<qel::Selectable>(); sel && sel->heldUntil >= 0 && !sel->interactable && sel->enabled())
+        // Only where the player can press: a held button beneath an open panel shows no countdown.
+        if (const auto* sel = o->getComponent<qel::Selectable>(); sel && sel->heldUntil >= 0 && !sel->interactable && sel->enabled() &&
+                                                                  (!qel::Modal::anyOpen() || o->getComponentInParent<qel::Modal>()))
             held.push_back({o, r, sel});
-        // A widget that cannot be pressed is dimmed, children included, as its selectable says.
+        // A widget that cannot be pressed is dimmed, children included, by its selectable's tint, but kept
+        // opaque: the tint's transparency darkens it instead of letting the world show through.
         qel::Color tint = qel::Color::white();
-        if (const auto* sel = o->getComponentInParent<qel::Selectable>(); sel && !sel->isPressable()) tint = sel->disabledTint;
+        if (const auto* sel = o->getComponentInParent<qel::Selectable>(); sel && !sel->isPressable()) {
+            const qel::Color d = sel->disabledTint;
+            const float k = 0.5f + 0.5f * d.a;
+            tint = {d.r * k, d.g * k, d.b * k, 1};
+        }
 
         // A widget turned about its z axis (the menu's props, the loading circles) is drawn turned about
         // its centre; the layout itself knows no rotation.

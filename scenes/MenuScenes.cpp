@@ -274,8 +274,8 @@ void buildLevelSelection() {
     auto& sel = selection.addComponent<LevelSel_script>();
     sel.buttonSound = SceneWidgets::clickSound();
 
-    // 24 buttons in 4 rows of 6; each is locked (not interactable, lock shown) until unlocked, and shows
-    // the best stars won on it.
+    // 24 buttons in 4 rows of 6; each is locked (not interactable, darkened, a padlock at its corner beside
+    // the number) until unlocked, and shows the best stars won on it.
     for (int n = 1; n <= 24; ++n) {
         const int row = (n - 1) / 6, col = (n - 1) % 6;
         const std::string text = std::to_string(n);
@@ -291,7 +291,7 @@ void buildLevelSelection() {
         b.gameObject().transform().children()[0]->gameObject().getComponent<qel::RectLayout>()->place(Anchor::Stretch, {0, 4, 130, 70});
         b.gameObject().transform().children()[0]->gameObject().getComponent<qel::Text>()->fontSize = 34;
         qel::GameObject& lock = SceneWidgets::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
-        qel::GameObject& padlock = SceneWidgets::box("LockIcon", lock, Anchor::Center, {37, 27, 56, 56}, Color::white());
+        qel::GameObject& padlock = SceneWidgets::box("LockIcon", lock, Anchor::Center, {90, 8, 34, 34}, Color::white());
         padlock.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Lock);
         const int stars = LevelResult::bestStars(n);
         for (int k = 0; k < 3; ++k) {

@@ -1,5 +1,6 @@
-// A native ad's block of the screen's buttons as the player sees it: each held button shows the seconds
-// left in a badge and a bar along its foot that runs out with the block, which keeps its timing.
+// A native ad's block of the screen's buttons as the player sees it: each held button the player could
+// press shows the seconds left in a badge and a bar along its foot that runs out with the block, which
+// keeps its timing; those beneath an open panel show nothing.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,12 @@
 #include "platform/ads/AdSandbox.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Selectable.h"
 #include "tests/app/OffscreenFrame.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -65,4 +69,31 @@ TEST(WindowHeldButtons, EachHeldButtonCountsTheBlocksSecondsDown) {
     ASSERT_EQ(bars.size(), 2u);
     for (const auto& [into, share] : bars) EXPECT_NEAR(share, 1 - into / 7, 0.05) << into << " s into the block";
     EXPECT_EQ(afterRelease, 0) << "a free button shows no countdown";
+}
+
+// The block holds the screen's buttons beneath an exit panel as well as the panel's own: only the
+// panel's, which the player can reach, count down.
+TEST(WindowHeldButtons, ButtonsBeneathAnOpenPanelShowNoCountdown) {
+    qeltest::EngineHarness harness;
+    qeltest::OffscreenFrame frame;
+    ASSERT_TRUE(frame.open(1280, 720)) << SDL_GetError();
+    qel::GameObject& canvas = qel::SceneWidgets::canvas("Canvas");
+    qel::Button& beneath = qel::SceneWidgets::button("MenuBtn", canvas, qel::Anchor::TopLeft, {40, 40, 300, 100}, "Menu", [] {});
+    // A clear panel: nothing dims what lies beneath, so a countdown there would show.
+    qel::GameObject& panel = qel::SceneWidgets::modalPanel("ExitPanel", canvas, true, {0, 0, 0, 0});
+    qel::Button& inside = qel::SceneWidgets::button("NoBtn", panel, qel::Anchor::TopLeft, {500, 300, 300, 100}, "No", [] {});
+    harness.frame();
+    const double now = qel::engine().realTime();
+    for (qel::Button* b : {&beneath, &inside}) {
+        b->interactable = false;
+        b->hold(now, now + 7);
+    }
+    harness.frame();
+    const qel::Texture shot = frame.paint();
+    EXPECT_GT(barShare(shot, inside.gameObject().getComponent<qel::RectLayout>()->screenRect()), 0.9);
+    EXPECT_EQ(barShare(shot, beneath.gameObject().getComponent<qel::RectLayout>()->screenRect()), 0);
+    // With the panel closed, the button beneath is the player's to wait for.
+    panel.setActive(false);
+    harness.frame();
+    EXPECT_GT(barShare(frame.paint(), beneath.gameObject().getComponent<qel::RectLayout>()->screenRect()), 0.9);
 }
