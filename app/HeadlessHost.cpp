@@ -21,6 +21,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Screen.h"
 
 namespace app {
 
@@ -69,7 +70,11 @@ int runHeadless(const GameOptions& options) {
     Screenshots shots(options.screenshots, shotActions);
     SessionHooks hooks;
     hooks.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
-    hooks.afterFrame = [&shots] { shots.afterFrame(qel::Engine::instance().realTime(), nullptr); };
+    hooks.afterFrame = [&shots, &options] {
+        // The run's screen from its first frame on (a new app run starts at the default size).
+        qel::Screen::setSize(options.screenWidth, options.screenHeight);
+        shots.afterFrame(qel::Engine::instance().realTime(), nullptr);
+    };
     SessionTally tally;
     const SessionOutcome outcome = HeadlessSession::run(std::move(*scenario), seed, {seconds, fps}, *data, hooks);
     const RunTally digest = tally.finish(qel::Engine::instance().realTime());
