@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/DataDir.h"
+#include "app/Preview.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopRenderer.h"
 #include "app/HostedGame.h"
@@ -29,6 +30,8 @@
 #include "platform/engine/Timeline.h"
 #include "platform/settings/Settings.h"
 #include "platform/android/DialogPopup.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/http/Http.h"
 #include "platform/ui/Screen.h"
 
 namespace app {
@@ -128,6 +131,8 @@ std::optional<int> runDesktop(const GameOptions& options) {
             return kExitUsage;
         }
     }
+    std::optional<Preview> preview;
+    if (!Preview::connectIfAsked(options, preview)) return kExitUsage;
     // SDL opens a window on a bare render node too (no display server: nobody sees it, and the run
     // would go on until killed): a window needs a display, unless a video driver is asked for by name.
     const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -209,11 +214,13 @@ std::optional<int> runDesktop(const GameOptions& options) {
     // The summary's first block, as a headless run's: it listens from the run's start.
     std::optional<SessionTally> tally;
     if (options.summary) tally.emplace();
-    AppRun::start(seed, [&data, &runner, &engine] {
+    AppRun::start(seed, [&data, &runner, &engine, &preview] {
         if (runner)
             runner->install(*data, [&engine] { return engine.realTime(); });
         else
             data->install();
+        // The maker's hosts go to the preview server, whatever the scenario routes.
+        if (preview) qel::Http::setTransport(preview->transport());
     });
     input.updateMapping(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);

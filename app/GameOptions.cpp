@@ -62,6 +62,11 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
         ->type_name("SECONDS FILE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
+    auto* preview = cli.add_option("--preview", o.previewUrl,
+                                   "Send the maker's hosts to the HTTPS preview server at URL (qel-ads serve prints it)");
+    cli.add_option("--preview-ca", o.previewCa, "The preview server's test authority (a PEM file qel-ads serve writes)")->needs(preview);
+    preview->needs("--preview-ca");
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     ParseOutcome out;
     try {

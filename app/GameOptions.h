@@ -31,6 +31,10 @@ struct GameOptions {
     std::optional<qel::Log::Level> logLevel = qel::Log::Level::Warning;
     // PNG screenshots at seconds of the run's real clock (the window's, or the headless virtual one).
     std::vector<std::pair<double, std::string>> screenshots;
+    // The maker's hosts sent to this preview server (qel-ads serve) over HTTPS, its test authority
+    // (previewCa) trusted for them alone; empty: none.
+    std::string previewUrl;
+    std::string previewCa;
 };
 
 // Exit statuses of qel-game besides 0.

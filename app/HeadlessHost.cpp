@@ -10,6 +10,7 @@
 
 #include "app/DataDir.h"
 #include "app/HeadlessSession.h"
+#include "app/Preview.h"
 #include "app/HostedGame.h"
 #include "app/SessionTally.h"
 #include "app/Scenario.h"
@@ -20,6 +21,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
 #include "platform/files/Files.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/http/Http.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Screen.h"
 
@@ -40,6 +43,9 @@ int runHeadless(const GameOptions& options) {
         std::cerr << HostedGame::prefix() << "scenario " << file << ": " << e.what() << "\n";
         return kExitUsage;
     }
+    // A preview asks its server for the hosts it serves before the run starts.
+    std::optional<Preview> preview;
+    if (!Preview::connectIfAsked(options, preview)) return kExitUsage;
     // The command line wins over the scenario, which wins over the defaults.
     const double seconds = options.secondsGiven ? options.seconds : scenario->seconds.value_or(options.seconds);
     const int fps = options.fpsGiven ? options.fps : scenario->fps.value_or(options.fps);
@@ -70,10 +76,18 @@ int runHeadless(const GameOptions& options) {
     Screenshots shots(options.screenshots, shotActions);
     SessionHooks hooks;
     hooks.screenshot = [&shots](const std::string& file) { return shots.take(file, nullptr); };
-    hooks.afterFrame = [&shots, &options] {
+    qel::CurlTransport* previewTransport = nullptr;
+    if (preview)
+        hooks.afterInstall = [&preview, &previewTransport] {
+            auto transport = preview->transport();
+            previewTransport = transport.get();
+            qel::Http::setTransport(std::move(transport));
+        };
+    hooks.afterFrame = [&shots, &previewTransport, &options] {
         // The run's screen from its first frame on (a new app run starts at the default size).
         qel::Screen::setSize(options.screenWidth, options.screenHeight);
         shots.afterFrame(qel::Engine::instance().realTime(), nullptr);
+        if (previewTransport) Preview::waitForTransfers(*previewTransport);
     };
     SessionTally tally;
     const SessionOutcome outcome = HeadlessSession::run(std::move(*scenario), seed, {seconds, fps}, *data, hooks);

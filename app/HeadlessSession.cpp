@@ -16,7 +16,10 @@ SessionOutcome HeadlessSession::run(Scenario scenario, std::uint64_t seed, Sessi
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(scenario));
     runner.screenshot = hooks.screenshot;
-    AppRun::start(seed, [&engine, &runner, &data] { runner.install(data, [&engine] { return engine.realTime(); }); });
+    AppRun::start(seed, [&engine, &runner, &data, &hooks] {
+        runner.install(data, [&engine] { return engine.realTime(); });
+        if (hooks.afterInstall) hooks.afterInstall();
+    });
 
     const double step = 1.0 / length.fps;
     const auto frames = static_cast<long long>(std::llround(length.seconds * length.fps));

@@ -20,10 +20,12 @@ struct SessionLength {
     int fps = 60;
 };
 
-// What a host adds to a session: the pictures of "screenshot" actions, and a step after every frame.
+// What a host adds to a session: the pictures of "screenshot" actions, a step after every frame, and
+// one after the scenario's device, stores and plans are installed, before the first scene wakes.
 struct SessionHooks {
     std::function<std::optional<std::string>(const std::string& file)> screenshot;
     std::function<void()> afterFrame;
+    std::function<void()> afterInstall;
 };
 
 struct SessionOutcome {

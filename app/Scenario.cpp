@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScenarioDocuments.h"
 #include "platform/files/Files.h"
 
 namespace app {
@@ -151,10 +152,17 @@ qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, boo
 }
 
 Scenario::Action parseAction(const json& v, const std::string& path) {
-    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot", "ad_close", "ad_click", "scene"});
+    object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot", "ad_close", "ad_click", "after",
+                     "when_active", "delay", "timeout", "scene"});
     Scenario::Action a;
-    if (!v.contains("at")) throw ScenarioError(join(path, "at"), "missing");
-    a.at = number(v["at"], join(path, "at"), 0, kMaxSeconds);
+    if (v.contains("after")) a.afterScene = text(v["after"], join(path, "after"), false);
+    if (v.contains("when_active")) a.whenActive = text(v["when_active"], join(path, "when_active"), false);
+    for (const char* field : {"delay", "timeout"})
+        if (v.contains(field) && !a.waits()) throw ScenarioError(join(path, field), "only an action with after or when_active waits");
+    if (v.contains("delay")) a.delay = number(v["delay"], join(path, "delay"), 0, kMaxDelay);
+    if (v.contains("timeout")) a.timeout = number(v["timeout"], join(path, "timeout"), 0, kMaxSeconds);
+    if (!v.contains("at") && !a.waits()) throw ScenarioError(join(path, "at"), "missing");
+    if (v.contains("at")) a.at = number(v["at"], join(path, "at"), 0, kMaxSeconds);
     if (v.contains("clock")) {
         const std::string clock = text(v["clock"], join(path, "clock"));
         if (clock != "game" && clock != "real") throw ScenarioError(join(path, "clock"), "expected \"game\" or \"real\"");
@@ -240,7 +248,7 @@ Scenario parseScenario(std::string_view document) {
         throw ScenarioError("", std::string("not a JSON document: ") + e.what());
     }
     object(root, "", {"platform", "seconds", "fps", "seed", "reachable", "unity_supported", "screen", "installed_packages",
-                      "settings", "private_files", "http", "ads", "dialog", "actions"});
+                      "settings", "private_files", "http", "launch_routes", "documents", "ads", "dialog", "actions"});
     Scenario s;
     if (root.contains("platform")) {
         const std::string name = text(root["platform"], "platform");
@@ -294,6 +302,16 @@ Scenario parseScenario(std::string_view document) {
         const json& items = list(root["http"], "http");
         for (std::size_t i = 0; i < items.size(); ++i) s.http.push_back(parseRoute(items[i], at("http", i)));
     }
+    if (root.contains("launch_routes")) s.launchRoutes = flag(root["launch_routes"], "launch_routes");
+    if (root.contains("documents")) {
+        const json& docs = object(root["documents"], "documents", {"local", "account", "global"});
+        auto document = [&](const char* role, std::optional<Scenario::Document>& into) {
+            if (docs.contains(role)) into = Scenario::Document{text(docs[role], join("documents", role), false), {}};
+        };
+        document("local", s.localDocument);
+        document("account", s.accountDocument);
+        document("global", s.globalDocument);
+    }
     if (root.contains("ads")) {
         const json& networks = root["ads"];
         if (!networks.is_object()) throw ScenarioError("ads", "expected an object of network tokens");
@@ -341,6 +359,16 @@ void resolveRouteFiles(Scenario& scenario, const std::string& baseDir) {
         if (!bytes) throw ScenarioError(at("http", i) + ".file", "cannot read " + p.string() + ": " + error);
         r.body = std::move(*bytes);
     }
+    for (auto [role, doc] : {std::pair{"local", &scenario.localDocument}, {"account", &scenario.accountDocument},
+                             {"global", &scenario.globalDocument}}) {
+        if (!*doc || !(*doc)->bytes.empty()) continue;
+        std::filesystem::path p((*doc)->file);
+        if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
+        std::string error;
+        auto bytes = qel::Files::readText(p.string(), &error);
+        if (!bytes) throw ScenarioError(join("documents", role), "cannot read " + p.string() + ": " + error);
+        (*doc)->bytes = std::move(*bytes);
+    }
     for (Scenario::PrivateFile& f : scenario.privateFiles) {
         std::filesystem::path p(f.file);
         if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
@@ -357,6 +385,7 @@ Scenario loadScenario(const std::string& path) {
     if (!document) throw ScenarioError("", "cannot read " + path + ": " + error);
     Scenario s = parseScenario(*document);
     resolveRouteFiles(s, std::filesystem::path(path).parent_path().string());
+    serveDocuments(s);
     return s;
 }
 

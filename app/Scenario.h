@@ -72,6 +72,22 @@ struct Scenario {
         // Not from files: a tap left out without an error when its button is not there (the built-in
         // launch's taps through a consent dialog that a recorded consent skips).
         bool ifPresent = false;
+        // An action that waits ("after": a scene loaded; "when_active": an active object of that name)
+        // starts waiting once the actions before it in the file are done, and is carried out in a later
+        // frame, `delay` seconds of its clock after its condition first held (and not before `at`); when
+        // it has waited `timeout` seconds it fails.
+        std::string afterScene;
+        std::string whenActive;
+        double delay = 0;
+        double timeout = 60;
+        bool waits() const { return !afterScene.empty() || !whenActive.empty(); }
+    };
+    // A configuration document the run serves as the game fetches it: the account and global ones at
+    // the addresses the local one names, the local one in place of the build's. Plain XML is encrypted
+    // with the app's cipher first.
+    struct Document {
+        std::string file;   // relative to the scenario's folder
+        std::string bytes;  // read by resolveRouteFiles
     };
 
     std::optional<qel::PlatformKind> platform;
@@ -87,6 +103,9 @@ struct Scenario {
     std::vector<Setting> settings;
     std::vector<PrivateFile> privateFiles;
     std::vector<Route> http;
+    // Routes of the built-in launch (documents, probe page, icons, pictures, GIFs) before the scenario's own.
+    bool launchRoutes = false;
+    std::optional<Document> localDocument, accountDocument, globalDocument;
     std::vector<Ads> ads;
     std::optional<std::string> dialog;
     std::vector<Action> actions;
@@ -94,8 +113,8 @@ struct Scenario {
 
 // Throws ScenarioError. File routes and private files keep their path; resolveRouteFiles reads them.
 Scenario parseScenario(std::string_view json);
-// Reads every route's file into its body and every private file's bytes (relative paths from
-// `baseDir`); throws ScenarioError naming the field when one cannot be read.
+// Reads every route's file into its body, every private file's and document's bytes (relative paths
+// from `baseDir`); throws ScenarioError naming the field when one cannot be read.
 void resolveRouteFiles(Scenario& scenario, const std::string& baseDir);
 // Reads, parses and resolves a scenario file.
 Scenario loadScenario(const std::string& path);

@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include "app/DataDir.h"
+#include "app/ScenarioDocuments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,16 @@ constexpr double kClockSlack = 1e-9;
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Scenario scenario) : scenario_(std::move(scenario)) {
-    // Per clock, the actions in the order they fall due (file order among equal times).
-    for (std::size_t i = 0; i < scenario_.actions.size(); ++i) queues_[scenario_.actions[i].realTime].order.push_back(i);
+    serveDocuments(scenario_);
+    done_.assign(scenario_.actions.size(), false);
+    // Per clock, the actions in the order they fall due (file order among equal times); the waiting
+    // ones in file order.
+    for (std::size_t i = 0; i < scenario_.actions.size(); ++i) {
+        if (scenario_.actions[i].waits())
+            waiting_.order.push_back(i);
+        else
+            queues_[scenario_.actions[i].realTime].order.push_back(i);
+    }
     for (auto& q : queues_)
         std::stable_sort(q.order.begin(), q.order.end(),
                          [this](std::size_t a, std::size_t b) { return scenario_.actions[a].at < scenario_.actions[b].at; });
@@ -102,10 +111,13 @@ void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
 }
 
 void ScenarioRunner::beforeFrame() {
-    for (auto& release : releases_) release();
-    releases_.clear();
+    // Called every frame of thousands of study runs: each step is skipped when it has nothing to do.
+    if (!releases_.empty()) {
+        for (auto& release : releases_) release();
+        releases_.clear();
+    }
     qel::Engine& engine = qel::engine();
-    std::erase_if(drags_, [&engine](Drag& d) {
+    if (!drags_.empty()) std::erase_if(drags_, [&engine](Drag& d) {
         const double f = std::min(1.0, (engine.realTime() - d.start) / d.seconds);
         // A finger that has not moved is not reported as moved: it stays Stationary, as on a screen.
         const qel::Vec2 at = d.from + (d.to - d.from) * static_cast<float>(f);
@@ -125,16 +137,69 @@ void ScenarioRunner::beforeFrame() {
         while (q.next < q.order.size() && scenario_.actions[q.order[q.next]].at <= now + kClockSlack)
             due_.push_back(q.order[q.next++]);
     }
-    std::sort(due_.begin(), due_.end());
-    for (const std::size_t i : due_) {
-        const Scenario::Action& a = scenario_.actions[i];
-        if (const std::string problem = perform(a); !problem.empty()) {
-            ++failed_;
-            // Said where the scenario no longer matches the game, with the action's place in the file.
-            std::ostringstream line;
-            line << "scenario: actions[" << i << "] at " << a.at << " s: " << problem;
-            qel::Log::error(line.str());
+    if (!due_.empty()) {
+        std::sort(due_.begin(), due_.end());
+        for (const std::size_t i : due_) {
+            if (const std::string problem = perform(scenario_.actions[i]); !problem.empty()) report(i, problem);
+            done_[i] = true;
         }
+    }
+    if (waiting_.next < waiting_.order.size()) advanceWaiting();
+}
+
+void ScenarioRunner::report(std::size_t i, const std::string& problem) {
+    ++failed_;
+    // Said where the scenario no longer matches the game, with the action's place in the file.
+    const Scenario::Action& a = scenario_.actions[i];
+    std::ostringstream line;
+    line << "scenario: actions[" << i << "]";
+    if (a.waits())
+        line << " (" << (a.afterScene.empty() ? "when \"" + a.whenActive + "\" is active" : "after \"" + a.afterScene + "\"") << ")";
+    else
+        line << " at " << a.at << " s";
+    line << ": " << problem;
+    qel::Log::error(line.str());
+}
+
+void ScenarioRunner::advanceWaiting() {
+    qel::Engine& engine = qel::engine();
+    Waiting& w = waiting_;
+    while (w.next < w.order.size()) {
+        const std::size_t i = w.order[w.next];
+        const Scenario::Action& a = scenario_.actions[i];
+        const double now = a.realTime ? engine.realTime() : engine.time();
+        if (!w.armed) {
+            // A waiting action follows the actions before it in the file.
+            for (std::size_t k = 0; k < i; ++k)
+                if (!done_[k]) return;
+            w.armed = true;
+            w.armedAt = now;
+            w.armedFrame = engine.frameCount();
+            w.heldSince.reset();
+        }
+        bool holds = true;
+        if (!a.afterScene.empty()) {
+            holds = false;
+            for (const qel::Scene* scene : engine.scenes().loadedScenes()) holds |= scene->name() == a.afterScene;
+        }
+        if (holds && !a.whenActive.empty()) holds = engine.find(a.whenActive) != nullptr;
+        if (holds && !w.heldSince) w.heldSince = now;
+        const bool due = w.heldSince && now + kClockSlack >= *w.heldSince + a.delay && now + kClockSlack >= a.at &&
+                         engine.frameCount() > w.armedFrame;
+        if (due) {
+            if (const std::string problem = perform(a); !problem.empty()) report(i, problem);
+        } else if (!w.heldSince && now - w.armedAt >= a.timeout - kClockSlack) {
+            std::ostringstream why;
+            why << "waited " << a.timeout << " s for "
+                << (a.afterScene.empty() ? "an active \"" + a.whenActive + "\"" : "scene \"" + a.afterScene + "\"")
+                << " in vain";
+            report(i, why.str());
+        } else {
+            return;
+        }
+        done_[i] = true;
+        w.armed = false;
+        ++w.next;
     }
 }
 

@@ -54,9 +54,22 @@ private:
         std::vector<std::size_t> order;
         std::size_t next = 0;
     };
+    // The actions that wait for a scene or an object, in file order, and the one waiting now.
+    struct Waiting {
+        std::vector<std::size_t> order;
+        std::size_t next = 0;
+        bool armed = false;
+        double armedAt = 0;           // on the action's clock
+        long long armedFrame = 0;
+        std::optional<double> heldSince;
+    };
+    void advanceWaiting();
+    void report(std::size_t index, const std::string& problem);
 
     Scenario scenario_;
     Queue queues_[2];  // [0] game clock, [1] real clock
+    Waiting waiting_;
+    std::vector<bool> done_;  // per action: carried out or failed
     std::vector<std::size_t> due_;
     std::vector<std::function<void()>> releases_;
     // Fingers on their way from a drag's start to its end; each moves every frame on real time.

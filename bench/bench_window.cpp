@@ -15,36 +15,13 @@
 #include <memory>
 
 #include "app/DesktopRenderer.h"
-#include "game/GlobalScripts.h"
-#include "platform/android/Platform.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/FramePumps.h"
-#include "platform/settings/Settings.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Ui.h"
-#include "scenes/BuildList.h"
+#include "SceneEntry.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
+// At 1280 x 720 unless a window size is given.
 void enter(const char* scene, bool play, int width = 1280, int height = 720) {
-    qel::installFramePumps();
-    qel::Engine& engine = qel::Engine::instance();
-    engine.newRun(1);
-    qel::Settings::setStore(nullptr);
-    qel::Platform::setKind(qel::PlatformKind::Android);
-    qel::Screen::setSize(width, height);
-    engine.scenes().clearBuildList();
-    scenes::registerBuildList(engine.scenes());
-    qel::Settings::SetInt("CurrentLevel", 1);
-    GlobalScripts::CurrLevelIndex = 0;
-    engine.scenes().loadScene(scene);
-    for (int i = 0; i < 60; ++i) engine.frame(kStep);
-    if (play) {
-        qel::Ui::tap("PlayButton");
-        for (int i = 0; i < 10; ++i) engine.frame(kStep);
-    }
+    qelbench::enterScene(scene, play, [width, height] { qel::Screen::setSize(width, height); });
 }
 
 void BM_BuildFrame(benchmark::State& state, const char* scene, bool play) {
@@ -92,7 +69,7 @@ void BM_WindowFrame(benchmark::State& state, const char* scene, bool play, int w
         app::DesktopRenderer painter(renderer);
         painter.paintChanges();
         for (auto _ : state) {
-            qel::Engine::instance().frame(kStep);
+            qel::Engine::instance().frame(qelbench::kStep);
             for (const SDL_Rect& r : painter.paintChanges()) repainted += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
         }
     }

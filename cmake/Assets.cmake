@@ -92,7 +92,7 @@ if(QEL_TESTS)
   # So do the example game's (examples/balloons), which its own build encrypts.
   set(qel_balloons ${PROJECT_SOURCE_DIR}/examples/balloons/assets)
   add_test(NAME lint_example_game
-           COMMAND qel-ads lint ${qel_balloons}/UserDetails.xml ${qel_balloons}/server/AccountDetails.xml
-                   ${qel_balloons}/server/GlobalDetails.xml)
+           COMMAND qel-ads lint --package com.qelgames.balloons ${qel_balloons}/UserDetails.xml
+                   ${qel_balloons}/server/AccountDetails.xml ${qel_balloons}/server/GlobalDetails.xml)
   set_tests_properties(lint_example_game PROPERTIES LABELS lint)
 endif()

@@ -9,6 +9,13 @@ void CamLook::start() { transform().setLocalRotation(qel::Quat::identity()); }
 
 void CamLook::lateUpdate() {
     rotationZ = std::clamp(rotationZ + qel::Input::GetAxis("Mouse ScrollWheel") * sensitivityZ * 10, -45.0f, 45.0f);
-    const qel::Vec3 e = transform().localRotation().eulerAngles();
-    transform().setLocalEulerAngles({e.x, e.y, -rotationZ});
+    const qel::Quat found = transform().localRotation();
+    if (!memo_ || !qel::sameBits(found, found_) || !qel::sameBits(rotationZ, madeRoll_)) {
+        const qel::Vec3 e = found.eulerAngles();
+        found_ = found;
+        madeRoll_ = rotationZ;
+        made_ = qel::Quat::euler({e.x, e.y, -rotationZ});
+        memo_ = true;
+    }
+    transform().setLocalRotation(made_);
 }

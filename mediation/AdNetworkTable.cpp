@@ -1,6 +1,7 @@
 #include "mediation/AdNetworkTable.h"
 
 #include <array>
+#include <string>
 
 #include "adapters/AdsChartboostController.h"
 #include "adapters/AdsFBInterstitialController.h"
@@ -194,6 +195,15 @@ const Rows& rows(AdKind kind) {
     return kBanners;
 }
 
+const char* kindName(AdKind kind) {
+    switch (kind) {
+        case AdKind::Interstitial: return "interstitial";
+        case AdKind::RewardedVideo: return "rewarded video";
+        case AdKind::Banner: return "banner";
+    }
+    return "";
+}
+
 void logLine(std::string_view line) { if (!line.empty()) qel::Log::write(line); }
 
 AdNetwork networkOf(const AdNetworkCalls* row) {
@@ -216,8 +226,9 @@ bool AdNetworkCalls::showFromOrder(const AdsMainManagerController& manager) cons
 
 bool AdNetworkCalls::serve(const AdsMainManagerController& manager, std::string_view event,
                            bool debugLines) const {
-    PlacementTrace::offered();
-    if (!ready(manager)) {
+    const bool isReady = ready(manager);
+    PlacementTrace::offered(networkOf(this), isReady, !isReady && load);
+    if (!isReady) {
         if (debugLines) logLine(notReadyLog);
         if (load) load();
         return false;
@@ -235,12 +246,17 @@ const AdNetworkCalls& AdNetworkTable::at(AdKind kind, AdNetwork network) {
 
 bool AdNetworkTable::dispatch(AdKind kind, const AdsMainManagerController& manager, std::string_view token) {
     // Tokens compare exactly; an empty token (two commas in a configured order) names no row.
-    if (token.empty()) return false;
+    if (token.empty()) {
+        PlacementTrace::skipped("an empty token names no network");
+        return false;
+    }
     for (const AdNetworkCalls& row : rows(kind)) {
         if (row.token != token) continue;
         logLine(row.tokenLog);
         return row.showFromOrder(manager);
     }
+    if (PlacementTrace::observed())
+        PlacementTrace::skipped("no " + std::string(kindName(kind)) + " network answers to \"" + std::string(token) + "\"");
     return false;
 }
 

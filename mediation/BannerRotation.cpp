@@ -83,6 +83,7 @@ void BannerRotation::roundRobin() {
 }
 
 void BannerRotation::builtin() {
+    PlacementTrace::unserved("no banner was ready (the built-in banner stage shows nothing)");
     PlacementTrace::fellBack(FallbackStage::BuiltinBanner);
     if (HalvornAds::AD_DisableStartApp) return;
     HalvornAds::SendAnalyticsEvent("NotATALL Banner");

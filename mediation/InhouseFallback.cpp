@@ -15,6 +15,7 @@ bool InhouseFallback::stageSpent() {
     // At or past the budget: a budget lowered below the count must still end the call.
     if (manager_.countlastattempt < manager_.lasttotalattempt) return false;
     manager_.countlastattempt = 0;
+    PlacementTrace::unserved("nothing was ready and the in-house fallback's budget of stages is spent");
     PlacementTrace::fellBack(FallbackStage::Nothing);
     return true;
 }
@@ -34,6 +35,7 @@ void InhouseFallback::run() {
             stage = 1;
             ++manager_.countlastattempt;
             if (HalvornAds::AD_DisableStartApp) {
+                PlacementTrace::unserved("the in-house fallback is switched off (DisableStartApp)");
                 PlacementTrace::fellBack(FallbackStage::Nothing);
                 return;
             }
@@ -43,6 +45,7 @@ void InhouseFallback::run() {
                 PlacementTrace::fellBack(FallbackStage::StartApp);
                 return;
             }
+            PlacementTrace::skipped("fallback stage 1 (StartApp interstitial): not ready");
             if (stageSpent()) return;
         }
         if (stage == 1) {
@@ -54,6 +57,8 @@ void InhouseFallback::run() {
                 PlacementTrace::fellBack(FallbackStage::Gif);
                 return;
             }
+            PlacementTrace::skipped(HalvornAds::arlistgif.empty() ? "fallback stage 2 (GIF): the configuration lists no GIF"
+                                                                  : "fallback stage 2 (GIF): no GIF is loaded");
             if (stageSpent()) return;
         }
         if (stage == 2) {
@@ -65,6 +70,9 @@ void InhouseFallback::run() {
                 PlacementTrace::fellBack(FallbackStage::FullScreen);
                 return;
             }
+            PlacementTrace::skipped(HalvornAds::arlistfullinster.empty()
+                                        ? "fallback stage 3 (full-screen picture): the configuration lists none"
+                                        : "fallback stage 3 (full-screen picture): no picture is cached");
             if (stageSpent()) return;
         }
         // Stage 3 (and any stage value a scene may have set out of range) wraps to StartApp.

@@ -54,12 +54,16 @@ void InterstitialWalk::orderWalk(int mpId, bool fallback) {
             }))
             return;
     }
-    if (fallback) manager_.Load_BuitinInstertitial_real();
+    if (fallback)
+        manager_.Load_BuitinInstertitial_real();
+    else
+        PlacementTrace::unserved("no network of the order was ready in three walks");
 }
 
 bool InterstitialWalk::spendAttempt() {
     ++manager_.max_attempt;
     if (manager_.max_attempt < manager_.total_attempt) return false;
+    PlacementTrace::skipped("the round robin's budget of attempts is spent");
     manager_.max_attempt = 0;
     manager_.Load_BuitinInstertitial_real();
     return true;
@@ -67,7 +71,10 @@ bool InterstitialWalk::spendAttempt() {
 
 bool InterstitialWalk::roundRobinPass(AdType type) {
     // Slots are 0 to 5; any other cycle length leaves slots unreachable and a pass could never advance.
-    if (manager_.total_AdNetwork <= 0) return true;
+    if (manager_.total_AdNetwork <= 0) {
+        PlacementTrace::unserved("the round robin has no networks (total_AdNetwork is 0)");
+        return true;
+    }
     const Slot* cycle = type == AdType::EXIT ? kExitCycle : kCycle;
     bool matched = false;
     bool lastSlotFailed = false;
@@ -75,6 +82,8 @@ bool InterstitialWalk::roundRobinPass(AdType type) {
         if (manager_.count_Network % manager_.total_AdNetwork != k) continue;
         matched = true;
         ++manager_.count_Network;
+        PlacementTrace::slot(k, cycle[k]);
+        if (!cycle[k]) PlacementTrace::skipped("an empty slot of the cycle");
         if (const Slot slot = cycle[k]) {
             const AdNetworkCalls& network = AdNetworkTable::at(AdKind::Interstitial, *slot);
             if (network.offer(manager_, network.cycleEvent)) {
@@ -92,5 +101,6 @@ bool InterstitialWalk::roundRobinPass(AdType type) {
         if (spendAttempt()) return true;
     }
     // A pass that matched no slot would repeat for ever; end the request instead.
+    if (!matched) PlacementTrace::unserved("no slot of the cycle matched the round robin's position");
     return !matched;
 }

@@ -1,5 +1,6 @@
 #include "mediation/NetworkOrder.h"
 
+#include "mediation/PlacementTrace.h"
 #include "platform/engine/Log.h"
 #include "sdk/HalvornAds.h"
 
@@ -18,6 +19,7 @@ bool NetworkOrder::walk(int mp_id, const std::function<bool(const std::string&)>
     for (int position = 0;; ++position) {
         const std::string name = at(mp_id, position);
         if (name == kNoName) return false;
+        PlacementTrace::position(position, name);
         if (serve(name)) return true;
     }
 }

@@ -3,7 +3,27 @@
 void PlacementTrace::requested(Placement placement) {
     current_ = placement;
     step_ = 0;
+    pass_ = -1;
     if (observer_) observer_->requested(placement);
+}
+
+void PlacementTrace::position(int position, std::string_view token) {
+    // Every walk over an order starts at its first position.
+    if (position == 0) ++pass_;
+    if (observer_) observer_->position(pass_ < 0 ? 0 : pass_, position, token);
+}
+
+void PlacementTrace::slot(int slot, std::optional<AdNetwork> network) {
+    if (observer_) observer_->slot(slot, network);
+}
+
+void PlacementTrace::offered(AdNetwork network, bool ready, bool askedToLoad) {
+    ++step_;
+    if (observer_) observer_->offered(network, ready, askedToLoad);
+}
+
+void PlacementTrace::skipped(std::string_view why) {
+    if (observer_) observer_->skipped(why);
 }
 
 void PlacementTrace::served(AdNetwork network) {
@@ -12,6 +32,10 @@ void PlacementTrace::served(AdNetwork network) {
 
 void PlacementTrace::fellBack(FallbackStage stage) {
     if (observer_) observer_->fellBack(current_, stage);
+}
+
+void PlacementTrace::unserved(std::string_view why) {
+    if (observer_) observer_->unserved(why);
 }
 
 std::string_view PlacementTrace::name(Placement placement) {

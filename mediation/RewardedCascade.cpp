@@ -28,6 +28,7 @@ void cascade(const AdsMainManagerController& manager, std::span<const AdNetwork>
     for (AdNetwork network : order) {
         if (video(network).offer(manager, video(network).cycleEvent)) return;
     }
+    PlacementTrace::unserved("no network of the cascade had a video ready");
 }
 
 }  // namespace
@@ -55,6 +56,9 @@ void RewardedCascade::olderCascade() {
 }
 
 void RewardedCascade::builtin() {
+    PlacementTrace::unserved(HalvornAds::AD_DisableStartApp
+                                 ? "no network had a video ready (StartApp, switched off, is not asked)"
+                                 : "no network had a video ready; StartApp's video is asked to load");
     PlacementTrace::fellBack(FallbackStage::BuiltinVideo);
     if (HalvornAds::AD_DisableStartApp) return;
     HalvornAds::SendAnalyticsEvent("RewardVideo StartApp");

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ca-certificates
   libssl-dev libcurl4-openssl-dev libsqlite3-dev libgif-dev libstb-dev libpugixml-dev
-  nlohmann-json3-dev libcli11-dev libsdl2-dev libcairo2-dev libpng-dev
+  nlohmann-json3-dev libcli11-dev libsdl2-dev libcairo2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libmcrypt-dev
   imagemagick fonts-dejavu-core chromium xvfb xdotool
 )

@@ -19,7 +19,10 @@ public:
     // nowhere), `done` the decrypted text, at once when read as a file. No file or a failed fetch writes
     // "filenotfound" to the log and `done` never runs.
     static void load(qel::Component& owner, std::string& location, std::function<void(std::string)> done);
+    // The same read, `done` getting the text as stored (encrypted), for a copy decrypted when first read.
+    static void loadStored(qel::Component& owner, std::string& location, std::function<void(std::string)> done);
 
 private:
-    static qel::Routine fetch(std::shared_ptr<qel::HttpRequest> request, std::function<void(std::string)> done);
+    static void read(qel::Component& owner, std::string& location, bool decrypt, std::function<void(std::string)> done);
+    static qel::Routine fetch(std::shared_ptr<qel::HttpRequest> request, bool decrypt, std::function<void(std::string)> done);
 };

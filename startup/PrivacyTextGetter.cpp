@@ -5,16 +5,16 @@
 #include "startup/PrivacyText.h"
 #include "startup/StreamingAssets.h"
 
-std::string PrivacyTextGetter::privacy_Content = "";
+DeferredDecrypt PrivacyTextGetter::privacy_Content;
 
-void PrivacyTextGetter::resetStatics() { privacy_Content = ""; }
+void PrivacyTextGetter::resetStatics() { privacy_Content.clear(); }
 
 QEL_REGISTER_STATIC_RESET(PrivacyTextGetter::resetStatics);
 
 void PrivacyTextGetter::onloadprivacycontent() {
     const auto picture = StreamingAssets::url("UserSplash.jpg");
     imagePath = picture.value_or("");
-    PrivacyText::load(*this, filePath, [](std::string text) { privacy_Content = std::move(text); });
+    PrivacyText::loadStored(*this, filePath, [](std::string text) { privacy_Content.store(std::move(text)); });
     // The user splash object keeps its activation state.
     PictureFetch::start(*this, picture, G_loadingsplash, nullptr);
 }

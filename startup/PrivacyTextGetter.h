@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "startup/DeferredDecrypt.h"
 
 namespace qel {
 class GameObject;
@@ -12,8 +13,8 @@ class GameObject;
 
 class PrivacyTextGetter : public qel::Component {
 public:
-    // The decrypted privacy text of this run.
-    static std::string privacy_Content;
+    // The privacy text of this run, decrypted when first read (privacy_Content.text()).
+    static DeferredDecrypt privacy_Content;
 
     std::string filePath;
     std::string imagePath;

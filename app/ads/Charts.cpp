@@ -154,6 +154,19 @@ public:
         cairo_fill(cr());
     }
 
+    // Legend under the axis: a key of each series' colour and its name.
+    void legend(const std::vector<std::string>& names) {
+        double x = kLeft;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const Rgb col = kPalette[k % std::size(kPalette)];
+            cairo_set_source_rgb(cr(), col.r, col.g, col.b);
+            cairo_rectangle(cr(), x, Charts::kHeight - 30, 12, 12);
+            cairo_fill(cr());
+            text(names[k], x + 16, Charts::kHeight - 20, 12);
+            x += 24 + 8.0 * static_cast<double>(names[k].size()) + 20;
+        }
+    }
+
     static double plotWidth() { return Charts::kWidth - kLeft - kRight; }
     static double plotHeight() { return Charts::kHeight - kTop - kBottom; }
 
@@ -187,16 +200,45 @@ std::vector<std::uint8_t> Charts::groupedBars(const std::string& title, const st
         }
         c.text(categories[i], x0 + group * 0.4, kTop + Canvas::plotHeight() + 18, 12, 0.5);
     }
-    // Legend under the axis.
-    double x = kLeft;
-    for (std::size_t k = 0; k < series.size(); ++k) {
-        const Rgb col = kPalette[k % std::size(kPalette)];
-        cairo_set_source_rgb(c.cr(), col.r, col.g, col.b);
-        cairo_rectangle(c.cr(), x, kHeight - 30, 12, 12);
-        cairo_fill(c.cr());
-        c.text(series[k].name, x + 16, kHeight - 20, 12);
-        x += 24 + 8.0 * static_cast<double>(series[k].name.size()) + 20;
+    std::vector<std::string> names;
+    for (const auto& s : series) names.push_back(s.name);
+    c.legend(names);
+    return c.png();
+}
+
+std::vector<std::uint8_t> Charts::pairedBars(const std::string& title, const std::vector<std::string>& categories,
+                                             const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& low,
+                                             const std::vector<double>& high) {
+    Canvas c;
+    double max = 0;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        max = std::max({max, a[i], b[i]});
+        if (std::isfinite(high[i])) max = std::max(max, a[i] + high[i]);
     }
+    const double top = c.axes(title, max);
+    const std::size_t n = std::max<std::size_t>(1, categories.size());
+    const double group = Canvas::plotWidth() / static_cast<double>(n);
+    const double barWidth = group * 0.8 / 2;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const double x0 = kLeft + group * static_cast<double>(i) + group * 0.1;
+        c.bar(x0, barWidth - 1, a[i], top, kPalette[0]);
+        c.bar(x0 + barWidth, barWidth - 1, b[i], top, kPalette[1]);
+        if (std::isfinite(low[i]) && std::isfinite(high[i])) {
+            auto y = [&](double v) { return kTop + Canvas::plotHeight() - Canvas::plotHeight() * std::clamp(v, 0.0, top) / top; };
+            const double x = x0 + barWidth * 1.5;
+            cairo_set_source_rgb(c.cr(), 0.1, 0.1, 0.1);
+            cairo_set_line_width(c.cr(), 1.5);
+            cairo_move_to(c.cr(), x, y(a[i] + low[i]));
+            cairo_line_to(c.cr(), x, y(a[i] + high[i]));
+            for (double v : {a[i] + low[i], a[i] + high[i]}) {
+                cairo_move_to(c.cr(), x - 4, y(v));
+                cairo_line_to(c.cr(), x + 4, y(v));
+            }
+            cairo_stroke(c.cr());
+        }
+        c.text(categories[i], x0 + group * 0.4, kTop + Canvas::plotHeight() + 18, 12, 0.5);
+    }
+    c.legend({"A", "B (whisker: its 95 % interval given A)"});
     return c.png();
 }
 

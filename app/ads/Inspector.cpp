@@ -5,6 +5,7 @@
 #include "app/ads/ConfigSnapshot.h"
 #include "app/ads/DocumentApplier.h"
 #include "app/ads/DocumentFile.h"
+#include "app/ads/TextOut.h"
 #include "sdk/DocumentKind.h"
 
 namespace adstool {
@@ -16,15 +17,18 @@ using QelAdSdk::XML;
 namespace {
 
 constexpr XML kRoles[] = {XML::Local, XML::AGlobal, XML::Global};
+constexpr const char* kReplacedNote =
+    "the decrypted text is not well-formed UTF-8: the game reads each ill-formed byte sequence as U+FFFD and parses "
+    "the rest, as shown here (a damaged document, or one written in another encoding)";
 
 std::string show(const json& v) {
     if (v.is_null()) return "(none)";
-    return v.dump();
+    return dumpJson(v, -1);
 }
 
 std::string joinTokens(const json& list) {
     std::string out;
-    for (const auto& t : list) out += (out.empty() ? "" : ", ") + (t.is_null() ? std::string("-") : "\"" + t.get<std::string>() + "\"");
+    for (const auto& t : list) out += (out.empty() ? "" : ", ") + (t.is_null() ? std::string("-") : "\"" + validUtf8(t.get<std::string>()) + "\"");
     return out.empty() ? "(empty)" : out;
 }
 
@@ -38,7 +42,7 @@ void printEffective(const ordered_json& s, std::ostream& out) {
             out << "order " << joinTokens(p["order"]);
         else
             out << "round robin " << joinTokens(p["cycle"]) << " (the order " << joinTokens(p["order"]) << " is not used)";
-        if (p.contains("native_priority")) out << "; native priority \"" << p["native_priority"].get<std::string>() << "\"";
+        if (p.contains("native_priority")) out << "; native priority \"" << validUtf8(p["native_priority"].get<std::string>()) << "\"";
         out << "\n";
     }
     out << "Identifiers:\n";
@@ -84,12 +88,13 @@ int Inspector::run(const std::vector<std::string>& documents, const std::string&
         d["path"] = files[i].path;
         d["role"] = DocumentApplier::roleName(role);
         d["encrypted"] = files[i].encrypted;
+        if (files[i].replacedBytes) d["note"] = kReplacedNote;
         if (QelAdSdk::DocumentKind::xmltype != role) {
             // The launch fetches the next document only after the previous one was accepted.
             d["applied"] = false;
             d["note"] = "not fetched by a launch: the previous document was rejected";
             report["documents"].push_back(d);
-            if (!asJson) out << i + 1 << ". " << d["role"].get<std::string>() << " " << files[i].path << ": " << d["note"].get<std::string>() << "\n";
+            if (!asJson) out << i + 1 << ". " << d["role"].get<std::string>() << " " << validUtf8(files[i].path) << ": " << d["note"].get<std::string>() << "\n";
             continue;
         }
         const auto rejected = DocumentApplier::apply(role, files[i].text);
@@ -107,16 +112,17 @@ int Inspector::run(const std::vector<std::string>& documents, const std::string&
         d["changed"] = changed;
         report["documents"].push_back(d);
         if (!asJson) {
-            out << i + 1 << ". " << d["role"].get<std::string>() << " " << files[i].path << (files[i].encrypted ? " (encrypted)" : " (plain)")
-                << ": " << (rejected ? std::string("REJECTED: ") + rejected->what() : std::string("accepted")) << "; source kind now "
+            out << i + 1 << ". " << d["role"].get<std::string>() << " " << validUtf8(files[i].path) << (files[i].encrypted ? " (encrypted)" : " (plain)")
+                << ": " << (rejected ? "REJECTED: " + validUtf8(rejected->what()) : std::string("accepted")) << "; source kind now "
                 << now["kind"].get<std::string>() << "; " << changes.size() << " values changed\n";
+            if (files[i].replacedBytes) out << "     note: " << kReplacedNote << "\n";
             for (const auto& c : changes) out << "     " << c.key << ": " << show(c.before) << " -> " << show(c.after) << "\n";
         }
         previous = now;
     }
     report["effective"] = previous;
     if (asJson)
-        out << report.dump(2) << "\n";
+        out << dumpJson(report) << "\n";
     else
         printEffective(previous, out);
     return status;

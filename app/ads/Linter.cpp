@@ -13,9 +13,16 @@
 #include "app/ads/ConfigSnapshot.h"
 #include "app/ads/DocumentApplier.h"
 #include "app/ads/DocumentFile.h"
+#include "app/ads/TextOut.h"
 #include "mediation/AdNetworkTable.h"
+#include "mediation/BannerRotation.h"
+#include "mediation/InterstitialWalk.h"
+#include "mediation/PlacementTrace.h"
+#include "mediation/RewardedCascade.h"
 #include "mediation/NetworkOrder.h"
+#include "platform/android/Platform.h"
 #include "platform/http/HttpPolicy.h"
+#include "sdk/AGameUtils.h"
 #include "sdk/AdIDs.h"
 #include "sdk/ConfigDocumentParser.h"
 #include "sdk/DocumentKind.h"
@@ -40,6 +47,7 @@ struct Read {
     std::string name;
     Rule rule;
     std::ptrdiff_t element;
+    std::size_t index = 0;  // in reading order
 };
 
 enum class Kind { Interstitial, Banner, Rewarded, Native };
@@ -105,7 +113,10 @@ bool hasEither(std::string_view s, char a, char b) { return IDsElementReader::co
 
 class DocumentLint {
 public:
-    DocumentLint(std::string file, const std::string& text, XML role) : file_(std::move(file)), text_(text), role_(role) {}
+    DocumentLint(std::string file, const std::string& text, XML role, const LintOptions& options)
+        : file_(std::move(file)), text_(text), role_(role), keepGoing_(options.keepGoing),
+          installed_(options.installed.begin(), options.installed.end()),
+          package_(options.package.empty() ? qel::Platform::applicationIdentifier() : options.package) {}
 
     std::vector<Finding> run() {
         pugi::xml_document doc;
@@ -126,10 +137,16 @@ public:
         parse();
         // Some attributes are read twice (PackageA to E: joined, then listed); each is checked once.
         std::set<std::pair<std::ptrdiff_t, std::string>> checked;
-        for (const Read& r : reads_)
-            if (checked.insert({r.element, r.name}).second) check(r);
+        for (std::size_t i = 0; i < reads_.size(); ++i) {
+            const Read& r = reads_[i];
+            if (inserted_.count(r.name) || !checked.insert({r.element, r.name}).second) continue;
+            afterStop_ = rejected_ && i >= firstPassReads_;
+            check(r);
+        }
+        afterStop_ = false;
         checkDuplicates();
-        if (!rejected_ && role_ != XML::AGlobal) checkIdentifiers();
+        afterStop_ = keepGoing_ && rejected_;
+        if ((!rejected_ || keepGoing_) && role_ != XML::AGlobal) checkIdentifiers();
         std::stable_sort(findings_.begin(), findings_.end(),
                          [](const Finding& a, const Finding& b) { return a.line != b.line ? a.line < b.line : a.column < b.column; });
         return findings_;
@@ -140,13 +157,34 @@ private:
         DocumentApplier::reset(qel::PlatformKind::Android, {});
         QelAdSdk::DocumentKind::xmltype = role_;
         const auto before = ConfigSnapshot::capture();
-        IDsElementReader::onRead = [this](const char* name, Rule rule, std::ptrdiff_t element) {
-            reads_.push_back({name, rule, element});
-        };
-        const auto rejection = DocumentApplier::apply(role_, text_);
-        IDsElementReader::onRead = nullptr;
-        if (!rejection) return;
-        rejected_ = true;
+        std::string parsed = text_;
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            std::vector<Read> reads;
+            IDsElementReader::onRead = [&reads](const char* name, Rule rule, std::ptrdiff_t element) { reads.push_back({name, rule, element}); };
+            if (pass > 0) {
+                DocumentApplier::reset(qel::PlatformKind::Android, {});
+                QelAdSdk::DocumentKind::xmltype = role_;
+            }
+            const auto rejection = DocumentApplier::apply(role_, parsed);
+            IDsElementReader::onRead = nullptr;
+            for (std::size_t i = 0; i < reads.size(); ++i) {
+                reads[i].element = original(reads[i].element);
+                reads[i].index = i;
+            }
+            reads_ = std::move(reads);
+            if (!rejection) return;
+            if (!rejected_) {
+                firstPassReads_ = reads_.size();
+                stoppedAt_ = rejection->attribute();
+            }
+            report(*rejection, before, pass > 0);
+            rejected_ = true;
+            // Past the rejection, as if the attribute were there with an empty (or zero) value.
+            if (!keepGoing_ || !mend(parsed, *rejection)) return;
+        }
+    }
+
+    void report(const QelAdSdk::ConfigError& rejection, const nlohmann::ordered_json& before, bool afterStop) {
         const auto changes = ConfigSnapshot::diff(before, ConfigSnapshot::capture());
         std::string changed;
         int listed = 0;
@@ -155,18 +193,72 @@ private:
             if (listed++ < 6) changed += (changed.empty() ? "" : ", ") + c.key.substr(c.key.rfind('/') + 1);
         }
         if (listed > 6) changed += " and " + std::to_string(listed - 6) + " more";
-        const std::string& attribute = rejection->attribute();
+        const std::string& attribute = rejection.attribute();
         const bool countRule = !reads_.empty() && reads_.back().rule == Rule::Count && reads_.back().name == attribute;
         std::string message = countRule ? "`" + attribute + "` is not a count of 0 or more (up to " +
                                               std::to_string(IDsElementReader::kMaxCount) + ")"
                                         : "required attribute `" + attribute + "` is missing";
-        message += ": the SDK rejects the " + std::string(DocumentApplier::roleName(role_)) + " document here; parsing stops at `" +
-                   attribute + "`";
-        message += listed ? ", but " + std::to_string(listed) + " values were already changed (" + changed + ")" : ", nothing was changed";
-        message += "; the source kind does not advance";
+        if (afterStop) {
+            message += ": the SDK would reject the document here too, but it has already stopped at `" + stoppedAt_ + "`";
+        } else {
+            message += ": the SDK rejects the " + std::string(DocumentApplier::roleName(role_)) + " document here; parsing stops at `" +
+                       attribute + "`";
+            message += listed ? ", but " + std::to_string(listed) + " values were already changed (" + changed + ")" : ", nothing was changed";
+            message += "; the source kind does not advance";
+            if (keepGoing_) message += " (--keep-going reads on as if it were there: what follows is what the game never reads)";
+        }
         const std::ptrdiff_t element = reads_.empty() ? root_.offset_debug() : reads_.back().element;
-        add(valueOffset(element, attribute).value_or(static_cast<std::size_t>(element)), "error", message,
+        add(valueOffset(text_, element, attribute).value_or(static_cast<std::size_t>(element)), "error", message,
             countRule ? "not-a-count" : "required-attribute");
+    }
+
+    // Edits `parsed` so that the rejection does not happen again: a missing attribute is added at the
+    // end of its element's start tag, a count that is not one becomes zeros. False when it cannot.
+    bool mend(std::string& parsed, const QelAdSdk::ConfigError& rejection) {
+        const std::string& attribute = rejection.attribute();
+        if (reads_.empty() || attribute.empty()) return false;
+        const std::size_t element = modified(reads_.back().element);
+        const bool countRule = reads_.back().rule == Rule::Count && reads_.back().name == attribute;
+        if (countRule) {
+            const auto at = valueOffset(parsed, static_cast<std::ptrdiff_t>(element), attribute);
+            if (!at) return false;
+            const std::size_t end = parsed.find_first_of("\"'", *at);
+            if (end == std::string::npos) return false;
+            if (end == *at) {
+                parsed.insert(*at, "0");
+                edits_.push_back({*at, 1});
+            } else {
+                parsed.replace(*at, end - *at, std::string(end - *at, '0'));
+            }
+        } else {
+            std::size_t close = parsed.find('>', element);
+            if (close == std::string::npos) return false;
+            if (close > 0 && parsed[close - 1] == '/') --close;
+            const std::string added = " " + attribute + "=\"\"";
+            parsed.insert(close, added);
+            edits_.push_back({close, added.size()});
+            inserted_.insert(attribute);
+        }
+        return true;
+    }
+
+    // An offset of the edited text in the original one (inside an insertion: where it was inserted).
+    std::ptrdiff_t original(std::ptrdiff_t offset) const {
+        auto off = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, offset));
+        for (auto it = edits_.rbegin(); it != edits_.rend(); ++it) {
+            if (off >= it->at + it->length)
+                off -= it->length;
+            else if (off >= it->at)
+                off = it->at;
+        }
+        return static_cast<std::ptrdiff_t>(off);
+    }
+    // The other way, for an offset of the original text outside the insertions.
+    std::size_t modified(std::ptrdiff_t offset) const {
+        auto off = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, offset));
+        for (const Edit& e : edits_)
+            if (off >= e.at) off += e.length;
+        return off;
     }
 
     pugi::xml_node elementAt(std::ptrdiff_t offset) const {
@@ -176,22 +268,23 @@ private:
     }
 
     // Byte offset of the attribute's value (after its quote) in the element starting at `element`.
-    std::optional<std::size_t> valueOffset(std::ptrdiff_t element, const std::string& name) const {
-        const std::size_t end = text_.find('>', static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, element)));
+    static std::optional<std::size_t> valueOffset(const std::string& text, std::ptrdiff_t element, const std::string& name) {
+        const std::size_t end = text.find('>', static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, element)));
         for (std::size_t at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, element));
-             (at = text_.find(name, at)) != std::string::npos && at < end; at += name.size()) {
-            const bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(text_[at - 1]));
+             (at = text.find(name, at)) != std::string::npos && at < end; at += name.size()) {
+            const bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(text[at - 1]));
             std::size_t k = at + name.size();
-            while (k < text_.size() && std::isspace(static_cast<unsigned char>(text_[k]))) ++k;
-            if (!startsWord || k >= text_.size() || text_[k] != '=') continue;
+            while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+            if (!startsWord || k >= text.size() || text[k] != '=') continue;
             ++k;
-            while (k < text_.size() && std::isspace(static_cast<unsigned char>(text_[k]))) ++k;
+            while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
             return k + 1;
         }
         return std::nullopt;
     }
 
     void add(std::size_t offset, std::string severity, std::string message, std::string rule) {
+        if (afterStop_ && severity != "error") message += " (past `" + stoppedAt_ + "`, where the game stops reading)";
         Finding f{file_, 1, 1, std::move(severity), std::move(message), std::move(rule)};
         for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
             if (text_[i] == '\n') {
@@ -205,7 +298,7 @@ private:
     }
 
     void addAt(const Read& r, std::size_t within, std::string severity, std::string message, std::string rule) {
-        const std::size_t base = valueOffset(r.element, r.name).value_or(static_cast<std::size_t>(r.element));
+        const std::size_t base = valueOffset(text_, r.element, r.name).value_or(static_cast<std::size_t>(r.element));
         add(base + within, std::move(severity), std::move(message), std::move(rule));
     }
 
@@ -283,14 +376,54 @@ private:
                   "flag-sets-nothing");
     }
 
+    // The flag that makes placement `mpId` walk a fixed cycle instead of its order, when it is on.
+    static const char* rotatingFlag(int mpId) {
+        if (mpId <= 2 && HalvornAds::Ad_RoundRobin) return "AD_RoundRobin";
+        if (mpId == 3 && HalvornAds::BannerAd_RoundRobin) return "AD_BannerRoundRobin";
+        if (mpId == 4 && HalvornAds::VideoAd_RoundRobin) return "AD_VideoRoundRobin";
+        return nullptr;
+    }
+
+    // The networks placement `mpId`'s cycle offers while its round robin is on.
+    static std::vector<std::string> cycleOf(int mpId) {
+        std::vector<std::string> out;
+        if (mpId <= 2) {
+            for (const auto& slot : InterstitialWalk::cycle(static_cast<AdsMainManagerController::AdType>(mpId)))
+                if (slot) out.emplace_back(PlacementTrace::token(*slot));
+        } else if (mpId == 3) {
+            for (AdNetwork n : BannerRotation::kRotation) out.emplace_back(PlacementTrace::token(n));
+        } else if (mpId == 4) {
+            for (AdNetwork n : RewardedCascade::cascadeOrder()) out.emplace_back(PlacementTrace::token(n));
+        }
+        return out;
+    }
+
+    static std::string joinedList(const std::vector<std::string>& v) {
+        std::string out;
+        for (const auto& t : v) out += (out.empty() ? "" : ", ") + t;
+        return out;
+    }
+
     void checkOrder(const Read& r, const std::string& value, int mpId) {
         const Kind kind = kindOf(mpId);
         const std::set<std::string> known = recognised(kind);
         const std::string placement = ConfigSnapshot::placementName(mpId);
-        std::size_t from = 0;
-        for (int position = 0;; ++position) {
+        if (const char* flag = rotatingFlag(mpId)) {
+            addAt(r, 0, "warning",
+                  "`" + std::string(flag) + "` is on: the " + placement + " placement walks the round-robin cycle (" +
+                      joinedList(cycleOf(mpId)) + ") and never reads this order",
+                  "order-not-used");
+            return;
+        }
+        std::vector<std::pair<std::size_t, std::string>> tokens;  // offset in the value, token
+        for (std::size_t from = 0;;) {
             const std::size_t comma = value.find(',', from);
-            const std::string token = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            tokens.emplace_back(from, value.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        for (std::size_t position = 0; position < tokens.size(); ++position) {
+            const auto& [from, token] = tokens[position];
             if (token.empty()) {
                 addAt(r, from, "warning",
                       "empty token at position " + std::to_string(position) + " of the " + placement +
@@ -305,15 +438,54 @@ private:
                           "\"" + token + "\" is not \"" + trimmed + "\": the order is split at commas with nothing trimmed, so " +
                               trimmed + " is never offered for the " + placement + " placement",
                           "space-in-token");
+                else if (networkTokens().count(token))
+                    addAt(r, from, "warning",
+                          "\"" + token + "\" has no " + kindWord(kind) + " the " + placement + " placement can offer (those that have: " +
+                              joined(known) + "): its position is skipped",
+                          "no-such-format");
                 else
                     addAt(r, from, "warning",
-                          "\"" + token + "\" names no network the " + placement + " placement serves (known: " + joined(known) +
+                          "\"" + token + "\" names no network (the " + placement + " placement knows " + joined(known) +
                               "): its position is skipped",
                           "unknown-network");
+            } else if (token == "startapp" && kind == Kind::Interstitial) {
+                std::vector<std::string> after;
+                for (std::size_t k = position + 1; k < tokens.size(); ++k) after.push_back(tokens[k].second);
+                const std::string unreachable = after.empty() ? "" : "; " + joinedList(after) + " after it " +
+                                                                       (after.size() == 1 ? "is" : "are") + " never offered";
+                if (mpId == 8) {
+                    if (!after.empty())
+                        addAt(r, from, "note",
+                              "\"startapp\" shows StartApp's splash ad and ends the splash walk whether it fills or not" + unreachable,
+                              "ends-the-walk");
+                } else {
+                    addAt(r, from, "warning",
+                          "\"startapp\" in the " + placement +
+                              " order shows StartApp's splash ad, not an interstitial, and counts as shown whether it fills or not: "
+                              "the walk ends here" + unreachable + ", and the in-house fallback is never reached",
+                          "ends-the-walk");
+                }
             }
-            if (comma == std::string::npos) break;
-            from = comma + 1;
         }
+    }
+
+    static const std::set<std::string>& networkTokens() {
+        static const std::set<std::string> tokens = [] {
+            std::set<std::string> t;
+            for (int n = 0; n <= static_cast<int>(AdNetwork::AppLovin); ++n) t.emplace(PlacementTrace::token(static_cast<AdNetwork>(n)));
+            return t;
+        }();
+        return tokens;
+    }
+
+    static const char* kindWord(Kind kind) {
+        switch (kind) {
+            case Kind::Interstitial: return "interstitial";
+            case Kind::Banner: return "banner";
+            case Kind::Rewarded: return "rewarded video";
+            case Kind::Native: return "native ad";
+        }
+        return "";
     }
 
     static std::string joined(const std::set<std::string>& s) {
@@ -346,6 +518,17 @@ private:
         }
         const char* list = r.name.starts_with("Package") ? "icon" : r.name.starts_with("GICONUR") ? "GIF" : "full-screen";
         packages_[list].push_back({r, *package});
+        if (*package == package_)
+            addAt(r, 0, "warning",
+                  "`" + r.name + "` promotes " + *package + ", this very game, in the " + list +
+                      " list: on Android it is left out as installed and its slot goes to another app; elsewhere players are "
+                      "offered the game they are playing",
+                  "promotes-itself");
+        else if (installed_.count(*package))
+            addAt(r, 0, "warning",
+                  "`" + r.name + "` promotes " + *package + ", which the players have installed (--installed): on Android it is "
+                      "left out, so the " + list + " list is one app shorter",
+                  "promotes-installed");
     }
 
     void checkDuplicates() {
@@ -353,6 +536,7 @@ private:
             std::map<std::string, std::string> seen;
             for (const auto& [read, package] : entries) {
                 auto [it, fresh] = seen.emplace(package, read.name);
+                afterStop_ = rejected_ && read.index >= firstPassReads_;
                 if (!fresh)
                     addAt(read, 0, "warning",
                           "package " + package + " is in the " + std::string(list) + " list twice (`" + it->second + "` and `" + read.name +
@@ -362,8 +546,18 @@ private:
         }
         std::map<std::string, std::string> links;
         for (const auto& [read, link] : popupLinks_) {
+            // The popup list is not filtered by the installed apps.
+            afterStop_ = rejected_ && read.index >= firstPassReads_;
+            if (link == package_)
+                addAt(read, 0, "warning", "`" + read.name + "` makes the new-game popup promote " + link + ", this very game", "promotes-itself");
+            else if (installed_.count(link))
+                addAt(read, 0, "warning",
+                      "`" + read.name + "` makes the new-game popup promote " + link +
+                          ", which the players have installed (--installed): the popup is not filtered by the installed apps",
+                      "promotes-installed");
             if (link.empty()) continue;
             auto [it, fresh] = links.emplace(link, read.name);
+            afterStop_ = rejected_ && read.index >= firstPassReads_;
             if (!fresh)
                 addAt(read, 0, "warning", "package " + link + " is in the popup list twice (`" + it->second + "` and `" + read.name + "`)",
                       "duplicate-package");
@@ -375,22 +569,34 @@ private:
         const pugi::xml_node ids = root_.child("IDs");
         for (std::size_t mp = 0; mp < attrs.size(); ++mp) {
             const Kind kind = kindOf(static_cast<int>(mp));
+            // The networks the walk can reach: the cycle while round robin is on; else the order up to a
+            // token that ends the walk, and of a native order only its first network.
             std::set<std::string> named;
-            for (int pos = 0;; ++pos) {
-                std::string t = NetworkOrder::at(static_cast<int>(mp), pos);
-                if (t == "no_namefound") break;
-                if (kind == Kind::Native && pos > 0) break;
-                named.insert(t);
+            const bool rotating = rotatingFlag(static_cast<int>(mp)) != nullptr;
+            if (rotating) {
+                for (const auto& t : cycleOf(static_cast<int>(mp))) named.insert(t);
+            } else {
+                for (int pos = 0;; ++pos) {
+                    std::string t = NetworkOrder::at(static_cast<int>(mp), pos);
+                    if (t == "no_namefound") break;
+                    if (kind == Kind::Native && pos > 0) break;
+                    named.insert(t);
+                    if (t == "startapp" && kind == Kind::Interstitial) break;
+                }
             }
             for (const auto& token : named) {
                 for (const auto& need : identifiersFor(kind, token)) {
                     if (need.field->has_value() && !need.field->value().empty()) continue;
+                    // Missing, not empty: the rejection says so already.
+                    if (inserted_.count(need.attribute)) continue;
                     const Read at{attrs[mp].name, Rule::Text, ids.offset_debug()};
                     const bool orderPresent = static_cast<bool>(ids.attribute(attrs[mp].name));
                     const std::string message = "the " + std::string(ConfigSnapshot::placementName(static_cast<int>(mp))) +
-                                                " order names \"" + token + "\" but `" + need.attribute +
-                                                "` is empty: every load of that network fails with \"Invalid ad unit\"";
-                    if (orderPresent)
+                                                (rotating ? " placement's round-robin cycle offers \"" : " order names \"") + token + "\" but `" +
+                                                need.attribute + "` is empty: every load of that network fails with \"Invalid ad unit\"";
+                    if (rotating)
+                        add(static_cast<std::size_t>(ids.offset_debug()), "warning", message, "empty-identifier");
+                    else if (orderPresent)
                         addAt(at, 0, "warning", message, "empty-identifier");
                     else
                         add(static_cast<std::size_t>(ids.offset_debug()), "warning", message + " (default order)", "empty-identifier");
@@ -399,12 +605,26 @@ private:
         }
     }
 
+    struct Edit {
+        std::size_t at;      // in the edited text
+        std::size_t length;  // bytes inserted there
+    };
+    static constexpr int kMaxPasses = 200;
+
     std::string file_;
     const std::string& text_;
     XML role_;
+    bool keepGoing_;
+    std::set<std::string> installed_;
+    std::string package_;
     pugi::xml_node root_;
     std::vector<Read> reads_;
     bool rejected_ = false;
+    std::size_t firstPassReads_ = 0;  // reads the game makes before it stops
+    std::string stoppedAt_;
+    bool afterStop_ = false;
+    std::vector<Edit> edits_;
+    std::set<std::string> inserted_;
     std::vector<Finding> findings_;
     std::optional<std::string> popupCount_;
     std::vector<std::pair<Read, std::string>> popupLinks_;
@@ -413,12 +633,12 @@ private:
 
 }  // namespace
 
-std::vector<Finding> Linter::lint(const std::string& file, const std::string& text, XML role) {
-    return DocumentLint(file, text, role).run();
+std::vector<Finding> Linter::lint(const std::string& file, const std::string& text, XML role, const LintOptions& options) {
+    return DocumentLint(file, text, role, options).run();
 }
 
-int Linter::run(const std::vector<std::string>& documents, const std::string& passPhrase, const std::string& as, bool asJson,
-                std::ostream& out, std::ostream& err) {
+int Linter::run(const std::vector<std::string>& documents, const std::string& passPhrase, const std::string& as,
+                const LintOptions& options, std::ostream& out, std::ostream& err) {
     constexpr XML kRoles[] = {XML::Local, XML::AGlobal, XML::Global};
     std::vector<Finding> all;
     for (std::size_t i = 0; i < documents.size(); ++i) {
@@ -427,21 +647,30 @@ int Linter::run(const std::vector<std::string>& documents, const std::string& pa
         try {
             doc = DocumentFile::read(documents[i], passPhrase);
         } catch (const std::exception& e) {
-            err << "qel-ads: " << e.what() << "\n";
+            err << "qel-ads: " << validUtf8(e.what()) << "\n";
             return 2;
         }
-        auto found = lint(doc.path, doc.text, role);
+        auto found = lint(doc.path, doc.text, role, options);
         all.insert(all.end(), found.begin(), found.end());
     }
-    if (asJson) {
+    if (options.json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const auto& f : all)
             list.push_back({{"file", f.file}, {"line", f.line}, {"column", f.column}, {"severity", f.severity}, {"message", f.message}, {"rule", f.rule}});
-        out << list.dump(2) << "\n";
+        out << dumpJson(list) << "\n";
     } else {
-        for (const auto& f : all) out << f.text() << "\n";
+        for (const auto& f : all) out << validUtf8(f.text()) << "\n";
     }
-    return all.empty() ? 0 : 1;
+    std::map<std::string, int> count;
+    for (const auto& f : all) ++count[f.severity];
+    auto n = [&](const char* severity, const char* one, const char* many) {
+        const int k = count[severity];
+        return std::to_string(k) + " " + (k == 1 ? one : many);
+    };
+    err << "qel-ads lint: " << documents.size() << (documents.size() == 1 ? " document, " : " documents, ") << n("error", "error", "errors")
+        << ", " << n("warning", "warning", "warnings") << ", " << n("note", "note", "notes") << "\n";
+    if (count["error"] > 0) return 1;
+    return count["warning"] > 0 && !options.warningsOk ? 1 : 0;
 }
 
 }  // namespace adstool

@@ -17,7 +17,9 @@ struct Finding {
     std::string file;
     int line = 1;
     int column = 1;
-    std::string severity;  // "error" (the document is rejected) or "warning"
+    // "error" (the document is rejected), "warning" (read otherwise than it looks), or "note" (true,
+    // and maybe meant: it does not fail the lint)
+    std::string severity;
     std::string message;
     std::string rule;
 
@@ -25,13 +27,27 @@ struct Finding {
     std::string text() const;
 };
 
+struct LintOptions {
+    // Go on past a rejection as if the attribute were there, to report every finding of the document.
+    bool keepGoing = false;
+    // Exit 0 when there are warnings but no errors.
+    bool warningsOk = false;
+    bool json = false;
+    // Packages the players are known to have installed: promoting them is a finding.
+    std::vector<std::string> installed{};
+    // The game's own package ("": the build's, the target shooter's).
+    std::string package{};
+};
+
 class Linter {
 public:
     // Lines and columns count in the plain document (the decrypted text of an encrypted one).
-    static std::vector<Finding> lint(const std::string& file, const std::string& text, QelAdSdk::XML role);
-    // 0 no findings, 1 findings, 2 a file cannot be read.
-    static int run(const std::vector<std::string>& documents, const std::string& passPhrase, const std::string& as, bool json,
-                   std::ostream& out, std::ostream& err);
+    static std::vector<Finding> lint(const std::string& file, const std::string& text, QelAdSdk::XML role,
+                                     const LintOptions& options = {});
+    // 0 nothing but notes (or warnings with warningsOk), 1 errors or warnings, 2 a file cannot be read.
+    // The findings go to `out`, a summary line to `err`.
+    static int run(const std::vector<std::string>& documents, const std::string& passPhrase, const std::string& as,
+                   const LintOptions& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace adstool

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/DataDir.h"
+#include "app/ads/TextOut.h"
 #include "app/HostedGame.h"
-#include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
@@ -17,7 +17,6 @@
 #include "platform/gif/GifDecoder.h"
 #include "platform/image/Texture.h"
 #include "platform/settings/Settings.h"
-#include "sdk/AGameUtils.h"
 #include "sdk/StringCipher.h"
 
 namespace adstool {
@@ -36,8 +35,10 @@ std::optional<Shard> Shard::parse(const std::string& text) {
 }
 
 std::string StudyPlan::replayCommand(std::uint64_t runSeed) const {
+    // Pasted into a shell, every argument must come back as it was, whatever the file is called.
     std::string cmd = app::HostedGame::get().program + " --headless";
-    if (!scenarioPath.empty()) cmd += " --scenario " + scenarioPath;
+    const std::string& scenario = replayScenario.empty() ? scenarioPath : replayScenario;
+    if (!scenario.empty()) cmd += " --scenario " + shellQuote(scenario);
     if (secondsGiven) {
         std::string seconds = std::to_string(*secondsGiven);
         seconds.erase(seconds.find_last_not_of('0') + 1);
@@ -45,17 +46,6 @@ std::string StudyPlan::replayCommand(std::uint64_t runSeed) const {
         cmd += " --seconds " + seconds;
     }
     return cmd + " --seed " + std::to_string(runSeed);
-}
-
-app::Scenario Simulator::prepare(const std::string& scenarioPath) {
-    app::Scenario s = scenarioPath.empty() ? app::ScenarioRunner::defaultLaunch(app::HostedGame::get().launchDir)
-                                           : app::loadScenario(scenarioPath);
-    for (auto& route : s.http) {
-        if (!route.encrypt) continue;
-        route.body = EncryptStringSample::StringCipher::Encrypt(route.body.value_or(""), AGameUtils::Cipher_Passwords);
-        route.encrypt = false;
-    }
-    return s;
 }
 
 namespace {
@@ -79,44 +69,26 @@ void writeTimeline(const std::string& dir, std::uint64_t seed) {
 
 }  // namespace
 
-void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
-                    const std::function<void(const RunResult&)>& done) {
+Simulator::Simulator(std::string timelineDir) : timelineDir_(std::move(timelineDir)), echo_(qel::Log::echoLevel()) {
     app::HeadlessSession::keepPictureBlocksOnHeap();
-    qel::Engine& engine = qel::Engine::instance();
-    qel::Timeline& timeline = qel::Timeline::global();
-    const auto echo = qel::Log::echoLevel();
     // A study's warnings are in its tallies; thousands of runs must not flood the terminal.
     qel::Log::setEchoLevel(std::nullopt);
-    const bool keepTimelines = !plan.timelineDir.empty();
-    timeline.setRetain(keepTimelines);
+    qel::Timeline::global().setRetain(!timelineDir_.empty());
     // Every run decrypts the same documents: one key derivation per document for the whole study.
     EncryptStringSample::StringCipher::shareDerivations(true);
     qel::Texture::shareCoding(true);
     qel::GifDecoder::shareDecodes(true);
     // The asset folder is read-only; the runs' private storage is read afresh.
     qel::SimulatedTransport::shareFileReads(std::filesystem::absolute(app::HostedGame::get().assetDir).string());
-
     // Every run keeps its settings and files in memory, afresh at its start, so the folder they are
-    // named after stays empty and one serves all of this worker's runs.
-    const auto data = app::DataDir::temporaryIn(runsFolder());
-    data->keepSettingsInMemory();
-    data->keepFilesInMemory();
-    for (int k = 0; k < plan.runs; ++k) {
-        if (!plan.shard.holds(k)) continue;
-        RunResult result;
-        result.seed = plan.seedOf(k);
-        timeline.clear();
-        {
-            app::SessionTally tally;
-            app::HeadlessSession::run(scenario, result.seed, plan.length, *data);
-            result.tally = tally.finish(engine.realTime());
-            // What qel-game would have written: the run's events, before the teardown's.
-            if (keepTimelines && !result.tally.fallbacks.empty()) writeTimeline(plan.timelineDir, result.seed);
-            engine.newRun(result.seed);
-            qel::Settings::setStore(nullptr);
-        }
-        done(result);
-    }
+    // named after stays empty and one serves all of this process's runs (and its workers').
+    data_ = app::DataDir::temporaryIn(runsFolder());
+    data_->keepSettingsInMemory();
+    data_->keepFilesInMemory();
+}
+
+Simulator::~Simulator() {
+    qel::Timeline& timeline = qel::Timeline::global();
     timeline.clear();
     timeline.setRetain(true);
     EncryptStringSample::StringCipher::shareDerivations(false);
@@ -124,7 +96,35 @@ void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan,
     qel::GifDecoder::shareDecodes(false);
     qel::Files::setPrivateInMemory(false);
     qel::SimulatedTransport::shareFileReads("");
-    qel::Log::setEchoLevel(echo);
+    qel::Log::setEchoLevel(echo_);
+}
+
+RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, const RunSetup& setup) {
+    qel::Engine& engine = qel::Engine::instance();
+    qel::Timeline& timeline = qel::Timeline::global();
+    RunResult result;
+    result.seed = seed;
+    timeline.clear();
+    app::SessionTally tally(setup.keepWalks);
+    app::SessionHooks hooks;
+    hooks.afterInstall = setup.afterInstall;
+    app::HeadlessSession::run(scenario, seed, length, *data_, hooks);
+    result.tally = tally.finish(engine.realTime());
+    if (setup.ended) setup.ended();
+    // What qel-game would have written: the run's events, before the teardown's.
+    if (!timelineDir_.empty() && !result.tally.fallbacks.empty()) writeTimeline(timelineDir_, seed);
+    engine.newRun(seed);
+    qel::Settings::setStore(nullptr);
+    return result;
+}
+
+void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,
+                    const std::function<void(const RunResult&)>& done, const std::function<RunSetup(std::uint64_t seed)>& setup) {
+    for (int k = 0; k < plan.runs; ++k) {
+        if (!slice.holds(k)) continue;
+        const std::uint64_t seed = plan.seedOf(k);
+        done(run(scenario, seed, plan.length, setup ? setup(seed) : RunSetup{}));
+    }
 }
 
 }  // namespace adstool

@@ -1,231 +1,161 @@
 #include "app/ads/StudyRunner.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
+#include <set>
+#include <type_traits>
 
-#include <poll.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "app/ads/ComparePage.h"
+#include "app/ads/Comparison.h"
+#include "app/ads/ForkedRunner.h"
 #include "app/ads/ReportPage.h"
 #include "app/ads/StudySummary.h"
+#include "app/ads/TextOut.h"
 
 namespace adstool {
 
-namespace {
-
-class Progress {
-public:
-    explicit Progress(long total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
-    void step() {
-        ++done_;
-        if (!shown_) return;
-        const int width = 40;
-        const long filled = total_ > 0 ? done_ * width / total_ : width;
-        std::string bar(static_cast<std::size_t>(filled), '=');
-        bar.resize(width, ' ');
-        std::cerr << "\rsimulate [" << bar << "] " << done_ << "/" << total_ << " runs" << std::flush;
+bool StudyRunner::checkOutput(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::cerr << "qel-ads: cannot create the output folder " << dir << ": " << ec.message() << "\n";
+        return false;
     }
-    ~Progress() {
-        if (shown_ && done_ > 0) std::cerr << "\n";
+    std::string probe = (std::filesystem::path(dir) / ".qel-ads-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        std::cerr << "qel-ads: cannot write in the output folder " << dir << ": " << std::strerror(errno) << "\n";
+        return false;
     }
-
-private:
-    long total_;
-    long done_ = 0;
-    bool shown_;
-};
-
-long runsOf(const StudyPlan& plan) {
-    long n = 0;
-    for (int k = 0; k < plan.runs; ++k) n += plan.shard.holds(k);
-    return n;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
-std::vector<std::string> workerArgs(const StudyPlan& plan, const Shard& shard) {
-    std::vector<std::string> a = {"qel-ads", "simulate", "--worker", "--runs", std::to_string(plan.runs), "--seed",
-                                  std::to_string(plan.seed), "--shard", shard.text()};
-    if (plan.secondsGiven) {
-        a.push_back("--seconds");
-        std::ostringstream s;
-        s.precision(17);
-        s << *plan.secondsGiven;
-        a.push_back(s.str());
-    }
-    if (!plan.scenarioPath.empty()) a.insert(a.end(), {"--scenario", plan.scenarioPath});
-    if (!plan.timelineDir.empty()) a.insert(a.end(), {"--timeline-dir", plan.timelineDir});
-    return a;
-}
-
-struct Worker {
-    pid_t pid = -1;
-    int fd = -1;
-    std::string buffer;
-    std::string summaryLine;
-};
-
-Worker spawn(const std::vector<std::string>& args) {
-    int pipefd[2];
-    if (::pipe(pipefd) != 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-    if (pid == 0) {
-        ::dup2(pipefd[1], STDOUT_FILENO);
-        ::close(pipefd[0]);
-        ::close(pipefd[1]);
-        ::execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    ::close(pipefd[1]);
-    return {pid, pipefd[0], {}, {}};
-}
-
-bool writeFile(const std::filesystem::path& path, const std::string& text) {
+bool StudyRunner::writeOutput(const std::string& dir, const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::path(dir) / name;
     std::ofstream out(path, std::ios::binary);
     out << text;
-    return static_cast<bool>(out.flush());
+    if (out.flush()) return true;
+    std::cerr << "qel-ads: cannot write " << path.string() << "\n";
+    return false;
 }
 
-int writeReport(const StudySummary& summary, const std::string& outDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    const std::filesystem::path dir(outDir);
-    if (ec || !writeFile(dir / "summary.json", summary.toJson().dump(2) + "\n") ||
-        !writeFile(dir / "report.html", ReportPage::html(summary))) {
-        std::cerr << "qel-ads: cannot write the report to " << outDir << (ec ? ": " + ec.message() : "") << "\n";
-        return 2;
-    }
-    return 0;
+namespace {
+
+bool writeReport(const StudySummary& summary, const std::string& outDir) {
+    if (!StudyRunner::checkOutput(outDir)) return false;
+    return StudyRunner::writeOutput(outDir, "summary.json", dumpJson(summary.toJson()) + "\n") &&
+           StudyRunner::writeOutput(outDir, "report.html", ReportPage::html(summary));
 }
 
-// Runs the plan's shard as `jobs` worker processes, a slice each, and merges their summaries.
-// Returns whether a worker could not be started, failed or sent no summary.
-bool runWorkers(const StudyPlan& plan, int jobs, Progress& progress, StudySummary& summary) {
-    bool workerFailed = false;
-    std::vector<Worker> workers;
-    try {
-        for (int j = 0; j < jobs; ++j) workers.push_back(spawn(workerArgs(plan, plan.shard.part(j, jobs))));
-    } catch (const std::exception& e) {
-        std::cerr << "qel-ads: " << e.what() << "\n";
-        for (auto& w : workers) ::kill(w.pid, SIGTERM);
-        workerFailed = true;
-    }
-    std::vector<pollfd> fds;
-    for (auto& w : workers) fds.push_back({w.fd, POLLIN, 0});
-    std::size_t open = workers.size();
-    char buf[65536];
-    while (open > 0) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                Worker& w = workers[i];
-                w.buffer.append(buf, static_cast<std::size_t>(n));
-                for (std::size_t nl; (nl = w.buffer.find('\n')) != std::string::npos;) {
-                    std::string line = w.buffer.substr(0, nl);
-                    w.buffer.erase(0, nl + 1);
-                    if (line == "run")
-                        progress.step();
-                    else if (line.starts_with("summary "))
-                        w.summaryLine = line.substr(8);
-                }
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
+// The shards of a study that none of `given` is, when they all split it the same way; otherwise the
+// runs left out, as one entry.
+std::vector<std::string> missingShards(long runs, long runsDone, const std::vector<std::string>& shards) {
+    std::vector<std::string> missing;
+    if (runsDone >= runs) return missing;
+    std::set<int> counts;
+    std::set<int> indexes;
+    for (const auto& text : shards) {
+        if (const auto shard = Shard::parse(text)) {
+            counts.insert(shard->count);
+            indexes.insert(shard->index);
         }
     }
-    for (std::size_t j = 0; j < workers.size(); ++j) {
-        int status = 0;
-        ::waitpid(workers[j].pid, &status, 0);
-        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !workers[j].summaryLine.empty();
-        if (!ok) {
-            std::cerr << "qel-ads: worker " << j + 1 << " of " << workers.size() << " failed ("
-                      << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                            : "signal " + std::to_string(WTERMSIG(status)))
-                      << ")\n";
-            workerFailed = true;
-            continue;
-        }
+    if (counts.size() == 1) {
+        const int n = *counts.begin();
+        for (int i = 1; i <= n; ++i)
+            if (!indexes.count(i)) missing.push_back(Shard{i, n}.text());
+    }
+    if (missing.empty()) missing.push_back(std::to_string(runs - runsDone) + " runs of no shard given");
+    return missing;
+}
+
+// Reads the summaries, joins them, and writes the report: a study's or a comparison's.
+template <class Summary, class Page>
+int mergeAll(const std::vector<nlohmann::ordered_json>& parts, const std::vector<std::string>& paths, const std::string& outDir,
+             bool partial, Page page) {
+    std::optional<Summary> total;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         try {
-            StudySummary part = StudySummary::fromJson(nlohmann::json::parse(workers[j].summaryLine));
-            // The workers' slices make up this process's shard.
-            part.shards = {};
-            summary.merge(part);
+            Summary part = Summary::fromJson(parts[i]);
+            if (!total)
+                total = std::move(part);
+            else
+                total->merge(part);
         } catch (const std::exception& e) {
-            std::cerr << "qel-ads: worker " << j + 1 << ": " << e.what() << "\n";
-            workerFailed = true;
+            std::cerr << "qel-ads: " << paths[i] << ": " << e.what() << "\n";
+            return 1;
         }
     }
-    return workerFailed;
+    const long done = [&] {
+        if constexpr (std::is_same_v<Summary, StudySummary>)
+            return total->runsDone;
+        else
+            return total->runsDone();
+    }();
+    total->missingShards = missingShards(total->runs, done, total->shards);
+    if (!total->missingShards.empty()) {
+        std::string list;
+        for (const auto& m : total->missingShards) list += (list.empty() ? "" : ", ") + m;
+        std::cerr << "qel-ads: " << total->runs - done << " of " << total->runs << " runs are missing (shards " << list << ")"
+                  << (partial ? "; the report says it is partial" : "; give --partial to merge what is there") << "\n";
+        if (!partial) return 1;
+    }
+    if (!StudyRunner::checkOutput(outDir)) return 2;
+    return StudyRunner::writeOutput(outDir, "summary.json", dumpJson(total->toJson()) + "\n") &&
+                   StudyRunner::writeOutput(outDir, "report.html", page(*total))
+               ? 0
+               : 2;
 }
 
 }  // namespace
 
-int StudyRunner::work(const StudyPlan& plan) {
-    app::Scenario scenario;
-    try {
-        scenario = Simulator::prepare(plan.scenarioPath);
-    } catch (const std::exception& e) {
-        std::cerr << "qel-ads: scenario: " << e.what() << "\n";
-        return 2;
-    }
+int StudyRunner::simulate(const app::Scenario& scenario, const StudyPlan& plan, int jobs, const std::string& outDir) {
+    if (!checkOutput(outDir)) return 2;
     StudySummary summary = StudySummary::of(plan);
-    try {
-        Simulator::run(scenario, plan, [&](const RunResult& r) {
-            summary.add(r, plan);
-            std::cout << "run\n" << std::flush;
-        });
-    } catch (const std::exception& e) {
-        std::cerr << "qel-ads: " << e.what() << "\n";
-        return 1;
+    bool ok = true;
+    {
+        Simulator simulator(plan.timelineDir);
+        // Workers forked after one run start with its decodes and derivations done.
+        if (jobs > 1) simulator.run(scenario, plan.seed, plan.length);
+        ok = ForkedRunner::run(
+            plan.shard, plan.runs, jobs,
+            [&](const Shard& slice, const std::function<void()>& tick) {
+                StudySummary part = StudySummary::of(plan);
+                part.shards = {};
+                const RevenueModel* model = plan.revenue;
+                simulator.run(
+                    scenario, plan, slice,
+                    [&](const RunResult& r) {
+                        if (model) {
+                            const auto revenue = model->revenue(r.tally, model->contextOf(r.seed));
+                            part.add(r, plan, &revenue);
+                        } else {
+                            part.add(r, plan);
+                        }
+                        tick();
+                    },
+                    [&](std::uint64_t seed) {
+                        RunSetup setup;
+                        // The run's country and hour set the plans the model gives fills and latencies for.
+                        if (model)
+                            setup.afterInstall = [model, seed, &scenario] { PlanOverrides::apply(model->overrides(model->contextOf(seed)), scenario); };
+                        return setup;
+                    });
+                return part.toJson();
+            },
+            [&](const nlohmann::ordered_json& figures) { summary.merge(StudySummary::fromJson(figures)); });
     }
-    std::cout << "summary " << summary.toJson().dump() << "\n" << std::flush;
-    return std::cout ? 0 : 1;
-}
-
-int StudyRunner::simulate(const StudyPlan& plan, int jobs, const std::string& outDir) {
-    // The scenario is read here first, so a bad one is one message and not one per worker.
-    app::Scenario scenario;
-    try {
-        scenario = Simulator::prepare(plan.scenarioPath);
-    } catch (const std::exception& e) {
-        std::cerr << "qel-ads: scenario " << (plan.scenarioPath.empty() ? "of the built-in launch" : plan.scenarioPath)
-                  << ": " << e.what() << "\n";
-        return 2;
-    }
-    StudySummary summary = StudySummary::of(plan);
-    Progress progress(runsOf(plan));
-    bool workerFailed = false;
-
-    if (jobs <= 1) {
-        try {
-            Simulator::run(scenario, plan, [&](const RunResult& r) {
-                summary.add(r, plan);
-                progress.step();
-            });
-        } catch (const std::exception& e) {
-            std::cerr << "qel-ads: " << e.what() << "\n";
-            return 1;
-        }
-    } else {
-        workerFailed = runWorkers(plan, jobs, progress, summary);
-    }
-    if (const int status = writeReport(summary, outDir)) return status;
-    if (workerFailed) return 1;
+    if (!writeReport(summary, outDir)) return 2;
+    if (!ok) return 1;
     if (summary.runsWithFailedActions > 0) {
         std::cerr << "qel-ads: in " << summary.runsWithFailedActions << " of " << summary.runsDone
                   << " runs scenario actions could not be carried out\n";
@@ -234,8 +164,9 @@ int StudyRunner::simulate(const StudyPlan& plan, int jobs, const std::string& ou
     return 0;
 }
 
-int StudyRunner::merge(const std::vector<std::string>& dirs, const std::string& outDir) {
-    std::optional<StudySummary> total;
+int StudyRunner::merge(const std::vector<std::string>& dirs, const std::string& outDir, bool partial) {
+    std::vector<nlohmann::ordered_json> parts;
+    std::vector<std::string> paths;
     for (const auto& dir : dirs) {
         const auto path = std::filesystem::path(dir) / "summary.json";
         std::ifstream in(path);
@@ -244,21 +175,23 @@ int StudyRunner::merge(const std::vector<std::string>& dirs, const std::string& 
             return 2;
         }
         try {
-            StudySummary part = StudySummary::fromJson(nlohmann::json::parse(in));
-            if (!total)
-                total = std::move(part);
-            else
-                total->merge(part);
+            parts.push_back(nlohmann::ordered_json::parse(in));
         } catch (const std::exception& e) {
-            std::cerr << "qel-ads: " << path.string() << ": " << e.what() << "\n";
+            std::cerr << "qel-ads: " << path.string() << ": not JSON: " << e.what() << "\n";
             return 1;
         }
+        paths.push_back(path.string());
     }
-    if (!total) return 2;
-    if (const int status = writeReport(*total, outDir)) return status;
-    const long missing = total->runs - total->runsDone;
-    if (missing > 0) std::cerr << "qel-ads: " << missing << " of " << total->runs << " runs are in none of the shards given\n";
-    return 0;
+    if (parts.empty()) return 2;
+    const bool comparison = ComparisonSummary::isComparison(parts.front());
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        if (ComparisonSummary::isComparison(parts[i]) != comparison) {
+            std::cerr << "qel-ads: " << paths[i] << ": a " << (comparison ? "study" : "comparison") << " among the shards of a "
+                      << (comparison ? "comparison" : "study") << "\n";
+            return 1;
+        }
+    if (comparison) return mergeAll<ComparisonSummary>(parts, paths, outDir, partial, &ComparePage::html);
+    return mergeAll<StudySummary>(parts, paths, outDir, partial, &ReportPage::html);
 }
 
 }  // namespace adstool

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StaticReset.h"
 
@@ -54,10 +55,10 @@ struct State {
     unsigned run = 0;  // counts app runs, so a drain stops the moment a delivery starts a new one
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
+
+// Outlives app runs: the tools install it for a run and take it away after.
+AdSandbox::Observer* observer_ = nullptr;
 
 QEL_REGISTER_STATIC_RESET([] {
     const unsigned run = state().run + 1;
@@ -119,6 +120,22 @@ bool drawFill(double probability) {
 
 }  // namespace
 
+void AdSandbox::setObserver(Observer* observer) { observer_ = observer; }
+AdSandbox::Observer* AdSandbox::observer() { return observer_; }
+
+void AdSandbox::recordCoalescedLoad(std::string_view network, std::string_view format) {
+    record(network, format, "load");
+    if (observer_) observer_->loadAsked(network, format, true);
+}
+
+void AdSandbox::splashAsked(std::string_view network) {
+    if (observer_) observer_->loadAsked(network, "splash", false);
+}
+
+void AdSandbox::splashAnswered(std::string_view network, bool filled) {
+    if (observer_) observer_->loadAnswered(network, "splash", filled);
+}
+
 void AdSandbox::setPlan(std::string_view network, std::string_view format, AdPlan plan) {
     state().plans[key(network, format)] = PlanState{std::move(plan)};
 }
@@ -177,6 +194,7 @@ void AdSandbox::load(std::string_view network, std::string_view format, std::opt
     std::vector<Field> extra;
     if (unit) extra.emplace_back("unit", *unit);
     record(network, format, "load", std::move(extra));
+    if (observer_) observer_->loadAsked(network, format, false);
     const bool invalid = unit && unit->empty();
     const std::string_view u = unit ? std::string_view(*unit) : std::string_view();
     const bool filled = !invalid && (unit ? nextFill(network, format, u) : nextFill(network, format));
@@ -184,7 +202,11 @@ void AdSandbox::load(std::string_view network, std::string_view format, std::opt
     later((unit ? plan(network, format, u) : plan(network, format)).latency,
           [n = std::string(network), f = std::string(format), unit, filled, error, alive = std::move(alive),
            deliver = std::move(deliver)] {
-              if (alive && !alive()) return;
+              if (alive && !alive()) {
+                  if (observer_) observer_->loadDropped(n, f);
+                  return;
+              }
+              if (observer_) observer_->loadAnswered(n, f, filled);
               std::vector<Field> fields;
               if (unit) fields.emplace_back("unit", *unit);
               if (!filled) fields.emplace_back("error", error);
@@ -196,6 +218,7 @@ void AdSandbox::load(std::string_view network, std::string_view format, std::opt
 int AdSandbox::present(std::string_view network, std::string_view format, double seconds, std::function<void()> onClose,
                        std::function<void()> beforeClose) {
     ensureHooked();
+    if (observer_) observer_->presented(network, format);
     State& s = state();
     const double closesAt = seconds < 0 ? -1.0 : Engine::instance().realTime() + seconds;
     s.showing.push_back(Presentation{s.nextPresentation, std::string(network), std::string(format), closesAt,

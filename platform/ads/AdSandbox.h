@@ -24,6 +24,21 @@ namespace qel {
 
 class AdSandbox {
 public:
+    // What the ad-operations tools count beyond the timeline: which load calls get an answer of their
+    // own, which are answered by a load already in flight or an ad already loaded (coalesced), which
+    // lose their answer because the ad object went away first, and which ads were really put on screen
+    // (a show call without an ad shows nothing). Nothing listens in a game; reports change nothing.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void loadAsked(std::string_view network, std::string_view format, bool coalesced) = 0;
+        virtual void loadAnswered(std::string_view network, std::string_view format, bool filled) = 0;
+        virtual void loadDropped(std::string_view network, std::string_view format) = 0;
+        virtual void presented(std::string_view network, std::string_view format) = 0;
+    };
+    static void setObserver(Observer* observer);
+    static Observer* observer();
+
     // Plans. A pair without a plan of its own uses the default plan (fills after 0.5 s). An ad unit of a
     // pair may have a plan of its own, so that one id of a chain fails while the next fills; loads of
     // other units (and loads without a unit) use the pair's plan.
@@ -45,6 +60,13 @@ public:
     // Runs `fn` on the main thread in the first frame after this one whose real time has reached
     // now + delaySeconds. Deliveries due together run in the order they were queued.
     static void later(double delaySeconds, std::function<void()> fn);
+
+    // A load call the network answers from a load in flight or an ad it holds: recorded "load" like any
+    // other, with no answer of its own.
+    static void recordCoalescedLoad(std::string_view network, std::string_view format);
+    // A splash ad, fetched by its show: the show asks for it and its fill is the answer.
+    static void splashAsked(std::string_view network);
+    static void splashAnswered(std::string_view network, bool filled);
 
     // Records the load call and queues its planned outcome after the plan's latency. An empty ad unit
     // always fails. `deliver` runs (and the outcome is recorded) only while `alive` still holds, so an

@@ -73,7 +73,7 @@ void AppLovin::SetRewardedVideoUsername(const std::string& userName) { state().u
 void AppLovin::PreloadInterstitial() {
     State& s = state();
     if (s.interLoading || s.interReady) {
-        AdSandbox::record(kNetwork, "interstitial", "load");
+        AdSandbox::recordCoalescedLoad(kNetwork, "interstitial");
         return;
     }
     s.interLoading = true;
@@ -98,7 +98,7 @@ void AppLovin::ShowInterstitial() {
 void AppLovin::LoadRewardedInterstitial() {
     State& s = state();
     if (s.rewardedLoading || s.rewardedReady) {
-        AdSandbox::record(kNetwork, "rewarded", "load");
+        AdSandbox::recordCoalescedLoad(kNetwork, "rewarded");
         return;
     }
     s.rewardedLoading = true;
@@ -136,7 +136,7 @@ void AppLovin::ShowRewardedInterstitial() {
 
 void AppLovin::LoadBanner() {
     if (state().bannerLoaded) {
-        AdSandbox::record(kNetwork, "banner", "load");
+        AdSandbox::recordCoalescedLoad(kNetwork, "banner");
         return;
     }
     loadBanner();

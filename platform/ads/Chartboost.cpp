@@ -35,7 +35,7 @@ void cache(const char* format) {
     Kind& k = kindOf(format);
     if (k.cached || k.caching) {
         // The library answers a repeated request from its cache; it is still a call into the network.
-        AdSandbox::record(kNetwork, format, "load");
+        AdSandbox::recordCoalescedLoad(kNetwork, format);
         return;
     }
     k.caching = true;

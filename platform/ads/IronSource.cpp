@@ -76,7 +76,7 @@ void IronSourceAgent::onApplicationPause(bool paused) { state().paused = paused;
 void IronSourceAgent::loadInterstitial() {
     State& s = state();
     if (s.interstitialLoading || s.interstitialReady) {
-        AdSandbox::record(kNetwork, "interstitial", "load");
+        AdSandbox::recordCoalescedLoad(kNetwork, "interstitial");
         return;
     }
     s.interstitialLoading = true;

@@ -80,9 +80,11 @@ void StartAppWrapper::setVideoListener(std::shared_ptr<IVideoListener> listener)
 
 void StartAppWrapper::showSplash() {
     AdSandbox::record(kNetwork, "splash", "show");
+    AdSandbox::splashAsked(kNetwork);
     // The splash ad is fetched and shown in one go: whether it fills is known a latency later.
     const bool filled = AdSandbox::nextFill(kNetwork, "splash");
     AdSandbox::later(AdSandbox::plan(kNetwork, "splash").latency, [filled] {
+        AdSandbox::splashAnswered(kNetwork, filled);
         if (!filled) {
             AdSandbox::record(kNetwork, "splash", "failed", {{"error", "No fill"}});
             return;

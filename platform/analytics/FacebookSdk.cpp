@@ -1,6 +1,7 @@
 #include "platform/analytics/FacebookSdk.h"
 
 #include "platform/analytics/AnalyticsRecorder.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/StaticReset.h"
 
 namespace qel {
@@ -14,10 +15,7 @@ struct State {
     std::vector<std::string> appIds;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
 
 QEL_REGISTER_STATIC_RESET([] { state() = State{}; });
 

@@ -1,8 +1,5 @@
 #include "platform/crypto/Base64.h"
 
-#include <openssl/evp.h>
-
-#include <algorithm>
 #include <array>
 
 #include "platform/crypto/Bytes.h"
@@ -10,15 +7,12 @@
 namespace qel::Base64 {
 namespace {
 
-// OpenSSL takes int lengths, so large inputs go through in chunks (multiples of 3 bytes / 4 chars).
-constexpr std::size_t kEncodeChunk = 3u << 20;
-constexpr std::size_t kDecodeChunk = 4u << 20;
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::array<std::int8_t, 256> makeValues() {
     std::array<std::int8_t, 256> v{};
     v.fill(-1);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i) v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return v;
 }
 
@@ -46,17 +40,23 @@ int validate(std::string_view text) {
 }  // namespace
 
 std::string encode(std::span<const std::uint8_t> bytes) {
-    const std::size_t outLen = (bytes.size() + 2) / 3 * 4;
-    std::string out(outLen + 1, '\0');  // EVP_EncodeBlock writes a terminating NUL
-    std::size_t in = 0, at = 0;
-    while (in < bytes.size()) {
-        const std::size_t n = std::min(kEncodeChunk, bytes.size() - in);
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + at), bytes.data() + in,
-                                            static_cast<int>(n));
-        at += static_cast<std::size_t>(written);
-        in += n;
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const std::uint8_t* in = bytes.data();
+    char* o = out.data();
+    std::size_t n = bytes.size();
+    for (; n >= 3; n -= 3, in += 3, o += 4) {
+        const std::uint32_t v = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
     }
-    out.resize(outLen);
+    if (n > 0) {
+        const std::uint32_t v = (std::uint32_t{in[0]} << 16) | (n == 2 ? std::uint32_t{in[1]} << 8 : 0);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        if (n == 2) o[2] = kAlphabet[(v >> 6) & 63];
+    }
     return out;
 }
 
@@ -65,18 +65,17 @@ std::string encode(std::string_view bytes) { return encode(asBytes(bytes)); }
 std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
     const int pad = validate(text);
     if (pad < 0) return std::nullopt;
-    std::vector<std::uint8_t> out(text.size() / 4 * 3);
-    std::size_t in = 0, at = 0;
-    while (in < text.size()) {
-        const std::size_t n = std::min(kDecodeChunk, text.size() - in);
-        const int got = EVP_DecodeBlock(out.data() + at, reinterpret_cast<const unsigned char*>(text.data() + in),
-                                        static_cast<int>(n));
-        if (got < 0 || static_cast<std::size_t>(got) != n / 4 * 3) return std::nullopt;
-        at += static_cast<std::size_t>(got);
-        in += n;
+    std::vector<std::uint8_t> out(text.size() / 4 * 3 - static_cast<std::size_t>(pad));
+    // validate() has checked every character, so the values are all in range.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const std::uint32_t v = (std::uint32_t(value(text[i])) << 18) | (std::uint32_t(value(text[i + 1])) << 12) |
+                                (text[i + 2] == '=' ? 0 : std::uint32_t(value(text[i + 2])) << 6) |
+                                (text[i + 3] == '=' ? 0 : std::uint32_t(value(text[i + 3])));
+        out[at++] = static_cast<std::uint8_t>(v >> 16);
+        if (at < out.size()) out[at++] = static_cast<std::uint8_t>(v >> 8);
+        if (at < out.size()) out[at++] = static_cast<std::uint8_t>(v);
     }
-    // EVP_DecodeBlock counts the padded positions as zero bytes.
-    out.resize(out.size() - static_cast<std::size_t>(pad));
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks), encoded and decoded by OpenSSL.
+// Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks); OpenSSL's is the tests' reference.
 // Decoding is strict because its input comes from outside: whitespace, a length that is not a
 // multiple of 4, characters outside the alphabet, misplaced or excess "=" and non-zero bits left over
 // in the last character all make decode return std::nullopt. decode never throws on bad input.

@@ -80,10 +80,17 @@ constexpr Table makeTable(bool inverse, int rotation) {
     return t;
 }
 
-constexpr Table kTe0 = makeTable(false, 0), kTe1 = makeTable(false, 8), kTe2 = makeTable(false, 16),
-                kTe3 = makeTable(false, 24);
-constexpr Table kTd0 = makeTable(true, 0), kTd1 = makeTable(true, 8), kTd2 = makeTable(true, 16),
-                kTd3 = makeTable(true, 24);
+// The four rotations of a direction side by side: one base register reaches them all, which leaves
+// the rounds enough registers for the whole state.
+struct Tables {
+    Table t[4];
+};
+constexpr Tables makeTables(bool inverse) {
+    return {{makeTable(inverse, 0), makeTable(inverse, 8), makeTable(inverse, 16), makeTable(inverse, 24)}};
+}
+alignas(64) constexpr Tables kTe = makeTables(false);
+alignas(64) constexpr Tables kTd = makeTables(true);
+constexpr const Table &kTd0 = kTd.t[0], &kTd1 = kTd.t[1], &kTd2 = kTd.t[2], &kTd3 = kTd.t[3];
 
 static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xed && kInvSbox[0x63] == 0x00);
 
@@ -249,6 +256,7 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
     if (engine_ == Engine::AesNi) return cryptAesNi<false>(encBytes_.data(), in.data(), out.data());
 #endif
     const std::uint32_t* rk = enc_.data();
+    const Table* T = kTe.t;
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
@@ -256,9 +264,16 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
     for (int r = 1; r < kRounds; ++r) {
         rk += 8;
 #pragma GCC unroll 8
-        for (int j = 0; j < 8; ++j) {
-            t[j] = kTe0[b0(s[j])] ^ kTe1[b1(s[(j + kC1) & 7])] ^ kTe2[b2(s[(j + kC2) & 7])] ^
-                   kTe3[b3(s[(j + kC3) & 7])] ^ rk[j];
+        for (int j = 0; j < 8; ++j) t[j] = rk[j];
+        // Each word taken apart at once, its bytes into the four columns they move to, so that it is
+        // not needed again: fewer copies of the state than reading each column's four sources.
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const std::uint32_t w = s[k];
+            t[(k - kC3) & 7] ^= T[3][b3(w)];
+            t[(k - kC2) & 7] ^= T[2][b2(w)];
+            t[(k - kC1) & 7] ^= T[1][b1(w)];
+            t[k] ^= T[0][b0(w)];
         }
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) s[j] = t[j];
@@ -280,6 +295,7 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
     if (engine_ == Engine::AesNi) return cryptAesNi<true>(decBytes_.data(), in.data(), out.data());
 #endif
     const std::uint32_t* rk = dec_.data();
+    const Table* T = kTd.t;
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
@@ -287,9 +303,14 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
     for (int r = 1; r < kRounds; ++r) {
         rk += 8;
 #pragma GCC unroll 8
-        for (int j = 0; j < 8; ++j) {
-            t[j] = kTd0[b0(s[j])] ^ kTd1[b1(s[(j - kC1) & 7])] ^ kTd2[b2(s[(j - kC2) & 7])] ^
-                   kTd3[b3(s[(j - kC3) & 7])] ^ rk[j];
+        for (int j = 0; j < 8; ++j) t[j] = rk[j];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const std::uint32_t w = s[k];
+            t[(k + kC3) & 7] ^= T[3][b3(w)];
+            t[(k + kC2) & 7] ^= T[2][b2(w)];
+            t[(k + kC1) & 7] ^= T[1][b1(w)];
+            t[k] ^= T[0][b0(w)];
         }
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) s[j] = t[j];

@@ -1,21 +1,22 @@
 #include "platform/crypto/SecureRandom.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
-#include <algorithm>
-#include <climits>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace qel::SecureRandom {
 
+// The kernel's generator, which blocks only until it has been seeded once after boot.
 void fill(std::span<std::uint8_t> out) {
     std::size_t at = 0;
     while (at < out.size()) {
-        const std::size_t n = std::min<std::size_t>(out.size() - at, INT_MAX);
-        if (RAND_bytes(out.data() + at, static_cast<int>(n)) != 1) {
-            throw std::runtime_error("SecureRandom: the random generator failed");
-        }
-        at += n;
+        const ssize_t n = getrandom(out.data() + at, out.size() - at, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error(std::string("SecureRandom: the random generator failed: ") + std::strerror(errno));
+        at += static_cast<std::size_t>(n);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Cryptographically secure random bytes from OpenSSL's generator (salts, initialisation vectors).
+// Cryptographically secure random bytes from the kernel (getrandom), for salts and initialisation vectors.
 // There is no weaker fallback: when the generator fails, std::runtime_error is thrown.
 
 #include <cstddef>

@@ -17,7 +17,7 @@ void Component::setEnabled(bool enabled) {
         Engine::instance().activate(*this);
     } else if (enabledCalled_) {
         // Routines keep running when only the component is disabled.
-        enabledCalled_ = false;
+        Engine::instance().setEnabledCalled(*this, false);
         onDisable();
     }
 }

@@ -20,6 +20,10 @@ class GameObject;
 class Transform;
 namespace detail {
 struct OwnedWork;
+// Gives a component's work back to the engine's pool.
+struct ReturnWork {
+    void operator()(OwnedWork* work) const;
+};
 }  // namespace detail
 
 using RoutineId = std::uint64_t;
@@ -89,10 +93,13 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and onDisable not yet
     bool destroyed_ = false;
+    // The registry of this component's kind (0: none), of which it is a member while enabledCalled_
+    // holds; its place there is kept with its work, so that the component stays the size it was.
+    std::uint16_t registry_ = 0;
     // This component's running routines and pending calls, made on first use, so that stopping or
     // cancelling them touches only these. Held out of line: the fields the frame reads stay in one
     // cache line with those of the derived class.
-    std::unique_ptr<detail::OwnedWork> work_;
+    std::unique_ptr<detail::OwnedWork, detail::ReturnWork> work_;
 };
 
 }  // namespace qel

@@ -47,9 +47,11 @@ void tickAll(const std::vector<Component*>& list, Call call) {
 inline bool Engine::ticking(const Component* c) { return c->started_ && c->enabledCalled_ && !c->destroyed_; }
 
 detail::OwnedWork& Engine::workOf(Component& c) {
-    if (!c.work_) c.work_ = std::make_unique<detail::OwnedWork>();
+    if (!c.work_) c.work_.reset(instance().workPool_.make());
     return *c.work_;
 }
+
+void detail::ReturnWork::operator()(OwnedWork* work) const { Engine::instance().workPool_.free(work); }
 
 Engine& Engine::make() {
     static Engine engine;
@@ -72,7 +74,7 @@ void Engine::clearAll() {
         if (r->handle) r->handle.destroy();
     }
     routines_.clear();
-    scheduled_.clear();
+    freeCalls(false);
     updates_.clear();
     lateUpdates_.clear();
     fixedUpdates_.clear();
@@ -81,6 +83,7 @@ void Engine::clearAll() {
     pendingAwake_.clear();
     destroyQueue_.clear();
     componentsRemoved_.clear();
+    for (auto& r : registries_) r->clear();
     componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
     endOfFrameWaits_ = 0;
     for (auto& o : objects_) o->destroyed_ = true;
@@ -165,7 +168,7 @@ void Engine::activate(Component& c) {
         if (c.destroyed_ || !c.gameObject().activeInHierarchy_) return;
     }
     if (c.enabled_ && !c.enabledCalled_) {
-        c.enabledCalled_ = true;
+        setEnabledCalled(c, true);
         c.onEnable();
         if (!c.started_) pendingStart_.push_back(&c);
     }
@@ -174,9 +177,23 @@ void Engine::activate(Component& c) {
 void Engine::deactivate(Component& c) {
     stopAllRoutines(c);
     if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        setEnabledCalled(c, false);
         c.onDisable();
     }
+}
+
+void Engine::setEnabledCalled(Component& c, bool on) {
+    c.enabledCalled_ = on;
+    if (c.registry_ == 0) return;
+    ComponentRegistry& r = registry(c.registry_);
+    detail::OwnedWork& work = workOf(c);
+    if (on) work.registryPlace = r.add(c);
+    else if (Component* moved = r.remove(work.registryPlace)) moved->work_->registryPlace = work.registryPlace;
+}
+
+ComponentRegistry& Engine::registry(std::uint16_t id) {
+    while (registries_.size() < id) registries_.push_back(std::make_unique<ComponentRegistry>());
+    return *registries_[id - 1];
 }
 
 void Engine::destroy(GameObject& object) {
@@ -289,7 +306,7 @@ void Engine::collect() {
     }
     if (callsEnded_) {
         callsEnded_ = false;
-        std::erase_if(scheduled_, [](const auto& s) { return s->cancelled; });
+        freeCalls(true);
     }
     if (componentsDied_) {
         componentsDied_ = false;
@@ -566,39 +583,76 @@ std::size_t Engine::routineCount() const {
 
 // ---- scheduled calls -----------------------------------------------------------------------------
 
+
 void Engine::schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call) {
     if (owner.destroyed_) return;
-    scheduled_.push_back(std::make_unique<ScheduledCall>(
-        ScheduledCall{&owner, time_ + std::max(0.0, delay), interval, false, std::move(name), std::move(call)}));
-    workOf(owner).calls.push_back(scheduled_.back().get());
+    detail::OwnedWork& work = workOf(owner);
+    ScheduledCall* s = callPool_.make(ScheduledCall{&owner, time_ + std::max(0.0, delay), interval, false, nullptr,
+                                                    work.calls, scheduled_.size(), std::move(name), std::move(call)});
+    if (work.calls) work.calls->prevOfOwner = s;
+    work.calls = s;
+    scheduled_.push_back(s);
+}
+
+void Engine::unlink(ScheduledCall& s) {
+    if (s.prevOfOwner) s.prevOfOwner->nextOfOwner = s.nextOfOwner;
+    else s.owner->work_->calls = s.nextOfOwner;
+    if (s.nextOfOwner) s.nextOfOwner->prevOfOwner = s.prevOfOwner;
+    s.prevOfOwner = s.nextOfOwner = nullptr;
+}
+
+// A cancelled call is freed at once, while it is in the cache, and leaves a gap in the list that the
+// frame passes over without reading the call; a call running now is a copy, so it may cancel itself.
+void Engine::endCall(ScheduledCall& s) {
+    unlink(s);
+    scheduled_[s.index] = nullptr;
+    callPool_.free(&s);
+    callsEnded_ = true;
+}
+
+// Frees the calls that ran once (or all, the objects going too) and closes the gaps, keeping the order.
+void Engine::freeCalls(bool onlyCancelled) {
+    std::size_t kept = 0;
+    for (ScheduledCall* s : scheduled_) {
+        if (!s) continue;
+        if (onlyCancelled && !s->cancelled) {
+            s->index = kept;
+            scheduled_[kept++] = s;
+        } else {
+            callPool_.free(s);
+        }
+    }
+    scheduled_.resize(kept);
 }
 
 void Engine::cancelScheduled(Component& owner, std::string_view name, bool all) {
     garbage_ = true;
     if (!owner.work_) return;
-    const auto ended = std::erase_if(owner.work_->calls, [&](ScheduledCall* s) {
-        if (!all && s->name != name) return false;
-        s->cancelled = true;
-        return true;
-    });
-    if (ended > 0) callsEnded_ = true;
+    for (ScheduledCall* s = owner.work_->calls; s;) {
+        ScheduledCall* next = s->nextOfOwner;
+        if (all || s->name == name) endCall(*s);
+        s = next;
+    }
 }
 
 bool Engine::isScheduled(const Component& owner, std::string_view name) const {
     if (!owner.work_) return false;
-    const auto& calls = owner.work_->calls;
-    return std::any_of(calls.begin(), calls.end(), [&](const ScheduledCall* s) { return s->name == name; });
+    for (const ScheduledCall* s = owner.work_->calls; s; s = s->nextOfOwner) {
+        if (s->name == name) return true;
+    }
+    return false;
 }
 
 void Engine::runScheduled() {
     const std::size_t n = scheduled_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kFetchAhead < n) __builtin_prefetch(scheduled_[i + kFetchAhead].get());
+        if (i + kFetchAhead < n) __builtin_prefetch(scheduled_[i + kFetchAhead]);
+        if (!scheduled_[i]) continue;
         ScheduledCall& s = *scheduled_[i];
         if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
         if (s.interval < 0) {
             s.cancelled = true;
-            std::erase(s.owner->work_->calls, &s);
+            unlink(s);
             callsEnded_ = true;
             garbage_ = true;
         } else {

@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SlotPool.h"
 
 namespace qel {
 
@@ -32,12 +34,17 @@ struct ScheduledCall {
     double due;
     double interval;  // < 0: once
     bool cancelled;
+    // The owner's other pending calls: ending one unlinks it, with no list of the owner's to search.
+    ScheduledCall* prevOfOwner;
+    ScheduledCall* nextOfOwner;
+    std::size_t index;  // in the engine's list of calls
     std::string name;
     std::function<void()> call;
 };
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
-    std::vector<ScheduledCall*> calls;    // pending
+    ScheduledCall* calls = nullptr;       // pending, the newest first
+    std::uint32_t registryPlace = 0;      // in its kind's registry, while a member
 };
 }  // namespace detail
 
@@ -98,6 +105,12 @@ public:
         return out;
     }
     std::size_t objectCount() const;
+    // The enabled components of a registered kind on active objects (see ComponentRegistry.h).
+    template <class T>
+    const ComponentRegistry& registered() {
+        static_assert(std::is_same_v<typename T::Registered, T>, "T names its own registry");
+        return registry(ComponentRegistry::idOf<T>());
+    }
 
     SceneManager& scenes() { return scenes_; }
 
@@ -141,6 +154,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend struct detail::ReturnWork;
 
     using RoutineEntry = detail::RoutineEntry;
     using ScheduledCall = detail::ScheduledCall;
@@ -151,6 +165,9 @@ private:
     static bool ticking(const Component* c);
     static detail::OwnedWork& workOf(Component& c);
     void registerComponent(Component& c);
+    // Sets whether onEnable was delivered and not yet onDisable, which is membership of the kind's registry.
+    void setEnabledCalled(Component& c, bool on);
+    ComponentRegistry& registry(std::uint16_t id);
     void activate(Component& c);
     void deactivate(Component& c);
     void resume(RoutineEntry& e);
@@ -158,6 +175,9 @@ private:
     void dropComponent(Component& c);
     void resumeRoutines(bool endOfFrame);
     void runScheduled();
+    static void unlink(ScheduledCall& s);
+    void endCall(ScheduledCall& s);
+    void freeCalls(bool onlyCancelled);
     void startPending();
     void destroyNow(GameObject& object);
     void destroyEach(const std::vector<GameObject*>& objects);
@@ -179,7 +199,12 @@ private:
     std::size_t endOfFrameWaits_ = 0;  // suspensions on the end of the frame since its last pass
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+    // Before the lists that point into them. A component's work and its calls come from pools of their
+    // own: a scene's components make theirs one after the other and end them together.
+    detail::SlotPool<ScheduledCall> callPool_;
+    detail::SlotPool<detail::OwnedWork> workPool_;
+    std::vector<ScheduledCall*> scheduled_;  // null where a cancelled call was, until collected
+    std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
     std::vector<std::pair<int, void (*)()>> pumps_;
     std::vector<void (*)()> physicsPumps_;
     std::vector<std::pair<int, std::function<void()>>> hooks_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Transform.h"
 
 namespace qel {
@@ -38,6 +39,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        if constexpr (requires { typename T::Registered; }) c->registry_ = ComponentRegistry::idOf<typename T::Registered>();
         attach(std::move(c), Component::callbacksOf<T>());
         return ref;
     }

@@ -2,6 +2,8 @@
 // Small vector and rotation types for transforms and ray casts (left-handed, y up, z forward, degrees).
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace qel {
 
@@ -108,6 +110,32 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     t = std::fmax(0.0f, std::fmin(1.0f, t));
     return a + (b - a) * t;
 }
+
+// Bit for bit equal (-0 is not 0, a NaN equals the same NaN): what a memo of a pure function keys on.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Quat::euler remembering its last angles, for per-frame code that sets the same angles frame after
+// frame: the trigonometry runs when they change.
+class EulerMemo {
+public:
+    Quat operator()(Vec3 degrees) {
+        if (!valid_ || !sameBits(degrees, angles_)) {
+            angles_ = degrees;
+            rotation_ = Quat::euler(degrees);
+            valid_ = true;
+        }
+        return rotation_;
+    }
+
+private:
+    Vec3 angles_;
+    Quat rotation_;
+    bool valid_ = false;
+};
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;

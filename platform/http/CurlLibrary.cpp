@@ -60,6 +60,8 @@ QEL_CURL_FORWARD(CURLMcode, curl_multi_wakeup, (CURLM * multi), (multi), CURLM_I
 QEL_CURL_FORWARD(CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi), CURLM_INTERNAL_ERROR)
 QEL_CURL_FORWARD(CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, left), nullptr)
 QEL_CURL_FORWARD(const char*, curl_multi_strerror, (CURLMcode code), (code), "libcurl not loaded")
+QEL_CURL_FORWARD(struct curl_slist*, curl_slist_append, (struct curl_slist * list, const char* text), (list, text), nullptr)
+QEL_CURL_FORWARD(void, curl_slist_free_all, (struct curl_slist * list), (list), )
 
 // The option's number range says the type of its one argument, as libcurl itself reads it.
 extern "C" CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {

@@ -14,6 +14,16 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The host of an https URL, in lower case; "" for any other URL.
+std::string httpsHost(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return {};
+    const std::size_t end = url.find_first_of(":/?#", kScheme.size());
+    std::string host = url.substr(kScheme.size(), end == std::string::npos ? std::string::npos : end - kScheme.size());
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
+}
+
 std::string trim(std::string s) {
     const auto notSpace = [](unsigned char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
     s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
@@ -31,9 +41,11 @@ struct CurlTransport::Transfer {
     std::vector<std::uint8_t> body;
     std::string reason;  // reason phrase of the last status line seen
     bool tooLarge = false;
+    curl_slist* connectTo = nullptr;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
+        if (connectTo) curl_slist_free_all(connectTo);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -95,6 +107,7 @@ void CurlTransport::start(std::uint64_t id, const std::string& url) {
         return;
     }
     incoming_.push_back({id, url});
+    ++running_;
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
@@ -116,6 +129,7 @@ void CurlTransport::addTransfer(Queued q) {
         c.result.error = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
         std::lock_guard lock(mutex_);
         completed_.push_back(std::move(c));
+        --running_;
         return;
     }
     CURL* e = t->easy;
@@ -137,6 +151,15 @@ void CurlTransport::addTransfer(Queued q) {
         // The built-in certificate folder would otherwise be trusted as well.
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
+    if (const auto& r = options_.redirect; r && std::find(r->hosts.begin(), r->hosts.end(), httpsHost(t->url)) != r->hosts.end()) {
+        // The name stays the host's (its certificate is checked for it), the connection goes to the
+        // redirect, whose authority alone is trusted for it; a redirect would take its trust elsewhere.
+        t->connectTo = curl_slist_append(nullptr, (httpsHost(t->url) + "::" + r->connectTo).c_str());
+        curl_easy_setopt(e, CURLOPT_CONNECT_TO, t->connectTo);
+        curl_easy_setopt(e, CURLOPT_CAINFO, r->caInfo.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(e, CURLOPT_USERAGENT, "qel-http/1.0");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -149,6 +172,7 @@ void CurlTransport::addTransfer(Queued q) {
         c.result.error = curl_multi_strerror(added);
         std::lock_guard lock(mutex_);
         completed_.push_back(std::move(c));
+        --running_;
         return;
     }
     active_.push_back(std::move(t));
@@ -174,6 +198,7 @@ void CurlTransport::finishTransfer(Transfer* t, int curlCode) {
     {
         std::lock_guard lock(mutex_);
         completed_.push_back(std::move(c));
+        --running_;
     }
     std::erase_if(active_, [t](const auto& p) { return p.get() == t; });
 }

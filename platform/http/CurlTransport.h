@@ -5,7 +5,9 @@
 // and the cap follow HttpPolicy.
 // Finished transfers wait in a locked queue until the main thread collects them.
 
+#include <atomic>
 #include <cstddef>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +29,15 @@ public:
         long maxRedirects = 5;
         // A CA bundle to trust instead of the system's; "" keeps libcurl's default.
         std::string caInfo;
+        // https requests to these hosts connect to `connectTo` ("127.0.0.1:PORT") instead, as if the
+        // name resolved there, trusting `caInfo` of this redirect for them alone and following no
+        // redirect elsewhere; other hosts are left as they are. A preview of a server on the loopback.
+        struct Redirect {
+            std::vector<std::string> hosts;
+            std::string connectTo;
+            std::string caInfo;
+        };
+        std::optional<Redirect> redirect;
     };
 
     static constexpr const char* kBodyTooLargeError = HttpPolicy::kBodyTooLargeError;
@@ -43,6 +54,8 @@ public:
     void collect(std::vector<Completion>& out) override;
 
     const Options& options() const { return options_; }
+    // Transfers started and not finished yet (finished ones wait for collect()).
+    std::size_t running() const { return running_.load(); }
 
 private:
     struct Transfer;
@@ -62,6 +75,7 @@ private:
     bool stop_ = false;
     std::vector<Queued> incoming_;
     std::vector<Completion> completed_;
+    std::atomic<std::size_t> running_{0};
 
     // Owned by the worker thread only.
     std::vector<std::unique_ptr<Transfer>> active_;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Timeline.h"
@@ -24,10 +25,7 @@ struct State {
     std::vector<HttpTransport::Completion> scratch;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
 
 HttpResult failure(const char* error) {
     HttpResult r;

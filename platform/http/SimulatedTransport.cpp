@@ -1,9 +1,13 @@
 #include "platform/http/SimulatedTransport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 namespace qel {
 
@@ -98,40 +102,52 @@ void SimulatedTransport::shareFileReads(const std::string& folder) {
     s.results.clear();
 }
 
-HttpResult SimulatedTransport::readFile(const std::string& path) const {
+HttpResult SimulatedTransport::readFile(const std::string& path, std::size_t maxBodyBytes) const {
     SharedFileReads& shared = sharedFileReads();
     if (shared.on && path.starts_with(shared.folder) && path.find("/../") == std::string::npos) {
         // Keyed by the size limit too: a transport with another limit reads for itself.
-        const std::string key = std::to_string(maxBodyBytes_) + ":" + path;
+        const std::string key = std::to_string(maxBodyBytes) + ":" + path;
         if (auto it = shared.results.find(key); it != shared.results.end()) return it->second;
         shared.on = false;
-        HttpResult r = readFile(path);
+        HttpResult r = readFile(path, maxBodyBytes);
         shared.on = true;
         return shared.results.emplace(key, std::move(r)).first->second;
     }
     HttpResult r;
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    // Straight into a buffer of the file's size. O_NONBLOCK so that a FIFO in place of a file cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st{};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
         r.error = kFileMissingError;
         return r;
     }
-    std::vector<std::uint8_t> bytes;
-    char buf[64 * 1024];
-    while (in) {
-        in.read(buf, sizeof buf);
-        const auto n = static_cast<std::size_t>(in.gcount());
-        if (bytes.size() + n > maxBodyBytes_) {
-            r.error = kBodyTooLargeError;
+    // One byte past the limit tells a file over it.
+    const std::size_t cap = maxBodyBytes == SIZE_MAX ? SIZE_MAX : maxBodyBytes + 1;
+    std::vector<std::uint8_t> bytes(std::min(static_cast<std::size_t>(st.st_size), cap));
+    std::size_t length = 0;
+    std::uint8_t more[4096];
+    for (;;) {
+        // Up to the size fstat gave, then in small steps for a file that has grown since.
+        const bool spare = length < bytes.size();
+        const ssize_t n = spare ? ::read(fd, bytes.data() + length, bytes.size() - length) : ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            r.error = kFileMissingError;
             return r;
         }
-        bytes.insert(bytes.end(), buf, buf + n);
+        if (n == 0) break;
+        if (!spare) bytes.insert(bytes.end(), more, more + n);
+        length += static_cast<std::size_t>(n);
+        if (length >= cap) break;
     }
-    if (in.bad()) {
-        r.error = kFileMissingError;
+    ::close(fd);
+    if (length > maxBodyBytes) {
+        r.error = kBodyTooLargeError;
         return r;
     }
+    bytes.resize(length);
     r.bytes = std::move(bytes);
     return r;
 }
@@ -154,11 +170,13 @@ void SimulatedTransport::start(std::uint64_t id, const std::string& url) {
                 c.result.error = HttpPolicy::statusError(route.statusCode, "");
         }
     } else if (auto path = serveFiles_ ? filePath(url) : std::nullopt) {
-        c.result = readFile(*path);
+        // Read when it is due, as a download's bytes are there at its end, not in the frame that asked.
+        due_.emplace(now + latency, Pending{std::move(c), std::move(*path), maxBodyBytes_});
+        return;
     } else {
         c.result.error = kUnknownRouteError;
     }
-    due_.emplace(now + latency, std::move(c));
+    due_.emplace(now + latency, Pending{std::move(c), {}, 0});
 }
 
 void SimulatedTransport::collect(std::vector<Completion>& out) {
@@ -167,7 +185,11 @@ void SimulatedTransport::collect(std::vector<Completion>& out) {
     // A clock summed from fixed frame steps drifts below exact multiples (0.05 * 10 < 0.5); a
     // nanosecond of slack keeps a latency from slipping by a whole frame.
     auto end = due_.upper_bound(now + 1e-9);
-    for (auto it = due_.begin(); it != end; ++it) out.push_back(std::move(it->second));
+    for (auto it = due_.begin(); it != end; ++it) {
+        Pending& p = it->second;
+        if (!p.file.empty()) p.completion.result = readFile(p.file, p.maxBodyBytes);
+        out.push_back(std::move(p.completion));
+    }
     due_.erase(due_.begin(), end);
 }
 

@@ -2,7 +2,8 @@
 // The transport of tests and headless runs: answers each URL from a table of routes (a body or an error
 // text) after a virtual latency measured on an injected clock, so a run is reproducible to the frame.
 // A URL without a route fails with kUnknownRouteError after the default latency; file URLs without a
-// route are read from disk (when serveFiles is on), which is how emulated streaming assets are read.
+// route are read from disk (when serveFiles is on) once their latency has elapsed, which is how emulated
+// streaming assets are read.
 // Statuses and the body cap follow HttpPolicy, as in the libcurl transport: a route with a status
 // outside 2xx fails with "404 Not Found" and the like, its body kept.
 
@@ -68,15 +69,20 @@ public:
     static std::optional<std::string> filePath(std::string_view url);
 
 private:
-    HttpResult readFile(const std::string& path) const;
+    HttpResult readFile(const std::string& path, std::size_t maxBodyBytes) const;
 
     Clock clock_;
     double defaultLatency_;
     bool serveFiles_ = true;
     std::size_t maxBodyBytes_ = HttpPolicy::kMaxBodyBytes;
     std::unordered_map<std::string, Route> routes_;
+    struct Pending {
+        Completion completion;
+        std::string file;  // a file URL's path, read when the request is due
+        std::size_t maxBodyBytes = 0;  // the limit when it started
+    };
     // Completion time -> outcome; equal times keep their start order.
-    std::multimap<double, Completion> due_;
+    std::multimap<double, Pending> due_;
 };
 
 }  // namespace qel

@@ -1,14 +1,16 @@
 #include "platform/image/Texture.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
 
+#include "platform/engine/Log.h"
 #include "platform/image/DecodeMemo.h"
+#include "platform/image/PngWriter.h"
 
 namespace qel {
 
@@ -42,6 +44,86 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+std::uint32_t be32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Every chunk there with its CRC right, IHDR first, some IDAT, IEND last: what a complete file has and a
+// cut or damaged download has not.
+bool pngWhole(std::span<const std::uint8_t> b, std::string* error) {
+    std::size_t at = 8;
+    bool first = true, data = false;
+    while (at + 12 <= b.size()) {
+        const std::size_t length = be32(&b[at]);
+        if (length > b.size() - at - 12) break;
+        const std::uint8_t* type = &b[at + 4];
+        const auto crc = static_cast<std::uint32_t>(crc32(0L, type, static_cast<uInt>(length + 4)));
+        if (crc != be32(type + 4 + length)) {
+            setError(error, "damaged PNG: a chunk's checksum is wrong");
+            return false;
+        }
+        if (first && std::memcmp(type, "IHDR", 4) != 0) break;
+        first = false;
+        if (std::memcmp(type, "IDAT", 4) == 0) data = true;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            if (data) return true;
+            break;
+        }
+        at += 12 + length;
+    }
+    setError(error, "damaged PNG: the file is not complete");
+    return false;
+}
+
+// The segments in order up to the end-of-image marker, with a frame header and a scan before it.
+bool jpegWhole(std::span<const std::uint8_t> b, std::string* error) {
+    std::size_t at = 2;
+    bool frame = false, scan = false;
+    while (at + 1 < b.size()) {
+        if (b[at] != 0xFF) break;
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) {
+            if (frame && scan) return true;
+            break;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // restart markers and TEM stand alone
+            at += 2;
+            continue;
+        }
+        if (at + 4 > b.size()) break;
+        const std::size_t length = (std::size_t{b[at + 2]} << 8) | b[at + 3];
+        if (length < 2 || length > b.size() - at - 2) break;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) frame = true;
+        at += 2 + length;
+        if (marker == 0xDA) {
+            if (!frame) break;
+            scan = true;
+            // The entropy-coded data run to the next marker: an 0xFF not followed by 0 (a stuffed byte),
+            // a restart marker or another 0xFF.
+            while (at + 1 < b.size()) {
+                const std::uint8_t* ff = static_cast<const std::uint8_t*>(std::memchr(&b[at], 0xFF, b.size() - at - 1));
+                if (!ff) {
+                    at = b.size();
+                    break;
+                }
+                at = static_cast<std::size_t>(ff - b.data());
+                const std::uint8_t next = b[at + 1];
+                if (next == 0 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
+                    at += next == 0xFF ? 1 : 2;
+                    continue;
+                }
+                break;
+            }
+        }
+    }
+    setError(error, "damaged JPEG: the file is not complete");
+    return false;
+}
+
 std::string stbReason() {
     const char* reason = stbi_failure_reason();
     return reason ? reason : "unknown";
@@ -53,13 +135,9 @@ Texture::Texture(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::make_shared<Pixels>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4)) {}
 
-const Texture::Pixels& Texture::data() const noexcept {
-    static const Pixels kNone;
-    return pixels_ ? *pixels_ : kNone;
-}
-
 Texture::Pixels& Texture::own() {
     ++version_;
+    data();  // a pending picture is decoded first
     if (!pixels_)
         pixels_ = std::make_shared<Pixels>();
     else if (pixels_.use_count() > 1)
@@ -94,12 +172,18 @@ bool Texture::loadImage(std::string_view bytes, std::string* error) {
     return loadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
 }
 
+// A PNG's or JPEG's bytes until they are decoded, then its pixels, shared by the copies of a texture.
+struct Texture::Pending {
+    std::vector<std::uint8_t> bytes;  // emptied once decoded
+    std::shared_ptr<Texture::Pixels> pixels;
+};
+
 namespace {
 
 struct DecodedImage {
     int width;
     int height;
-    std::shared_ptr<PixelBuffer> pixels;  // shared with the textures that took them
+    std::shared_ptr<void> pending;  // a Texture::Pending, shared with the textures that took it
 };
 
 struct EncodedImage {
@@ -121,6 +205,8 @@ SharedDecodes& sharedDecodes() {
     return s;
 }
 
+bool isGif(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F'; }
+
 }  // namespace
 
 void Texture::shareCoding(bool on) {
@@ -128,38 +214,67 @@ void Texture::shareCoding(bool on) {
     if (!on) sharedDecodes().encodes.clear();
 }
 
+const Texture::Pixels& Texture::data() const {
+    static const Pixels kNone;
+    if (!pixels_ && pending_) {
+        Pending& p = *pending_;
+        if (!p.pixels) {
+            auto pixels = std::make_shared<Pixels>();
+            int w = 0, h = 0;
+            std::string error;
+            if (!decode(p.bytes, 4, *pixels, w, h, &error) || w != width_ || h != height_) {
+                Log::warning("a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                             " picture could not be decoded: " + (error.empty() ? "its size changed" : error));
+                *pixels = Pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+            }
+            p.pixels = std::move(pixels);
+            std::vector<std::uint8_t>().swap(p.bytes);
+        }
+        pixels_ = p.pixels;
+    }
+    return pixels_ ? *pixels_ : kNone;
+}
+
 bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error) {
     auto& images = sharedDecodes().images;
     if (const DecodedImage* d = images.find(bytes)) {
-        pixels_ = d->pixels;
+        pending_ = std::static_pointer_cast<Pending>(d->pending);
+        pixels_ = pending_->pixels;
         width_ = d->width;
         height_ = d->height;
         ++version_;
         return true;
     }
-    auto pixels = std::make_shared<Pixels>();
     int w = 0, h = 0;
-    if (!decode(bytes, 4, *pixels, w, h, error)) return false;
-    pixels_ = std::move(pixels);
+    if (!check(bytes, w, h, error)) return false;
+    auto pending = std::make_shared<Pending>();
+    if (isGif(bytes)) {
+        // A GIF's first frame is decoded here: there is no cheap check of a whole GIF short of it.
+        pending->pixels = std::make_shared<Pixels>();
+        if (!decode(bytes, 4, *pending->pixels, w, h, error)) return false;
+    } else {
+        pending->bytes.assign(bytes.begin(), bytes.end());
+    }
+    pending_ = std::move(pending);
+    pixels_ = pending_->pixels;
     width_ = w;
     height_ = h;
     ++version_;
-    images.keep(bytes, {width_, height_, pixels_});
+    images.keep(bytes, {width_, height_, pending_});
     return true;
 }
 
 bool Texture::isImage(std::span<const std::uint8_t> bytes, std::string* error) {
-    // Shared decodes: the file's pixels are decoded once for the whole process and then looked up.
-    if (sharedDecodes().images.on()) return Texture().loadImage(bytes, error);
-    // One channel: a JPEG's chroma is still entropy-decoded and transformed, but neither upsampled nor
-    // converted to RGB, and the thrown-away block is a quarter of the size.
-    Pixels pixels;
     int w = 0, h = 0;
+    if (!check(bytes, w, h, error)) return false;
+    if (!isGif(bytes)) return true;
+    if (sharedDecodes().images.on()) return Texture().loadImage(bytes, error);
+    // One channel: the thrown-away block is a quarter of the size.
+    Pixels pixels;
     return decode(bytes, 1, pixels, w, h, error);
 }
 
-bool Texture::decode(std::span<const std::uint8_t> bytes, int components, Pixels& out, int& width, int& height,
-                     std::string* error) {
+bool Texture::check(std::span<const std::uint8_t> bytes, int& width, int& height, std::string* error) {
     if (!hasKnownSignature(bytes)) {
         setError(error, "not a PNG, JPEG or GIF image");
         return false;
@@ -172,10 +287,9 @@ bool Texture::decode(std::span<const std::uint8_t> bytes, int components, Pixels
         setError(error, "damaged PNG: a chunk runs past the end of the file");
         return false;
     }
-    const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     // The header first, so that a declared size is checked before anything is allocated for it.
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
         setError(error, std::string("bad image header: ") + stbReason());
         return false;
     }
@@ -183,6 +297,17 @@ bool Texture::decode(std::span<const std::uint8_t> bytes, int components, Pixels
         setError(error, "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
         return false;
     }
+    if (bytes[0] == 0x89 && !pngWhole(bytes, error)) return false;
+    if (bytes[0] == 0xFF && !jpegWhole(bytes, error)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Texture::decode(std::span<const std::uint8_t> bytes, int components, Pixels& out, int& width, int& height,
+                     std::string* error) {
+    const int len = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> data(
         stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, components), stbi_image_free);
     if (!data) {
@@ -218,17 +343,9 @@ std::vector<std::uint8_t> Texture::encodeToPNG() const {
 }
 
 std::vector<std::uint8_t> Texture::encode() const {
-    std::vector<std::uint8_t> out;
-    if (empty()) return out;
-    auto append = [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
-        auto* p = static_cast<const std::uint8_t*>(data);
-        v->insert(v->end(), p, p + size);
-    };
-    // The files are caches and screenshots read back by us: a fast deflate over a small one is the better trade.
-    stbi_write_png_compression_level = 1;
-    if (!stbi_write_png_to_func(append, &out, width_, height_, 4, data().data(), width_ * 4)) out.clear();
-    return out;
+    // The files are caches and screenshots read back by us: zlib's fastest level, which stb's writer
+    // would raise to 5, and no row filters.
+    return PngWriter::encode(width_, height_, pixels(), 1);
 }
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 #pragma once
-// A texture: width, height and RGBA8 pixels, top row first. Decodes PNG, JPEG and GIF (first frame)
-// bytes into itself and encodes itself as PNG; the sampling settings are carried for the renderer.
+// A texture: width, height and RGBA8 pixels, top row first. Takes PNG, JPEG and GIF (first frame)
+// bytes and encodes itself as PNG; the sampling settings are carried for the renderer. A PNG or JPEG
+// is checked and sized from its header when it is loaded and decoded when its pixels are first asked
+// for (a painter's first frame): pictures no frame paints, as in a headless run, are never decoded.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,7 @@ public:
     // 4 * width * height bytes, row by row from the top.
     // Copies of a texture share their pixels until one of them is changed (through the writable span,
     // setPixel or fill), so a decoded picture handed to several users is not copied for each.
-    std::span<const std::uint8_t> pixels() const noexcept { return {data().data(), data().size()}; }
+    std::span<const std::uint8_t> pixels() const { return {data().data(), data().size()}; }
     std::span<std::uint8_t> pixels() {
         Pixels& p = own();
         return {p.data(), p.size()};
@@ -50,14 +52,17 @@ public:
     // Every pixel to p.
     void fill(Pixel p);
 
-    // Decodes a PNG, JPEG or GIF (first frame) and takes the image's size and pixels. Anything else,
-    // damaged bytes or an image above kMaxPixels leave the texture unchanged, return false and, when
-    // error is given, say why.
+    // Takes a PNG, JPEG or GIF (first frame): the image's size, and its pixels (a GIF's at once, a PNG's
+    // or JPEG's when first asked for). Anything else, an image above kMaxPixels or a file that is not
+    // whole leave the texture unchanged, return false and, when error is given, say why. Whole: a PNG's
+    // chunks all there with their checksums right, IHDR first, image data, IEND last; a JPEG's segments
+    // all there, a frame header and a scan before its end-of-image marker. A file that passes and still
+    // fails to decode (a bad deflate stream under good checksums) gives transparent pixels and a warning.
     bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     bool loadImage(std::string_view bytes, std::string* error = nullptr);
-    // Whether loadImage would take these bytes (the same checks and a full decode of the file), for a
-    // caller that keeps only the bytes: the pixels are not kept, and a colour picture is decoded
-    // without its colour conversion. False, with the reason in *error, where loadImage would refuse.
+    // Whether loadImage would take these bytes (the same checks; a GIF decoded without keeping its
+    // pixels), for a caller that keeps only the bytes. False, with the reason in *error, where loadImage
+    // would refuse.
     static bool isImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     // A process that decodes and encodes the same few images over and over (the ad-operations
     // simulator runs thousands of app runs) may keep the pixels of each file it decoded and the PNG of
@@ -76,17 +81,22 @@ public:
 
 private:
     using Pixels = PixelBuffer;
+    struct Pending;
+    // The header and structure checks of loadImage; true with the size when they pass.
+    static bool check(std::span<const std::uint8_t> bytes, int& width, int& height, std::string* error);
     // Checks and decodes bytes into components channels per pixel.
     static bool decode(std::span<const std::uint8_t> bytes, int components, Pixels& out, int& width, int& height,
                        std::string* error);
     std::vector<std::uint8_t> encode() const;
-    const Pixels& data() const noexcept;
+    const Pixels& data() const;
     // The pixels for writing: a copy of its own first when they are shared.
     Pixels& own();
 
     int width_ = 0;
     int height_ = 0;
-    std::shared_ptr<Pixels> pixels_;
+    // Decoded on first use from pending_, which copies share: one decode for all of them.
+    mutable std::shared_ptr<Pixels> pixels_;
+    std::shared_ptr<Pending> pending_;
     std::uint64_t version_ = 0;
 };
 

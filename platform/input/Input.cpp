@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 
@@ -33,6 +34,7 @@ struct State {
     std::int64_t frame = -1;
     std::array<bool, kSwitches> held{}, down{}, up{};
     bool edged = false;  // some entry of down or up is set
+    int heldCount = 0;   // entries of held that are set
     std::vector<Touch> touches;
     Vec2 mouse, mouseDelta, scroll;
     Vec2 fedMouse, fedScroll;
@@ -40,10 +42,7 @@ struct State {
     std::set<std::string, std::less<>> warned;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return onFirstUse<State>(); }
 
 Touch* finger(std::vector<Touch>& touches, int id) {
     for (Touch& t : touches) {
@@ -88,6 +87,7 @@ void feed(State& s) {
             const auto i = static_cast<std::size_t>(f.id);
             if (s.held[i] == f.down) continue;  // a repeat changes nothing
             s.held[i] = f.down;
+            s.heldCount += f.down ? 1 : -1;
             (f.down ? s.down : s.up)[i] = true;
             s.edged = true;
             edgedSwitch.insert(f.id);
@@ -118,14 +118,18 @@ void feed(State& s) {
     s.queue = std::move(later);
 }
 
+// Out of line, so that the per-call path below stays a compare.
+[[gnu::noinline]] void advance(State& s, std::int64_t frame) {
+    s.frame = frame;
+    commit(s);
+}
+
 // The state of the current frame.
-State& now() {
+inline State& now() {
     State& s = state();
     const std::int64_t frame = engine().frameCount();
-    if (s.frame != frame) {
-        s.frame = frame;
-        commit(s);
-    }
+    if (s.frame != frame) [[unlikely]]
+        advance(s, frame);
     return s;
 }
 
@@ -157,7 +161,8 @@ void warnOnce(std::string_view what, std::string_view name) {
 // Any of the button's switches in the given table.
 bool buttonIn(std::string_view name, const std::array<bool, kSwitches>& table) {
     for (const NamedButton& b : kButtons) {
-        if (b.name != name) continue;
+        // The first letter and the length tell the names apart before a full compare.
+        if (name.empty() || b.name[0] != name[0] || b.name.size() != name.size() || b.name != name) continue;
         for (KeyCode k : b.keys) {
             if (k != KeyCode::None && table[static_cast<std::size_t>(k)]) return true;
         }
@@ -194,6 +199,10 @@ bool Input::anyKey() {
     const auto& h = now().held;
     return std::any_of(h.begin(), h.end(), [](bool b) { return b; });
 }
+bool Input::still() {
+    const State& s = now();
+    return !s.edged && s.heldCount == 0 && s.touches.empty();
+}
 bool Input::anyKeyDown() {
     const auto& d = now().down;
     return std::any_of(d.begin(), d.end(), [](bool b) { return b; });
@@ -205,11 +214,24 @@ float Input::GetAxisRaw(std::string_view name) {
         const float n = (GetKey(neg1) || GetKey(neg2)) ? 1.0f : 0.0f;
         return p - n;
     };
-    if (name == "Horizontal") return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
-    if (name == "Vertical") return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
-    if (name == "Mouse X") return now().mouseDelta.x * kMouseAxisScale;
-    if (name == "Mouse Y") return now().mouseDelta.y * kMouseAxisScale;
-    if (name == "Mouse ScrollWheel") return now().scroll.y * kMouseAxisScale;
+    // By length first: the names differ in it but for the two mouse axes.
+    switch (name.size()) {
+        case 10:
+            if (name == "Horizontal") return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+            break;
+        case 8:
+            if (name == "Vertical") return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+            break;
+        case 7:
+            if (name == "Mouse X") return now().mouseDelta.x * kMouseAxisScale;
+            if (name == "Mouse Y") return now().mouseDelta.y * kMouseAxisScale;
+            break;
+        case 17:
+            if (name == "Mouse ScrollWheel") return now().scroll.y * kMouseAxisScale;
+            break;
+        default:
+            break;
+    }
     warnOnce("axis", name);
     return 0;
 }

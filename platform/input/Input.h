@@ -52,6 +52,9 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool anyKey();
     static bool anyKeyDown();
+    // No key or mouse button is held or went down or up, and no finger touches, in this frame: whatever
+    // reads only those reads nothing (the mouse's position and wheel aside). For per-frame readers.
+    static bool still();
 
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);

@@ -42,9 +42,9 @@ void FirstPersonRig::update() {
 Transform& FirstPersonRig::eye() const { return cameraTransform ? *cameraTransform : transform(); }
 
 void FirstPersonRig::apply() {
-    transform().setLocalEulerAngles({0, yaw_, 0});
-    if (cameraTransform) cameraTransform->setLocalEulerAngles({pitch_, 0, 0});
-    else transform().setLocalEulerAngles({pitch_, yaw_, 0});
+    transform().setLocalRotation(heading_({0, yaw_, 0}));
+    if (cameraTransform) cameraTransform->setLocalRotation(camera_({pitch_, 0, 0}));
+    else transform().setLocalRotation(camera_({pitch_, yaw_, 0}));
 }
 
 void FirstPersonRig::look(Vec2 input) {
@@ -55,7 +55,7 @@ void FirstPersonRig::look(Vec2 input) {
 }
 
 void FirstPersonRig::move(Vec2 input) {
-    const Quat heading = Quat::euler({0, yaw_, 0});
+    const Quat heading = heading_({0, yaw_, 0});
     const Vec3 step = heading.rotate(Vec3{input.x, 0, input.y}) * (moveSpeed * Time::deltaTime());
     transform().setPosition(transform().position() + step);
 }

@@ -43,6 +43,7 @@ private:
     void apply();
     Transform& eye() const;
     float yaw_ = 0, pitch_ = 0;
+    EulerMemo heading_, camera_;  // the body's turn (also the walk's heading), the camera's
     float groundY_ = 0, verticalSpeed_ = 0;
     bool airborne_ = false;
 };

@@ -23,17 +23,28 @@ bool within(GameObject* area, Vec2 touchPoint) {
 
 void VirtualJoystick::press(const std::string& name) { pressed_.push_back(name); }
 
+float& VirtualJoystick::axis(const std::string& name) {
+    for (auto& [n, v] : axes_) {
+        if (n == name) return v;
+    }
+    return axes_.emplace_back(name, 0.0f).second;
+}
+
 void VirtualJoystick::refresh() {
     if (frame_ == Time::frameCount()) return;
     frame_ = Time::frameCount();
-    axes_.clear();
-    down_ = std::move(pressed_);
+    for (auto& a : axes_) a.second = 0;
+    down_.swap(pressed_);
     pressed_.clear();
+    still_ = true;
     if (!isActiveAndEnabled()) {
         down_.clear();
         fingers_.clear();
         return;
     }
+    // No key or mouse button held or changed and no finger: every control reads nothing.
+    if (fingers_.empty() && Input::still()) return;
+    still_ = false;
     for (const NamedButton& b : buttons) {
         bool d = b.mouseButton >= 0 && Input::GetMouseButtonDown(b.mouseButton);
         for (KeyCode k : b.keys) d = d || Input::GetKeyDown(k);
@@ -41,11 +52,13 @@ void VirtualJoystick::refresh() {
     }
 
     const int padCount = static_cast<int>(pads.size());
-    std::map<int, Finger> alive;
+    alive_.clear();
     for (const Touch& t : Input::touches()) {
         Finger f;
-        if (auto it = fingers_.find(t.fingerId); it != fingers_.end()) {
-            f = it->second;
+        f.id = t.fingerId;
+        const auto known = std::find_if(fingers_.begin(), fingers_.end(), [&t](const Finger& g) { return g.id == t.fingerId; });
+        if (known != fingers_.end()) {
+            f = *known;
         } else if (t.phase == TouchPhase::Began) {
             f.landed = t.position;
             for (int i = 0; i < padCount && f.control < 0; ++i)
@@ -56,33 +69,38 @@ void VirtualJoystick::refresh() {
         if (f.control < 0) continue;
         if (f.control < padCount) {
             const Pad& p = pads[static_cast<std::size_t>(f.control)];
-            axes_[p.axisX] += t.deltaPosition.x * p.scale;
-            axes_[p.axisY] += t.deltaPosition.y * p.scale;
+            axis(p.axisX) += t.deltaPosition.x * p.scale;
+            axis(p.axisY) += t.deltaPosition.y * p.scale;
         } else {
             const Stick& s = sticks[static_cast<std::size_t>(f.control - padCount)];
             Vec2 d = (t.position - f.landed) * (1.0f / std::max(s.radius, 1.0f));
             const float len = std::sqrt(d.x * d.x + d.y * d.y);
             if (len > 1) d = d * (1.0f / len);
-            axes_[s.axisX] += d.x;
-            axes_[s.axisY] += d.y;
+            axis(s.axisX) += d.x;
+            axis(s.axisY) += d.y;
         }
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) alive[t.fingerId] = f;
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) alive_.push_back(f);
     }
-    fingers_ = std::move(alive);
+    fingers_.swap(alive_);
     for (const Stick& s : sticks) {
         if (!s.keyboard) continue;
-        axes_[s.axisX] = std::clamp(axes_[s.axisX] + Input::GetAxisRaw("Horizontal"), -1.0f, 1.0f);
-        axes_[s.axisY] = std::clamp(axes_[s.axisY] + Input::GetAxisRaw("Vertical"), -1.0f, 1.0f);
+        float& x = axis(s.axisX);
+        x = std::clamp(x + Input::GetAxisRaw("Horizontal"), -1.0f, 1.0f);
+        float& y = axis(s.axisY);
+        y = std::clamp(y + Input::GetAxisRaw("Vertical"), -1.0f, 1.0f);
     }
 }
 
-float VirtualJoystick::GetAxis(const std::string& name) {
+float VirtualJoystick::GetAxis(std::string_view name) {
     refresh();
-    const auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    if (still_) return 0.0f;
+    for (const auto& [n, v] : axes_) {
+        if (n == name) return v;
+    }
+    return 0.0f;
 }
 
-bool VirtualJoystick::GetButtonDown(const std::string& name) {
+bool VirtualJoystick::GetButtonDown(std::string_view name) {
     refresh();
     return std::find(down_.begin(), down_.end(), name) != down_.end();
 }

@@ -13,8 +13,9 @@
 //   float yaw = js.GetAxis("Mouse X");  if (js.GetButtonDown("Fire1")) shoot();
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -46,21 +47,25 @@ public:
     std::vector<NamedButton> buttons;
 
     // 0 for an axis no control gives, or while the joystick is not active.
-    float GetAxis(const std::string& name);
-    bool GetButtonDown(const std::string& name);
+    float GetAxis(std::string_view name);
+    bool GetButtonDown(std::string_view name);
     // An on-screen widget of the button was pressed: down in the next frame.
     void press(const std::string& name);
 
 private:
     struct Finger {
+        int id = 0;
         int control = -1;  // index into pads, then sticks
         Vec2 landed;
     };
     void refresh();
+    float& axis(const std::string& name);
     std::int64_t frame_ = -1;
-    std::map<std::string, float> axes_;
+    bool still_ = true;  // this frame read no input: every axis is 0
+    // This frame's axes; the names stay from frame to frame, so reading and resetting them allocates nothing.
+    std::vector<std::pair<std::string, float>> axes_;
     std::vector<std::string> down_, pressed_;
-    std::map<int, Finger> fingers_;
+    std::vector<Finger> fingers_, alive_;  // by finger id
 };
 
 }  // namespace qel

@@ -1,10 +1,17 @@
 #include "platform/net/Reachability.h"
 
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "platform/engine/StaticReset.h"
 
@@ -13,6 +20,70 @@ namespace qel {
 namespace {
 // -1 when no override is set; otherwise the state's value.
 std::atomic<int> overrideValue{-1};
+
+class Socket {
+public:
+    Socket() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+    ~Socket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Whether the named interface is up and not loopback; nullopt when its flags cannot be read.
+std::optional<bool> upOtherThanLoopback(int fd, const char* name) {
+    ifreq r{};
+    std::strncpy(r.ifr_name, name, IFNAMSIZ - 1);
+    if (ioctl(fd, SIOCGIFFLAGS, &r) != 0) return std::nullopt;
+    return (r.ifr_flags & IFF_UP) && !(r.ifr_flags & IFF_LOOPBACK);
+}
+
+// The interfaces with an IPv4 address (SIOCGIFCONF) and with an IPv6 one (/proc/net/if_inet6), each
+// asked for its flags; nullopt when one of the sources cannot be read in full, so the caller asks getifaddrs.
+std::optional<bool> anyLocalNetwork() {
+    const Socket s;
+    if (s.fd() < 0) return std::nullopt;
+    std::array<ifreq, 64> entries{};
+    ifconf conf{};
+    conf.ifc_len = static_cast<int>(sizeof entries);
+    conf.ifc_req = entries.data();
+    if (ioctl(s.fd(), SIOCGIFCONF, &conf) != 0) return std::nullopt;
+    if (static_cast<std::size_t>(conf.ifc_len) >= sizeof entries) return std::nullopt;  // perhaps cut short
+    const std::size_t count = static_cast<std::size_t>(conf.ifc_len) / sizeof(ifreq);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto up = upOtherThanLoopback(s.fd(), entries[i].ifr_name);
+        if (!up) return std::nullopt;
+        if (*up) return true;
+    }
+    // A kernel without IPv6 has no such file and no IPv6 address.
+    const int v6 = open("/proc/net/if_inet6", O_RDONLY | O_CLOEXEC);
+    if (v6 < 0) return access("/proc/self", F_OK) == 0 ? std::optional<bool>(false) : std::nullopt;
+    std::array<char, 8192> text{};
+    std::size_t length = 0;
+    for (ssize_t n; length < text.size() - 1 && (n = read(v6, text.data() + length, text.size() - 1 - length)) > 0;)
+        length += static_cast<std::size_t>(n);
+    close(v6);
+    if (length >= text.size() - 1) return std::nullopt;
+    // Lines of "address index prefix scope flags name".
+    for (char* line = text.data(); line && *line;) {
+        char* end = std::strchr(line, '\n');
+        if (end) *end = '\0';
+        char name[IFNAMSIZ + 1] = {};
+        if (std::sscanf(line, "%*s %*s %*s %*s %*s %16s", name) == 1) {
+            const auto up = upOtherThanLoopback(s.fd(), name);
+            if (!up) return std::nullopt;
+            if (*up) return true;
+        }
+        line = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* toString(NetworkReachability state) {
@@ -38,6 +109,12 @@ NetworkReachability Reachability::classify(const std::vector<Interface>& interfa
 }
 
 NetworkReachability Reachability::fromOperatingSystem() {
+    if (const auto local = anyLocalNetwork())
+        return *local ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return fromInterfaceList();
+}
+
+NetworkReachability Reachability::fromInterfaceList() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     std::vector<Interface> interfaces;

@@ -22,8 +22,12 @@ public:
     // The override when one is set, else the operating system's state.
     static NetworkReachability current();
     // Any interface other than loopback that is up with an IPv4 or IPv6 address counts as a local
-    // network. A desktop cannot tell carrier data apart, so it never reports that state.
+    // network. A desktop cannot tell carrier data apart, so it never reports that state. Asked of the
+    // kernel interface by interface, a few system calls (the launch asks it); the full list of
+    // interfaces, fromInterfaceList, where those cannot be read.
     static NetworkReachability fromOperatingSystem();
+    // The same answer from getifaddrs, whose netlink dumps of every link cost a hundred times as much.
+    static NetworkReachability fromInterfaceList();
     static NetworkReachability classify(const std::vector<Interface>& interfaces);
 
     // Set by the headless host from the scenario; clearing goes back to the operating system.

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -31,12 +32,15 @@ Vec3 Collider::worldCenter() const {
 Bounds Collider::worldBounds() const {
     const Transform& t = gameObject().transform();
     const Vec3 scale = worldScale(t), h = localHalfExtents();
+    // Each walks the parents: once for the eight corners.
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
     Bounds b{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)};
-        const Vec3 w = t.position() + t.rotation().rotate(corner.scaled(scale));
-        b.min = {std::fmin(b.min.x, w.x), std::fmin(b.min.y, w.y), std::fmin(b.min.z, w.z)};
-        b.max = {std::fmax(b.max.x, w.x), std::fmax(b.max.y, w.y), std::fmax(b.max.z, w.z)};
+        const Vec3 w = position + rotation.rotate(corner.scaled(scale));
+        b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
+        b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};
     }
     return b;
 }

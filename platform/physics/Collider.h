@@ -28,6 +28,8 @@ struct RayIntersection {
 
 class Collider : public Component {
 public:
+    // The engine lists the enabled colliders of active objects: what rays and trigger steps visit.
+    using Registered = Collider;
     bool isTrigger = false;
     Vec3 center;
 
@@ -41,7 +43,8 @@ public:
     virtual Vec3 localHalfExtents() const = 0;
     // Trigger contacts are looked for after every physics step once a collider exists.
     void awake() override;
-    // Unique for the process, never reused.
+    // Unique for the process, never reused: a collider added later has a larger one. Rays give a tie of
+    // distance to the collider added first.
     std::uint64_t serial() const { return serial_; }
 
 private:

@@ -1,8 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -22,14 +21,16 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const 
     Collider* best = nullptr;
     RayIntersection bestHit;
     bestHit.distance = maxDistance;
-    for (Collider* c : engine().findObjectsOfType<Collider>()) {
-        if (!c->enabled() || c->isTrigger) continue;
+    for (Component* member : engine().registered<Collider>().members()) {
+        auto* c = static_cast<Collider*>(member);
+        if (c->isTrigger) continue;
         if (ignored && (&c->gameObject() == ignored || c->transform().isChildOf(ignored->transform()))) continue;
         auto found = c->intersect(r);
-        if (found && found->distance <= bestHit.distance && (!best || found->distance < bestHit.distance)) {
-            best = c;
-            bestHit = *found;
-        }
+        if (!found || found->distance > bestHit.distance) continue;
+        // Of two shapes at the same distance the one added first, whatever the registry's order.
+        if (best && found->distance == bestHit.distance && c->serial() > best->serial()) continue;
+        best = c;
+        bestHit = *found;
     }
     if (!best) return false;
     hit.collider = best;
@@ -44,9 +45,12 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const 
 namespace qel {
 
 namespace {
-// Contacts by the colliders' serials, so a destroyed collider is never touched again.
-std::set<std::pair<std::uint64_t, std::uint64_t>>& contacts() {
-    static std::set<std::pair<std::uint64_t, std::uint64_t>> c;
+
+using Contact = std::pair<std::uint64_t, std::uint64_t>;  // the trigger's serial, the other's
+
+// Contacts by the colliders' serials, sorted, so a destroyed collider is never touched again.
+std::vector<Contact>& contacts() {
+    static std::vector<Contact> c;
     return c;
 }
 
@@ -57,44 +61,66 @@ void tell(Collider& self, Collider& other, bool enter) {
         else c->onTriggerExit(other);
     }
 }
+
+struct Shape {
+    Collider* collider;
+    Bounds bounds;
+};
+
+Collider* find(const std::vector<Shape>& bySerial, std::uint64_t serial) {
+    const auto at = std::lower_bound(bySerial.begin(), bySerial.end(), serial,
+                                     [](const Shape& s, std::uint64_t v) { return s.collider->serial() < v; });
+    return at != bySerial.end() && at->collider->serial() == serial ? at->collider : nullptr;
+}
+
 }  // namespace
 
 void Physics::resetStatics() { contacts().clear(); }
 QEL_REGISTER_STATIC_RESET(Physics::resetStatics);
 
 void Physics::stepTriggers() {
-    std::vector<Collider*> live;
-    for (Collider* c : engine().findObjectsOfType<Collider>()) {
-        if (c->enabled()) live.push_back(c);
-    }
-    const bool anyTrigger = std::any_of(live.begin(), live.end(), [](const Collider* c) { return c->isTrigger; });
+    const std::vector<Component*>& members = engine().registered<Collider>().members();
+    const bool anyTrigger =
+        std::any_of(members.begin(), members.end(), [](const Component* c) { return static_cast<const Collider*>(c)->isTrigger; });
     if (!anyTrigger && contacts().empty()) return;
-    // Each shape's box once per step, not once for every trigger it is tested against.
-    std::vector<Bounds> bounds;
-    bounds.reserve(live.size());
-    for (const Collider* c : live) bounds.push_back(c->worldBounds());
-    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        const Collider* t = live[i];
-        if (!t->isTrigger) continue;
-        for (std::size_t j = 0; j < live.size(); ++j) {
-            const Collider* o = live[j];
-            if (o == t || &o->gameObject() == &t->gameObject()) continue;
-            if (bounds[i].intersects(bounds[j])) now.insert({t->serial(), o->serial()});
+    // A copy with each shape's box, taken before any callback can enable or disable a collider; the
+    // members stay allocated until the frame's end, so what a callback destroys can still be told.
+    std::vector<Shape> live;
+    live.reserve(members.size());
+    for (Component* c : members) {
+        auto* collider = static_cast<Collider*>(c);
+        live.push_back({collider, collider->worldBounds()});
+    }
+    std::vector<Contact> now;
+    for (const Shape& t : live) {
+        if (!t.collider->isTrigger) continue;
+        for (const Shape& o : live) {
+            if (o.collider == t.collider || &o.collider->gameObject() == &t.collider->gameObject()) continue;
+            if (t.bounds.intersects(o.bounds)) now.push_back({t.collider->serial(), o.collider->serial()});
         }
     }
+    std::sort(now.begin(), now.end());
     if (now == contacts()) return;
-    std::map<std::uint64_t, Collider*> bySerial;
-    for (Collider* c : live) bySerial[c->serial()] = c;
+    std::sort(live.begin(), live.end(), [](const Shape& a, const Shape& b) { return a.collider->serial() < b.collider->serial(); });
     std::vector<std::pair<Collider*, Collider*>> entered, left;
-    for (const auto& pair : now)
-        if (!contacts().contains(pair)) entered.push_back({bySerial[pair.first], bySerial[pair.second]});
-    for (const auto& pair : contacts()) {
-        if (now.contains(pair)) continue;
-        const auto t = bySerial.find(pair.first), o = bySerial.find(pair.second);
-        if (t != bySerial.end() && o != bySerial.end()) left.push_back({t->second, o->second});
+    std::vector<Contact>& before = contacts();
+    std::size_t i = 0, j = 0;
+    // Both lists are sorted: one merge finds the new contacts and the ended ones.
+    while (i < now.size() || j < before.size()) {
+        if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+            entered.push_back({find(live, now[i].first), find(live, now[i].second)});
+            ++i;
+        } else if (i == now.size() || before[j] < now[i]) {
+            Collider* t = find(live, before[j].first);
+            Collider* o = find(live, before[j].second);
+            if (t && o) left.push_back({t, o});
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
     }
-    contacts() = std::move(now);
+    before = std::move(now);
     for (auto [t, o] : entered) {
         tell(*t, *o, true);
         tell(*o, *t, true);

@@ -1,5 +1,6 @@
 #pragma once
-// Ray casts against the colliders of active objects; trigger colliders are passed through.
+// Ray casts against the enabled colliders of active objects; trigger colliders are passed through. Both
+// rays and trigger steps visit the engine's registry of colliders, never every object.
 
 #include <limits>
 

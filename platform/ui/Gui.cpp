@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstUse.h"
 #include "platform/engine/StaticReset.h"
 
 namespace qel {
@@ -24,36 +25,40 @@ struct State {
     GuiStyle style;
 };
 
-State& state() {
-    static State s;
-    return s;
+State& state() { return onFirstUse<State>(); }
+
+[[gnu::noinline]] void startFrame(State& s, std::int64_t now) {
+    // Slots beyond last frame's count would otherwise hold older textures alive for good.
+    s.commands.resize(s.used);
+    s.used = 0;
+    s.frame = now;
 }
 
 // The buffer belongs to one frame; the first use in a later frame starts it afresh.
-std::vector<GuiCommand>& current() {
+inline std::vector<GuiCommand>& current() {
     State& s = state();
     const std::int64_t now = engine().frameCount();
-    if (s.frame != now) {
-        // Slots beyond last frame's count would otherwise hold older textures alive for good.
-        s.commands.resize(s.used);
-        s.used = 0;
-        s.frame = now;
-    }
+    if (s.frame != now) [[unlikely]]
+        startFrame(s, now);
     return s.commands;
 }
 
-void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style, std::shared_ptr<const Texture> tex = {}) {
+const std::shared_ptr<const Texture> kNoTexture;
+
+void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
+         const std::shared_ptr<const Texture>& tex = kNoTexture) {
     std::vector<GuiCommand>& commands = current();
     std::size_t& used = state().used;
     if (used == commands.size()) {
-        commands.push_back(GuiCommand{kind, r, std::string(text), style, std::move(tex), Gui::color});
+        commands.push_back(GuiCommand{kind, r, std::string(text), style, tex, Gui::color});
     } else {
         GuiCommand& c = commands[used];
         c.kind = kind;
         c.rect = r;
         c.text.assign(text);
         c.style = style;
-        c.texture = std::move(tex);
+        // Mostly last frame's texture in the same slot: no count to change then.
+        if (c.texture != tex) c.texture = tex;
         c.tint = Gui::color;
     }
     ++used;
@@ -70,9 +75,9 @@ void Gui::label(Rect r, std::string_view text, const GuiStyle& s) { add(GuiComma
 void Gui::box(Rect r, std::string_view text) { box(r, text, style()); }
 void Gui::box(Rect r, std::string_view text, const GuiStyle& s) { add(GuiCommand::Kind::Box, r, text, s); }
 
-void Gui::drawTexture(Rect r, std::shared_ptr<const Texture> texture) {
+void Gui::drawTexture(Rect r, const std::shared_ptr<const Texture>& texture) {
     if (!texture) return;
-    add(GuiCommand::Kind::Texture, r, {}, style(), std::move(texture));
+    add(GuiCommand::Kind::Texture, r, {}, style(), texture);
 }
 
 void Gui::drawTexture(Rect r, const Texture& texture) { drawTexture(r, std::make_shared<const Texture>(texture)); }

@@ -57,7 +57,7 @@ public:
     static void label(Rect r, std::string_view text, const GuiStyle& s);
     static void box(Rect r, std::string_view text);
     static void box(Rect r, std::string_view text, const GuiStyle& s);
-    static void drawTexture(Rect r, std::shared_ptr<const Texture> texture);
+    static void drawTexture(Rect r, const std::shared_ptr<const Texture>& texture);
     // Copies the texture, so the buffer never points at a texture that dies before the window draws.
     static void drawTexture(Rect r, const Texture& texture);
     static bool button(Rect r, std::string_view text);

@@ -20,7 +20,9 @@ TEST(GameOptions, BadArgumentsGiveOneLineAndStatusTwo) {
         {"--seconds", "inf"}, {"--nope"}, {"stray"}, {"--timeline"}, {"--log-level", "loud"}, {"--log-level"},
         {"--screenshot-at", "1"}, {"--screenshot-at", "x", "a.png"}, {"--screenshot-at", "-1", "a.png"},
         {"--screenshot-at", "nan", "a.png"}, {"--screenshot-at", "1", ""}, {"--screen", "720"}, {"--screen", "720x"},
-        {"--screen", "720x1280x"}, {"--screen", "10x10"}, {"--screen", "720X1280"}};
+        {"--screen", "720x1280x"}, {"--screen", "10x10"}, {"--screen", "720X1280"},
+        // A preview needs its server's test authority, and the authority a preview.
+        {"--preview", "https://127.0.0.1:8443"}, {"--preview-ca", "ca.pem"}};
     for (const auto& args : bad) {
         auto out = parseGameOptions(args);
         EXPECT_FALSE(out.options) << args[0] << " " << args.back();

@@ -231,11 +231,11 @@ TEST_F(GameProgram, ScreenshotTargetsInTheGamesFoldersAreRefusedAndFailuresSayWh
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shots"), fs::directory_iterator()), 1);
 }
 
-TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibrary) {
+TEST_F(GameProgram, AHeadlessRunLoadsNeitherTheWindowNorTheNetworkLibraryNorLibcrypto) {
     const GameRun r = run("--headless --seconds 2", "", "LD_DEBUG=libs");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("libcrypto")) << "the loader's account is on stderr";
-    EXPECT_THAT(r.err, AllOf(Not(HasSubstr("libSDL2")), Not(HasSubstr("libcurl"))));
+    EXPECT_THAT(r.err, HasSubstr("libsqlite3")) << "the loader's account is on stderr";
+    EXPECT_THAT(r.err, AllOf(Not(HasSubstr("libSDL2")), Not(HasSubstr("libcurl")), Not(HasSubstr("libcrypto"))));
 }
 
 TEST_F(GameProgram, TheWindowPlaysAScenarioWithItsServersAndActionsAndEndsAfterTheGivenSeconds) {

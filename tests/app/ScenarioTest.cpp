@@ -9,6 +9,9 @@
 
 #include "app/DataDir.h"
 #include "app/Scenario.h"
+#include "app/ScenarioDocuments.h"
+#include "platform/files/Files.h"
+#include "tests/support/ScratchDir.h"
 #include "app/ScenarioRunner.h"
 #include "platform/ads/AdSandbox.h"
 #include "platform/engine/Engine.h"
@@ -160,6 +163,13 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"screen": {"height": 0}})", "screen.height"},
         {R"({"screen": {"width": 720}})", "screen.width"},
         {R"({"screen": {"pixels_per_unit": -2}})", "screen.pixels_per_unit"},
+        {R"({"actions": [{"at": 1, "tap": "A", "delay": 1}]})", "actions[0].delay"},
+        {R"({"actions": [{"at": 1, "tap": "A", "timeout": 1}]})", "actions[0].timeout"},
+        {R"({"actions": [{"after": "", "tap": "A"}]})", "actions[0].after"},
+        {R"({"actions": [{"when_active": "B", "tap": "A", "timeout": -1}]})", "actions[0].timeout"},
+        {R"({"launch_routes": 1})", "launch_routes"},
+        {R"({"documents": {"remote": "g.xml"}})", "documents.remote"},
+        {R"({"documents": {"global": ""}})", "documents.global"},
     };
     for (const auto& [document, field] : cases) {
         try {
@@ -199,6 +209,63 @@ TEST(Scenario, RouteAndPrivateFilesAreReadFromTheScenarioFolderAndAMissingOneNam
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+// Documents are served where the game fetches them: the account and global ones at the addresses the
+// local document in force names, plain XML encrypted first; the built-in launch's routes come first and
+// give way to the scenario's own.
+TEST(Scenario, DocumentsAreServedAtTheAddressesTheLocalDocumentNames) {
+    const qeltest::ScratchDir dir("qel-scenario-documents");
+    const std::string sources = std::string(QEL_SOURCE_DIR) + "/assets/";
+    std::filesystem::copy_file(sources + "server/GlobalDetails.xml", dir / "g.xml");
+    std::string local = qel::Files::readText(sources + "UserDetails.xml").value();
+    local.replace(local.find("https://ads.qelgames.example/QTS1/GlobalDetails.txt"), 51, "https://elsewhere.example/g.txt");
+    ASSERT_TRUE(qel::Files::writeText(dir / "l.xml", local));
+    ASSERT_TRUE(qel::Files::writeText(dir / "not.txt", "neither XML nor encrypted"));
+    auto load = [&](const std::string& json) {
+        EXPECT_TRUE(qel::Files::writeText(dir / "s.json", json));
+        return app::loadScenario(dir / "s.json");
+    };
+    auto routeAt = [](const Scenario& s, const std::string& url) -> const Scenario::Route* {
+        for (const auto& r : s.http)
+            if (r.url == url) return &r;
+        return nullptr;
+    };
+    const std::string ur = "https://ads.qelgames.example/QTS1/GlobalDetails.txt";
+
+    const Scenario global = load(R"({"documents": {"global": "g.xml"}})");
+    ASSERT_EQ(global.http.size(), 1u);
+    EXPECT_EQ(global.http[0].url, ur);
+    EXPECT_TRUE(global.http[0].encrypt);
+    EXPECT_EQ(global.http[0].body, qel::Files::readText(dir / "g.xml"));
+
+    // A local document of its own moves the global one's address, and is read at the asset's file URL.
+    const Scenario moved = load(R"({"documents": {"local": "l.xml", "global": "g.xml"}})");
+    EXPECT_NE(routeAt(moved, "https://elsewhere.example/g.txt"), nullptr);
+    EXPECT_NE(routeAt(moved, app::localDocumentUrl()), nullptr);
+    EXPECT_EQ(routeAt(moved, ur), nullptr);
+
+    const Scenario launch = load(R"({"launch_routes": true, "documents": {"global": "g.xml"}})");
+    EXPECT_GT(launch.http.size(), 5u);  // documents, probe, icons, picture, GIFs
+    int atUr = 0;
+    for (const auto& r : launch.http) atUr += r.url == ur;
+    EXPECT_EQ(atUr, 1);
+    EXPECT_TRUE(routeAt(launch, ur)->encrypt);
+
+    for (const auto& [json, field] :
+         {std::pair{R"({"http": [{"url": "https://ads.qelgames.example/QTS1/GlobalDetails.txt", "body": "x"}],
+                        "documents": {"global": "g.xml"}})",
+                    "http[0].url"},
+          {R"({"platform": "desktop", "documents": {"local": "l.xml"}})", "documents.local"},
+          {R"({"documents": {"local": "not.txt"}})", "documents.local"},
+          {R"({"documents": {"account": "none.xml"}})", "documents.account"}}) {
+        try {
+            load(json);
+            ADD_FAILURE() << "accepted: " << json;
+        } catch (const ScenarioError& e) {
+            EXPECT_EQ(e.field(), field) << e.what();
+        }
+    }
 }
 
 TEST(ScenarioRunner, ActionsRunWhenTheirClockReachesThem) {
@@ -250,6 +317,47 @@ TEST(ScenarioRunner, ASceneActionLoadsTheSceneByItsNameAndAnUnknownNameIsAFailur
     EXPECT_EQ(h.timeline().count("scene", {{"op", "load"}, {"name", "Missions"}}), 1u);
     EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: actions[1] at 0.2 s: scene \"Nowhere\": no scene of that name"}}), 1u);
     EXPECT_EQ(runner.failedActions(), 1u);
+}
+
+// An action that waits follows the actions before it in the file, then its condition, then its delay,
+// and is carried out in a later frame than the one it started waiting in; one that waits in vain fails
+// after its timeout, and those after it go on.
+TEST(ScenarioRunner, WaitingActionsFollowTheirConditionsInFileOrder) {
+    qeltest::EngineHarness h(10);
+    app::ScenarioRunner runner(parseScenario(R"({"actions": [
+        {"when_active": "First", "tap": "First"},
+        {"when_active": "Second", "delay": 0.3, "tap": "Second"},
+        {"when_active": "Never", "timeout": 0.5, "clock": "real", "tap": "Never"},
+        {"after": "NoSuchScene", "timeout": 0.2, "tap": "Second"},
+        {"when_active": "Second", "at": 2.5, "tap": "Second"}]})"));
+    std::vector<std::pair<std::string, double>> taps;
+    qel::GameObject* first = nullptr;
+    for (const char* name : {"First", "Second"}) {
+        qel::GameObject& o = h.engine().create(name);
+        o.addComponent<qel::RectLayout>().place(qel::Anchor::Center, {0, 0, 10, 10});
+        o.addComponent<qel::Button>().onClick.add([&taps, &h, name] { taps.emplace_back(name, h.engine().time()); });
+        if (std::string(name) == "First") first = &o;
+    }
+    first->setActive(false);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 5) first->setActive(true);
+        runner.beforeFrame();
+        h.frame();
+    }
+    // A button hears its tap in the frame after. "Second" is active from the start, yet waits for
+    // "First" (tapped at 0.5 s), then 0.3 s.
+    ASSERT_EQ(taps.size(), 3u);
+    EXPECT_EQ(taps[0].first, "First");
+    EXPECT_NEAR(taps[0].second, 0.6, 1e-6);
+    EXPECT_EQ(taps[1].first, "Second");
+    EXPECT_NEAR(taps[1].second, 0.9, 1e-6);
+    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: actions[2] (when \"Never\" is active): waited 0.5 s for an active \"Never\" in vain"}}),
+              1u);
+    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: actions[3] (after \"NoSuchScene\"): waited 0.2 s for scene \"NoSuchScene\" in vain"}}),
+              1u);
+    // Not before its `at`.
+    EXPECT_NEAR(taps[2].second, 2.6, 1e-6);
+    EXPECT_EQ(runner.failedActions(), 2u);
 }
 
 // A drag's finger is reported as a real one would be: Moved only in frames in which it moved, so a

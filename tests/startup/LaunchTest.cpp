@@ -82,7 +82,7 @@ TEST_F(SplashTest, BothDocumentsServedGiveGIconsFirstAdAndHandOverAfterTheTimer)
     EXPECT_TRUE(object("GifHandler")->activeSelf());
 
     // The account stage loaded the privacy material.
-    EXPECT_EQ(PrivacyTextGetter::privacy_Content, readSource("UserContent.txt"));
+    EXPECT_EQ(PrivacyTextGetter::privacy_Content.text(), readSource("UserContent.txt"));
     EXPECT_TRUE(object("UserSplash")->getComponent<qel::Image>()->sprite.has_value());
 
     // Within the frame of "G" the icon caching starts before the start-up ad step: the first icon is

@@ -29,7 +29,7 @@ using qel::Texture;
 struct Colour {
     double r, g, b;
 };
-constexpr Colour kPalette[] = {{0.22, 0.45, 0.70}, {0.90, 0.55, 0.15}, {0.30, 0.65, 0.35}};
+constexpr Colour kPalette[] = {{0.22, 0.45, 0.70}, {0.90, 0.55, 0.15}, {0.30, 0.65, 0.35}, {0.75, 0.25, 0.30}};
 
 bool near(Texture::Pixel p, Colour c, int tolerance) {
     auto close = [tolerance](std::uint8_t v, double want) { return std::abs(int(v) - int(want * 255 + 0.5)) <= tolerance; };
@@ -154,22 +154,24 @@ TEST_F(ReportInBrowser, ShowsTheHeadingAndTheThreeChartsWhereThePagePutsThem) {
 
     const std::string png = (dir_ / "report.png").string();
     std::string error;
-    ASSERT_TRUE(qeltest::HeadlessBrowser(browser).screenshot(page, png, 1000, 2400, &error)) << error;
+    ASSERT_TRUE(qeltest::HeadlessBrowser(browser).screenshot(page, png, 1000, 4000, &error)) << error;
     Texture shot;
     ASSERT_TRUE(shot.loadImage(qel::Files::readBytes(png).value(), &error)) << png << ": " << error;
     ASSERT_EQ(shot.width(), 1000);
-    ASSERT_EQ(shot.height(), 2400);
+    ASSERT_EQ(shot.height(), 4000);
 
     long notWhite = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) notWhite += !light(shot.getPixel(x, y));
     ASSERT_GT(notWhite, 20000) << "the page is blank: " << png;
 
-    // Placements: requests and served; networks: load requests, fills and shows; the histogram in one colour.
+    // Placements: requests, served by a network (and in-house, not served where there are); networks:
+    // load calls, answers, fills and ads on screen; the histogram in one colour.
     const auto shown = charts(bars(shot));
     ASSERT_EQ(shown.size(), 3u) << "bars on " << shown.size() << " base lines where the page has three charts: " << png;
-    EXPECT_EQ(colours(shown[0]), (std::set<int>{0, 1}));
-    EXPECT_EQ(colours(shown[1]), (std::set<int>{0, 1, 2}));
+    auto includes = [](const std::set<int>& all, std::set<int> some) { return std::includes(all.begin(), all.end(), some.begin(), some.end()); };
+    EXPECT_TRUE(includes(colours(shown[0]), {0, 1}));
+    EXPECT_EQ(colours(shown[1]), (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(colours(shown[2]), (std::set<int>{0}));
 
     // Each chart appears whole and unscaled, at the place its bars put it, the three in one column.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Bytes.h"
 #include "platform/crypto/SecureRandom.h"
@@ -69,5 +71,17 @@ TEST(Base64, RejectsEverythingButCanonicalText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(qel::Base64::decode(c.text), std::nullopt);
+    }
+}
+
+// OpenSSL's coder as the reference, over every remainder of the length and all byte values.
+TEST(Base64, AgreesWithOpenSsl) {
+    for (std::size_t n = 0; n < 200; ++n) {
+        const auto bytes = qel::SecureRandom::bytes(n);
+        std::string reference((n + 2) / 3 * 4 + 1, '\0');
+        reference.resize(static_cast<std::size_t>(
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(reference.data()), bytes.data(), static_cast<int>(n))));
+        ASSERT_EQ(qel::Base64::encode(bytes), reference) << n;
+        ASSERT_EQ(qel::Base64::decode(reference), bytes) << n;
     }
 }

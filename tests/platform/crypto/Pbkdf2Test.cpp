@@ -16,7 +16,7 @@ namespace {
 class Pbkdf2Engines : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        if (!qel::Sha1::available(GetParam())) GTEST_SKIP() << "this processor lacks the SHA extensions";
+        if (!qel::Sha1::available(GetParam())) GTEST_SKIP() << "the SHA extensions are not in use here";
     }
 };
 

@@ -23,7 +23,7 @@ Block toBlock(const std::vector<std::uint8_t>& v) {
 class Rijndael256Engines : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        if (!qel::Rijndael256::available(GetParam())) GTEST_SKIP() << "this processor lacks the AES instructions";
+        if (!qel::Rijndael256::available(GetParam())) GTEST_SKIP() << "the AES instructions are not in use here";
     }
 };
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(, Rijndael256Engines, ::testing::Values(Engine::Portabl
                          [](const auto& info) { return info.param == Engine::Portable ? "Portable" : "AesNi"; });
 
 TEST(Rijndael256, EnginesAgreeOnRandomKeysAndBlocks) {
-    if (!qel::Rijndael256::available(Engine::AesNi)) GTEST_SKIP() << "this processor lacks the AES instructions";
+    if (!qel::Rijndael256::available(Engine::AesNi)) GTEST_SKIP() << "the AES instructions are not in use here";
     // Every byte position of the block is driven through both engines, so a misplaced byte of the
     // wide ShiftRows shows up even where the known answers happen not to reveal it.
     for (int i = 0; i < 200; ++i) {

@@ -25,7 +25,7 @@ std::string openSslSha1(std::span<const std::uint8_t> bytes) {
 class Sha1Engines : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        if (!qel::Sha1::available(GetParam())) GTEST_SKIP() << "this processor lacks the SHA extensions";
+        if (!qel::Sha1::available(GetParam())) GTEST_SKIP() << "the SHA extensions are not in use here";
     }
 };
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(, Sha1Engines, ::testing::Values(Engine::Portable, Engi
                          [](const auto& info) { return info.param == Engine::Portable ? "Portable" : "ShaExtensions"; });
 
 TEST(Sha1, EnginesAgreeOnManyBlocksInOneCall) {
-    if (!qel::Sha1::available(Engine::ShaExtensions)) GTEST_SKIP() << "this processor lacks the SHA extensions";
+    if (!qel::Sha1::available(Engine::ShaExtensions)) GTEST_SKIP() << "the SHA extensions are not in use here";
     std::mt19937 rng(7);
     std::vector<std::uint8_t> blocks(64 * 37);
     for (auto& b : blocks) b = static_cast<std::uint8_t>(rng());

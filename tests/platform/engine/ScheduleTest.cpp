@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "tests/support/EngineHarness.h"
@@ -75,4 +78,37 @@ TEST(Schedule, EndsWithItsComponentWhileTheObjectLivesOn) {
     h.runFrames(5);
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(o.isDestroyed());
+}
+
+// Calls that end calls while the frame runs them: the ended ones never run, not even later in the same
+// pass, their names are free at once, and a call made meanwhile runs from the next frame.
+TEST(Schedule, CallsEndedWhileTheFrameRunsCallsStayEnded) {
+    EngineHarness h(10);
+    auto& a = h.engine().create("a").addComponent<Caller>();
+    auto& b = h.engine().create("b").addComponent<Caller>();
+    std::vector<std::string> ran;
+    a.invokeRepeating("first", 0.1, 0.1, [&] {
+        ran.push_back("first");
+        a.cancelInvoke("first");  // itself, while running
+        b.cancelInvoke("victim");
+        b.invoke("late", 0, [&] { ran.push_back("late"); });
+    });
+    b.invoke("keep1", 0.1, [&] { ran.push_back("keep1"); });
+    b.invoke("victim", 0.1, [&] { ran.push_back("victim"); });
+    b.invoke("keep2", 0.1, [&] { ran.push_back("keep2"); });
+    h.frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "keep1", "keep2"}));
+    EXPECT_FALSE(a.isInvoking("first"));
+    EXPECT_FALSE(b.isInvoking("victim"));
+    EXPECT_TRUE(b.isInvoking("late"));
+    h.runFrames(3);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "keep1", "keep2", "late"}));
+
+    // Many calls of one owner, the middle ones cancelled by name: the rest still run.
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) b.invoke(i % 2 ? "odd" : "even", 0.1, [&order, i] { order.push_back(i); });
+    b.cancelInvoke("odd");
+    h.runFrames(2);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 4}));
+    EXPECT_FALSE(b.isInvoking("even"));
 }

@@ -46,4 +46,8 @@ TEST(Reachability, OverrideWinsUntilCleared) {
     EXPECT_FALSE(Reachability::overrideState());
 }
 
+TEST(Reachability, TheKernelsInterfacesGiveTheSameAnswerAsTheFullList) {
+    EXPECT_EQ(Reachability::fromOperatingSystem(), Reachability::fromInterfaceList());
+}
+
 }  // namespace

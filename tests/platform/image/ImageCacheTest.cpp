@@ -46,6 +46,7 @@ TEST_F(ImageCacheTest, StoresImagesByteForByteAndRefusesEverythingElse) {
         {"captive portal page", text("<!doctype html><title>Sign in to the hotel network</title>"), false},
         {"PNG cut in its pixel data", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), false},
         {"PNG signature and header only", Bytes(png.begin(), png.begin() + 33), false},
+        {"JPEG cut in its scan", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 3 / 4)), false},
         {"empty body", {}, false},
     };
     for (const auto& c : cases) {

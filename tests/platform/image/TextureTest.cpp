@@ -1,12 +1,14 @@
 #include "platform/image/Texture.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +208,65 @@ TEST(TextureTest, FlippedBytesNeverCrash) {
                 }
             }
     }
+}
+
+// A file must be whole to be taken; a whole file whose pixels still fail to decode is taken with its
+// size and comes out transparent when first used. Copies share one decode.
+TEST(TextureTest, OnlyWholeFilesAreTakenAndTheirPixelsComeOnFirstUse) {
+    const Bytes png = readFile("quadrants-64x32-palette.png");
+    const Bytes jpeg = readFile("quadrants-64x32.jpg");
+    // The first IDAT's data, and a byte in it whose chunk checksum is then fixed, so that only the
+    // deflate stream is wrong.
+    std::size_t at = 8, idat = 0, idatLength = 0;
+    while (at + 12 <= png.size()) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+        if (std::string(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8) == "IDAT") {
+            idat = at;
+            idatLength = length;
+            break;
+        }
+        at += 12 + length;
+    }
+    ASSERT_GT(idatLength, 4u);
+    Bytes flipped = png;
+    flipped[idat + 8 + 2] ^= 0x55;
+    Bytes badDeflate = flipped;
+    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0L, &badDeflate[idat + 4], static_cast<uInt>(idatLength + 4)));
+    for (int i = 0; i < 4; ++i) badDeflate[idat + 8 + idatLength + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    Bytes noEnd = jpeg;
+    noEnd.resize(noEnd.size() - 2);  // the end-of-image marker
+    Bytes trailing = jpeg;
+    trailing.insert(trailing.end(), {'x', 'y', 'z'});
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"PNG with a byte of its image data changed", flipped, false},
+        {"JPEG without its end-of-image marker", noEnd, false},
+        {"JPEG with bytes after its end", trailing, true},
+        {"PNG whose checksums are right and whose deflate stream is not", badDeflate, true},
+    };
+    for (const Case& c : cases) {
+        Texture tex;
+        std::string error;
+        EXPECT_EQ(tex.loadImage(c.bytes, &error), c.taken) << c.what << ": " << error;
+        EXPECT_EQ(Texture::isImage(c.bytes), c.taken) << c.what;
+    }
+    Texture bad;
+    ASSERT_TRUE(bad.loadImage(badDeflate));
+    EXPECT_EQ(bad.width(), 64);
+    EXPECT_EQ(bad.height(), 32);
+    ASSERT_EQ(bad.pixels().size(), 64u * 32 * 4);
+    EXPECT_TRUE(std::all_of(bad.pixels().begin(), bad.pixels().end(), [](std::uint8_t b) { return b == 0; }));
+
+    Texture first;
+    ASSERT_TRUE(first.loadImage(png));
+    const Texture copy = first;
+    EXPECT_EQ(copy.getPixel(0, 0), (Texture::Pixel{200, 30, 30, 255}));
+    EXPECT_EQ(std::as_const(first).pixels().data(), copy.pixels().data()) << "one decode for both";
 }
 
 }  // namespace

@@ -89,3 +89,36 @@ TEST(Raycast, ColliderCentreIsOffsetInLocalSpace) {
     EXPECT_NEAR(c.y, 2.0f, 1e-5f);
     EXPECT_NEAR(c.z, 5.0f, 1e-5f);
 }
+
+TEST(Raycast, ShapesAtTheSameDistanceGoToTheColliderAddedFirstWhateverWasEnabledLast) {
+    qeltest::EngineHarness h;
+    // Two grounds whose tops are both at y = 0, as a level's ground and a mission's terrain are.
+    GameObject& first = box("first", {0, -0.5f, 0}, {10, 1, 10});
+    box("second", {0, -1, 0}, {10, 2, 10});
+    RaycastHit hit;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.gameObject().name(), "first") << "round " << round;
+        // Off and on again: the first object's collider is now the registry's last member.
+        first.setActive(false);
+        first.setActive(true);
+    }
+    first.getComponent<BoxCollider>()->setEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject().name(), "second");
+}
+
+TEST(Raycast, ShapesUnderAnInactiveParentAreNotHitUntilItIsActiveAgain) {
+    qeltest::EngineHarness h;
+    GameObject& parent = engine().create("parent");
+    GameObject& child = sphere("child", {0, 0, 5});
+    child.transform().setParent(&parent.transform());
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    parent.setActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    parent.setActive(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    engine().destroy(parent);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}

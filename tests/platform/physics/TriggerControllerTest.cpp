@@ -68,6 +68,43 @@ TEST(Triggers, EnterAndExitReachBothObjectsOnceAndNeverADestroyedOne) {
     EXPECT_EQ(log.back(), "Zone+Late");
 }
 
+// A callback of a step that adds a collider, or enables one, changes nothing of that step; the next
+// step finds the new shape inside the zone.
+TEST(Triggers, CollidersAddedOrEnabledDuringAStepJoinTheNextStep) {
+    qeltest::EngineHarness h;
+    std::vector<std::string> log;
+    struct Spawning : Listener {
+        qel::Collider* toEnable = nullptr;
+        void onTriggerEnter(qel::Collider& other) override {
+            Listener::onTriggerEnter(other);
+            if (other.gameObject().name() != "Ball") return;
+            qel::GameObject& extra = qel::engine().create("Extra");
+            extra.addComponent<qel::SphereCollider>();
+            toEnable->setEnabled(true);
+        }
+    };
+    qel::GameObject& zone = qel::engine().create("Zone");
+    auto& shape = zone.addComponent<qel::BoxCollider>();
+    shape.size = {4, 4, 4};
+    shape.isTrigger = true;
+    auto& listener = zone.addComponent<Spawning>();
+    listener.log = &log;
+    qel::GameObject& dormant = qel::engine().create("Dormant");
+    auto& dormantShape = dormant.addComponent<qel::SphereCollider>();
+    dormantShape.setEnabled(false);
+    listener.toEnable = &dormantShape;
+    qel::GameObject& ball = qel::engine().create("Ball");
+    ball.transform().setPosition({10, 0, 0});
+    ball.addComponent<qel::SphereCollider>();
+    h.runFrames(2);
+    ball.transform().setPosition({0, 0, 0});
+    // Frame by frame up to the step that sees the ball (at 60 fps some frames run no step).
+    for (int i = 0; i < 3 && log.empty(); ++i) h.frame();
+    ASSERT_EQ(log, (std::vector<std::string>{"Zone+Ball"})) << "the step that saw the ball, and nothing new";
+    h.runFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone+Ball", "Zone+Dormant", "Zone+Extra"}));
+}
+
 TEST(CharacterControllerTest, StopsOnTheGroundBelowAndPassesSideways) {
     qeltest::EngineHarness h;
     qel::GameObject& ground = qel::engine().create("Ground");
