@@ -22,8 +22,8 @@ void TouchScreenVal1::Initial() {
     // window), as the widgets around it do; at 1280 x 720 with nothing reserved, screen pixels.
     const qel::Vec2 screen{static_cast<float>(qel::Screen::width()), static_cast<float>(qel::Screen::height())};
     const qel::Rect root = qel::LayoutArea::root(screen);
-    const float scale = qel::LayoutArea::scale(screen);
-    const int W = static_cast<int>(std::lround(root.width)), H = static_cast<int>(std::lround(root.height));
+    const float scale = qel::LayoutArea::scaleIn(root);
+    const int W = static_cast<int>(root.width + 0.5f), H = static_cast<int>(root.height + 0.5f);
     const float w2 = static_cast<float>(W / 2), h2 = static_cast<float>(H / 2);
     const float fw = static_cast<float>(W), fh = static_cast<float>(H);
     const float x = ButtonArea.x * scale, y = ButtonArea.y * scale, w = ButtonArea.width * scale, h = ButtonArea.height * scale;

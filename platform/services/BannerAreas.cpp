@@ -21,9 +21,18 @@ LayoutArea::Obstacle BannerAreas::obstacleOf(const AdSandbox::BannerOnScreen& b)
 }
 
 void BannerAreas::refresh() {
+    // Every frame: compared in place, a new list only when the banners changed.
+    const std::vector<LayoutArea::Obstacle>& now = LayoutArea::obstacles();
+    std::size_t seen = 0;
+    bool same = true;
+    AdSandbox::visitBanners([&](const AdSandbox::BannerOnScreen& b) {
+        same = same && seen < now.size() && obstacleOf(b) == now[seen];
+        ++seen;
+    });
+    if (same && seen == now.size()) return;
     std::vector<LayoutArea::Obstacle> out;
-    for (const AdSandbox::BannerOnScreen& b : AdSandbox::banners()) out.push_back(obstacleOf(b));
-    if (out != LayoutArea::obstacles()) LayoutArea::setObstacles(std::move(out));
+    AdSandbox::visitBanners([&out](const AdSandbox::BannerOnScreen& b) { out.push_back(obstacleOf(b)); });
+    LayoutArea::setObstacles(std::move(out));
 }
 
 }  // namespace qel

@@ -18,7 +18,7 @@ void installFramePumps() {
     e.addFramePump(AdSandbox::kPumpSlot, &AdSandbox::pump);
     e.addFramePump(Ui::kPumpSlot, &Ui::deliverPending);
     e.addFramePump(Ui::kBackKeyPumpSlot, &Ui::pumpBackKey);
-    e.addFramePump(BannerAreas::kPumpSlot, &BannerAreas::refresh);
+    LayoutArea::setSource(&BannerAreas::refresh);
 }
 
 }  // namespace qel

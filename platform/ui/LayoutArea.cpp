@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 
 namespace qel {
@@ -15,11 +16,49 @@ std::vector<LayoutArea::Obstacle>& list() {
 
 constexpr float kLetterboxAspect = 4.0f / 3.0f;
 
+// The last screen's root and scale: every widget's layout asks for them, many times a frame, while the
+// screen and the obstacles change seldom.
+struct Cached {
+    bool valid = false;
+    Vec2 screen;
+    Rect root;
+    float scale = 1;
+};
+Cached& cached() {
+    static Cached c;
+    return c;
+}
+
+void (*source)() = nullptr;
+std::int64_t pulledAt = -1;  // the frame the source was last asked in
+
+// The source asked once a frame, before the obstacles are read.
+void pull() {
+    if (!source) return;
+    const std::int64_t frame = Engine::instance().frameCount();
+    if (frame == pulledAt) return;
+    pulledAt = frame;
+    source();
+}
+
 }  // namespace
 
-void LayoutArea::setObstacles(std::vector<Obstacle> obstacles) { list() = std::move(obstacles); }
+void LayoutArea::setSource(void (*refresh)()) {
+    source = refresh;
+    pulledAt = -1;
+}
 
-const std::vector<LayoutArea::Obstacle>& LayoutArea::obstacles() { return list(); }
+void LayoutArea::setObstacles(std::vector<Obstacle> obstacles) {
+    pulledAt = Engine::instance().frameCount();  // what is set holds for this frame
+    if (obstacles == list()) return;
+    list() = std::move(obstacles);
+    cached().valid = false;
+}
+
+const std::vector<LayoutArea::Obstacle>& LayoutArea::obstacles() {
+    pull();
+    return list();
+}
 
 float LayoutArea::screenScale(Vec2 screen) {
     if (!(screen.x > 0) || !(screen.y > 0)) return 1;
@@ -43,7 +82,7 @@ Rect LayoutArea::obstacleRect(const Obstacle& o, Vec2 screen) {
 
 Rect LayoutArea::safeArea(Vec2 screen) {
     float top = 0, bottom = 0, left = 0, right = 0;
-    for (const Obstacle& o : list()) {
+    for (const Obstacle& o : obstacles()) {
         const Rect r = obstacleRect(o, screen);
         if (r.width <= 0 || r.height <= 0) continue;
         // Each band is what covering the obstacle from that edge costs; the cheapest in area wins. A
@@ -69,21 +108,31 @@ Rect LayoutArea::safeArea(Vec2 screen) {
 }
 
 Rect LayoutArea::root(Vec2 screen) {
+    pull();
+    Cached& c = cached();
+    if (c.valid && c.screen.x == screen.x && c.screen.y == screen.y) return c.root;
     Rect r = safeArea(screen);
     if (r.height > 0 && r.width / r.height < kLetterboxAspect) {
         const float h = r.width / kLetterboxAspect;
         r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
     }
+    c.valid = true;
+    c.screen = screen;
+    c.root = r;
+    c.scale = scaleIn(r);
     return r;
 }
 
 float LayoutArea::scale(Vec2 screen) {
-    const Rect r = root(screen);
-    if (!(r.width > 0) || !(r.height > 0)) return 1;
-    return std::min(r.width / kReferenceWidth, r.height / kReferenceHeight);
+    root(screen);
+    return cached().scale;
 }
 
-void LayoutArea::resetStatics() { list().clear(); }
+void LayoutArea::resetStatics() {
+    list().clear();
+    cached().valid = false;
+    pulledAt = -1;
+}
 
 QEL_REGISTER_STATIC_RESET(LayoutArea::resetStatics);
 

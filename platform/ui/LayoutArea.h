@@ -10,6 +10,7 @@
 //   float s = qel::LayoutArea::scale({1280, 720});            // 620 / 720
 //   qel::Rect ad = qel::LayoutArea::obstacleRect(obstacles()[0], {1280, 720});
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -34,6 +35,9 @@ public:
 
     static void setObstacles(std::vector<Obstacle> obstacles);
     static const std::vector<Obstacle>& obstacles();
+    // What keeps the obstacles current (the banners on screen, BannerAreas): asked at the first read of
+    // them in each frame, so a frame that lays nothing out asks nothing. Kept across app runs.
+    static void setSource(void (*refresh)());
 
     // Reference units of the whole screen to its pixels (the ads' scale).
     static float screenScale(Vec2 screen);
@@ -46,6 +50,10 @@ public:
     static Rect root(Vec2 screen);
     // Reference units to pixels inside root(): the largest scale at which 1280 x 720 fits.
     static float scale(Vec2 screen);
+    // The same for a root already at hand.
+    static float scaleIn(Rect root) {
+        return root.width > 0 && root.height > 0 ? std::min(root.width / kReferenceWidth, root.height / kReferenceHeight) : 1;
+    }
 
     static void resetStatics();
 };

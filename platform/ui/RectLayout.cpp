@@ -77,7 +77,8 @@ Rect RectLayout::rectIn(Rect parent, Vec2 units) const {
 }
 
 Rect RectLayout::screenRect(Vec2 screenSize) const {
-    return rectInRoot(LayoutArea::root(screenSize), LayoutArea::scale(screenSize));
+    const Rect root = LayoutArea::root(screenSize);
+    return rectInRoot(root, LayoutArea::scaleIn(root));
 }
 
 Rect RectLayout::rectInRoot(Rect root, float factor) const {

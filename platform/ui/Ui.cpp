@@ -103,7 +103,7 @@ bool Ui::backKey() {
 }
 
 void Ui::pumpBackKey() {
-    if (Input::GetKeyDown(KeyCode::Escape)) backKey();
+    if (!Input::still() && Input::GetKeyDown(KeyCode::Escape)) backKey();
 }
 
 Selectable* Ui::hitTest(Vec2 p) {
