@@ -150,6 +150,7 @@ const std::vector<GuiCommand>& Gui::commands() {
 void Gui::resetStatics() {
     state() = State{};
     color = Color::white();
+    testingAidsShown_ = false;
 }
 
 QEL_REGISTER_STATIC_RESET(Gui::resetStatics);
