@@ -97,12 +97,10 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
 void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
     for (const auto& r : scenario_.http) {
         qel::SimulatedTransport::Route route;
-        if (r.encrypt) {
-            const std::string body = EncryptStringSample::StringCipher::Encrypt(r.body.value_or(""), AGameUtils::Cipher_Passwords);
-            route.body.assign(body.begin(), body.end());
-        } else if (r.body) {
-            route.body.assign(r.body->begin(), r.body->end());
-        }
+        if (r.encrypt)
+            route.body = EncryptStringSample::StringCipher::Encrypt(r.body.view(), AGameUtils::Cipher_Passwords);
+        else
+            route.body = r.body;
         route.error = r.error.value_or("");
         route.statusCode = r.status;
         route.latency = r.latency;
@@ -110,8 +108,8 @@ void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
     }
 }
 
-void ScenarioRunner::beforeFrame() {
-    // Called every frame of thousands of study runs: each step is skipped when it has nothing to do.
+void ScenarioRunner::step() {
+    // Called every frame of thousands of study runs: each part is skipped when it has nothing to do.
     if (!releases_.empty()) {
         for (auto& release : releases_) release();
         releases_.clear();
@@ -177,13 +175,16 @@ void ScenarioRunner::advanceWaiting() {
             w.armedFrame = engine.frameCount();
             w.heldSince.reset();
         }
-        bool holds = true;
-        if (!a.afterScene.empty()) {
-            holds = false;
-            for (const qel::Scene* scene : engine.scenes().loadedScenes()) holds |= scene->name() == a.afterScene;
+        // Once the condition has held, only the delay is left: no scan of the scenes or objects again.
+        if (!w.heldSince) {
+            bool holds = true;
+            if (!a.afterScene.empty()) {
+                holds = false;
+                for (const qel::Scene* scene : engine.scenes().loadedScenes()) holds |= scene->name() == a.afterScene;
+            }
+            if (holds && !a.whenActive.empty()) holds = engine.find(a.whenActive) != nullptr;
+            if (holds) w.heldSince = now;
         }
-        if (holds && !a.whenActive.empty()) holds = engine.find(a.whenActive) != nullptr;
-        if (holds && !w.heldSince) w.heldSince = now;
         const bool due = w.heldSince && now + kClockSlack >= *w.heldSince + a.delay && now + kClockSlack >= a.at &&
                          engine.frameCount() > w.armedFrame;
         if (due) {
