@@ -35,37 +35,50 @@ constexpr double kClockSlack = 1e-9;
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(Scenario scenario) : scenario_(std::move(scenario)) {
-    serveDocuments(scenario_);
-    done_.assign(scenario_.actions.size(), false);
+namespace {
+
+// The scenario with its documents turned into routes; shared as it is when it has none left to serve.
+std::shared_ptr<const Scenario> served(std::shared_ptr<const Scenario> s) {
+    if (!s->localDocument && !s->accountDocument && !s->globalDocument && !s->launchRoutes) return s;
+    Scenario own = *s;
+    serveDocuments(own);
+    return std::make_shared<const Scenario>(std::move(own));
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Scenario scenario) : ScenarioRunner(std::make_shared<const Scenario>(std::move(scenario))) {}
+
+ScenarioRunner::ScenarioRunner(std::shared_ptr<const Scenario> scenario) : scenario_(served(std::move(scenario))) {
+    done_.assign(scenario_->actions.size(), false);
     // Per clock, the actions in the order they fall due (file order among equal times); the waiting
     // ones in file order.
-    for (std::size_t i = 0; i < scenario_.actions.size(); ++i) {
-        if (scenario_.actions[i].waits())
+    for (std::size_t i = 0; i < scenario_->actions.size(); ++i) {
+        if (scenario_->actions[i].waits())
             waiting_.order.push_back(i);
         else
-            queues_[scenario_.actions[i].realTime].order.push_back(i);
+            queues_[scenario_->actions[i].realTime].order.push_back(i);
     }
     for (auto& q : queues_)
         std::stable_sort(q.order.begin(), q.order.end(),
-                         [this](std::size_t a, std::size_t b) { return scenario_.actions[a].at < scenario_.actions[b].at; });
+                         [this](std::size_t a, std::size_t b) { return scenario_->actions[a].at < scenario_->actions[b].at; });
 }
 
 void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> realClock) {
-    qel::Platform::setKind(scenario_.platform.value_or(qel::PlatformKind::Android));
-    qel::Reachability::setOverride(scenario_.reachable ? qel::NetworkReachability::ReachableViaLocalAreaNetwork
+    qel::Platform::setKind(scenario_->platform.value_or(qel::PlatformKind::Android));
+    qel::Reachability::setOverride(scenario_->reachable ? qel::NetworkReachability::ReachableViaLocalAreaNetwork
                                                        : qel::NetworkReachability::NotReachable);
-    qel::PackageManager::setInstalled(scenario_.installedPackages);
+    qel::PackageManager::setInstalled(scenario_->installedPackages);
 
     dataDir.install();
-    for (const auto& f : scenario_.privateFiles) {
+    for (const auto& f : scenario_->privateFiles) {
         std::string error;
         const auto path = qel::Files::privatePath(f.name);
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size());
         if (!path || !qel::Files::writeBytes(*path, bytes, &error))
             qel::Log::warning("scenario: private file " + f.name + " not written: " + error);
     }
-    for (const auto& s : scenario_.settings) {
+    for (const auto& s : scenario_->settings) {
         if (const int* i = std::get_if<int>(&s.value))
             qel::Settings::SetInt(s.key, *i);
         else
@@ -77,25 +90,25 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
     addRoutes(*transport);
     qel::Http::setTransport(std::move(transport));
 
-    for (const auto& a : scenario_.ads) {
+    for (const auto& a : scenario_->ads) {
         if (a.unit.empty()) qel::AdSandbox::setPlan(a.network, a.format, a.plan);
         else qel::AdSandbox::setUnitPlan(a.network, a.format, a.unit, a.plan);
     }
-    if (scenario_.unitySupported) qel::AdSandbox::setUnityAdsSupported(*scenario_.unitySupported);
-    if (scenario_.screenHeight || scenario_.pixelsPerUnit)
-        qel::AdSandbox::setScreen(scenario_.screenHeight.value_or(qel::AdSandbox::screenHeightPixels()),
-                                  scenario_.pixelsPerUnit.value_or(qel::AdSandbox::pixelsPerUnit()));
+    if (scenario_->unitySupported) qel::AdSandbox::setUnityAdsSupported(*scenario_->unitySupported);
+    if (scenario_->screenHeight || scenario_->pixelsPerUnit)
+        qel::AdSandbox::setScreen(scenario_->screenHeight.value_or(qel::AdSandbox::screenHeightPixels()),
+                                  scenario_->pixelsPerUnit.value_or(qel::AdSandbox::pixelsPerUnit()));
 
-    if (scenario_.dialog) {
+    if (scenario_->dialog) {
         qel::DialogPopup::setAnswerProvider(
-            [answer = *scenario_.dialog](const qel::DialogRequest&) -> std::optional<std::string> { return answer; });
+            [answer = *scenario_->dialog](const qel::DialogRequest&) -> std::optional<std::string> { return answer; });
     } else {
         qel::DialogPopup::setAnswerProvider({});
     }
 }
 
 void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
-    for (const auto& r : scenario_.http) {
+    for (const auto& r : scenario_->http) {
         qel::SimulatedTransport::Route route;
         if (r.encrypt)
             route.body = EncryptStringSample::StringCipher::Encrypt(r.body.view(), AGameUtils::Cipher_Passwords);
@@ -132,13 +145,13 @@ void ScenarioRunner::step() {
     for (bool real : {false, true}) {
         Queue& q = queues_[real];
         const double now = real ? engine.realTime() : engine.time();
-        while (q.next < q.order.size() && scenario_.actions[q.order[q.next]].at <= now + kClockSlack)
+        while (q.next < q.order.size() && scenario_->actions[q.order[q.next]].at <= now + kClockSlack)
             due_.push_back(q.order[q.next++]);
     }
     if (!due_.empty()) {
         std::sort(due_.begin(), due_.end());
         for (const std::size_t i : due_) {
-            if (const std::string problem = perform(scenario_.actions[i]); !problem.empty()) report(i, problem);
+            if (const std::string problem = perform(scenario_->actions[i]); !problem.empty()) report(i, problem);
             done_[i] = true;
         }
     }
@@ -148,7 +161,7 @@ void ScenarioRunner::step() {
 void ScenarioRunner::report(std::size_t i, const std::string& problem) {
     ++failed_;
     // Said where the scenario no longer matches the game, with the action's place in the file.
-    const Scenario::Action& a = scenario_.actions[i];
+    const Scenario::Action& a = scenario_->actions[i];
     std::ostringstream line;
     line << "scenario: actions[" << i << "]";
     if (a.waits())
@@ -164,7 +177,7 @@ void ScenarioRunner::advanceWaiting() {
     Waiting& w = waiting_;
     while (w.next < w.order.size()) {
         const std::size_t i = w.order[w.next];
-        const Scenario::Action& a = scenario_.actions[i];
+        const Scenario::Action& a = scenario_->actions[i];
         const double now = a.realTime ? engine.realTime() : engine.time();
         if (!w.armed) {
             // A waiting action follows the actions before it in the file.

@@ -22,8 +22,10 @@ class DataDir;
 class ScenarioRunner {
 public:
     explicit ScenarioRunner(Scenario scenario);
+    // A scenario that many runs share (a study's); copied only to serve its documents.
+    explicit ScenarioRunner(std::shared_ptr<const Scenario> scenario);
 
-    const Scenario& scenario() const { return scenario_; }
+    const Scenario& scenario() const { return *scenario_; }
 
     // Device state, stores and services. `dataDir` holds the stored settings and the private storage;
     // `realClock` drives the simulated transport's latencies.
@@ -72,7 +74,7 @@ private:
     void advanceWaiting();
     void report(std::size_t index, const std::string& problem);
 
-    Scenario scenario_;
+    std::shared_ptr<const Scenario> scenario_;
     Queue queues_[2];  // [0] game clock, [1] real clock
     Waiting waiting_;
     std::vector<bool> done_;  // per action: carried out or failed
