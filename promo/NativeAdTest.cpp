@@ -440,18 +440,22 @@ qel::GameObject* NativeAdTest::gifChild() const {
 
 void NativeAdTest::blockButtons() {
     btn_Array = qel::engine().findObjectsOfType<qel::Button>();
-    setButtonsInteractable(false);
+    // Every button just found is there: no look-up of the live ones.
+    for (qel::Button* b : btn_Array) setInteractable(*b, false);
     startRoutine(CallOnBtnInteracableRoutine(7));
 }
 
 void NativeAdTest::setButtonsInteractable(bool interactable) {
     // A button of a scene unloaded since the block is gone: only the buttons still there are touched.
     const std::vector<qel::Button*> live = qel::engine().findObjectsOfType<qel::Button>(true);
-    for (qel::Button* b : btn_Array) {
-        if (!b || std::find(live.begin(), live.end(), b) == live.end() || b->interactable == interactable) continue;
-        b->interactable = interactable;
-        qel::record("ui", {{"op", "interactable"}, {"name", b->gameObject().name()}, {"value", interactable}});
-    }
+    for (qel::Button* b : btn_Array)
+        if (b && std::find(live.begin(), live.end(), b) != live.end()) setInteractable(*b, interactable);
+}
+
+void NativeAdTest::setInteractable(qel::Button& b, bool interactable) {
+    if (b.interactable == interactable) return;
+    b.interactable = interactable;
+    qel::record("ui", {{"op", "interactable"}, {"name", b.gameObject().name()}, {"value", interactable}});
 }
 
 qel::Routine NativeAdTest::CallOnBtnInteracableRoutine(double seconds) {
