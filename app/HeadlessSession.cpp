@@ -13,6 +13,11 @@ namespace app {
 
 SessionOutcome HeadlessSession::run(Scenario scenario, std::uint64_t seed, SessionLength length, const DataDir& data,
                                     const SessionHooks& hooks) {
+    return run(std::make_shared<const Scenario>(std::move(scenario)), seed, length, data, hooks);
+}
+
+SessionOutcome HeadlessSession::run(std::shared_ptr<const Scenario> scenario, std::uint64_t seed, SessionLength length,
+                                    const DataDir& data, const SessionHooks& hooks) {
     qel::Engine& engine = qel::Engine::instance();
     ScenarioRunner runner(std::move(scenario));
     runner.screenshot = hooks.screenshot;

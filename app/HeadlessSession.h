@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
     // reads what it needs before starting the next run.
     static SessionOutcome run(Scenario scenario, std::uint64_t seed, SessionLength length, const DataDir& data,
                               const SessionHooks& hooks = {});
+    // The same with a scenario that many runs share.
+    static SessionOutcome run(std::shared_ptr<const Scenario> scenario, std::uint64_t seed, SessionLength length,
+                              const DataDir& data, const SessionHooks& hooks = {});
 
     // For a process that runs sessions: the large pictures a run decodes in turn are taken from and
     // given back to the heap instead of being mapped from fresh pages (and faulted in) each time.

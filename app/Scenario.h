@@ -14,6 +14,7 @@
 #include "platform/ads/AdPlan.h"
 #include "platform/android/Platform.h"
 #include "platform/engine/Math.h"
+#include "platform/http/SharedBytes.h"
 #include "platform/input/KeyCode.h"
 
 namespace app {
@@ -43,7 +44,7 @@ struct Scenario {
         std::string url;
         // Body from a file (relative to the scenario's folder), from inline text, or none.
         std::optional<std::string> file;
-        std::optional<std::string> body;
+        qel::SharedBytes body;
         // Encrypt the body with the app's text cipher before serving it (plain sources of documents).
         bool encrypt = false;
         // Fail the request with this text instead of answering.

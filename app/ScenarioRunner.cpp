@@ -35,37 +35,50 @@ constexpr double kClockSlack = 1e-9;
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(Scenario scenario) : scenario_(std::move(scenario)) {
-    serveDocuments(scenario_);
-    done_.assign(scenario_.actions.size(), false);
+namespace {
+
+// The scenario with its documents turned into routes; shared as it is when it has none left to serve.
+std::shared_ptr<const Scenario> served(std::shared_ptr<const Scenario> s) {
+    if (!s->localDocument && !s->accountDocument && !s->globalDocument && !s->launchRoutes) return s;
+    Scenario own = *s;
+    serveDocuments(own);
+    return std::make_shared<const Scenario>(std::move(own));
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Scenario scenario) : ScenarioRunner(std::make_shared<const Scenario>(std::move(scenario))) {}
+
+ScenarioRunner::ScenarioRunner(std::shared_ptr<const Scenario> scenario) : scenario_(served(std::move(scenario))) {
+    done_.assign(scenario_->actions.size(), false);
     // Per clock, the actions in the order they fall due (file order among equal times); the waiting
     // ones in file order.
-    for (std::size_t i = 0; i < scenario_.actions.size(); ++i) {
-        if (scenario_.actions[i].waits())
+    for (std::size_t i = 0; i < scenario_->actions.size(); ++i) {
+        if (scenario_->actions[i].waits())
             waiting_.order.push_back(i);
         else
-            queues_[scenario_.actions[i].realTime].order.push_back(i);
+            queues_[scenario_->actions[i].realTime].order.push_back(i);
     }
     for (auto& q : queues_)
         std::stable_sort(q.order.begin(), q.order.end(),
-                         [this](std::size_t a, std::size_t b) { return scenario_.actions[a].at < scenario_.actions[b].at; });
+                         [this](std::size_t a, std::size_t b) { return scenario_->actions[a].at < scenario_->actions[b].at; });
 }
 
 void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> realClock) {
-    qel::Platform::setKind(scenario_.platform.value_or(qel::PlatformKind::Android));
-    qel::Reachability::setOverride(scenario_.reachable ? qel::NetworkReachability::ReachableViaLocalAreaNetwork
+    qel::Platform::setKind(scenario_->platform.value_or(qel::PlatformKind::Android));
+    qel::Reachability::setOverride(scenario_->reachable ? qel::NetworkReachability::ReachableViaLocalAreaNetwork
                                                        : qel::NetworkReachability::NotReachable);
-    qel::PackageManager::setInstalled(scenario_.installedPackages);
+    qel::PackageManager::setInstalled(scenario_->installedPackages);
 
     dataDir.install();
-    for (const auto& f : scenario_.privateFiles) {
+    for (const auto& f : scenario_->privateFiles) {
         std::string error;
         const auto path = qel::Files::privatePath(f.name);
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size());
         if (!path || !qel::Files::writeBytes(*path, bytes, &error))
             qel::Log::warning("scenario: private file " + f.name + " not written: " + error);
     }
-    for (const auto& s : scenario_.settings) {
+    for (const auto& s : scenario_->settings) {
         if (const int* i = std::get_if<int>(&s.value))
             qel::Settings::SetInt(s.key, *i);
         else
@@ -77,32 +90,30 @@ void ScenarioRunner::install(const DataDir& dataDir, std::function<double()> rea
     addRoutes(*transport);
     qel::Http::setTransport(std::move(transport));
 
-    for (const auto& a : scenario_.ads) {
+    for (const auto& a : scenario_->ads) {
         if (a.unit.empty()) qel::AdSandbox::setPlan(a.network, a.format, a.plan);
         else qel::AdSandbox::setUnitPlan(a.network, a.format, a.unit, a.plan);
     }
-    if (scenario_.unitySupported) qel::AdSandbox::setUnityAdsSupported(*scenario_.unitySupported);
-    if (scenario_.screenHeight || scenario_.pixelsPerUnit)
-        qel::AdSandbox::setScreen(scenario_.screenHeight.value_or(qel::AdSandbox::screenHeightPixels()),
-                                  scenario_.pixelsPerUnit.value_or(qel::AdSandbox::pixelsPerUnit()));
+    if (scenario_->unitySupported) qel::AdSandbox::setUnityAdsSupported(*scenario_->unitySupported);
+    if (scenario_->screenHeight || scenario_->pixelsPerUnit)
+        qel::AdSandbox::setScreen(scenario_->screenHeight.value_or(qel::AdSandbox::screenHeightPixels()),
+                                  scenario_->pixelsPerUnit.value_or(qel::AdSandbox::pixelsPerUnit()));
 
-    if (scenario_.dialog) {
+    if (scenario_->dialog) {
         qel::DialogPopup::setAnswerProvider(
-            [answer = *scenario_.dialog](const qel::DialogRequest&) -> std::optional<std::string> { return answer; });
+            [answer = *scenario_->dialog](const qel::DialogRequest&) -> std::optional<std::string> { return answer; });
     } else {
         qel::DialogPopup::setAnswerProvider({});
     }
 }
 
 void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
-    for (const auto& r : scenario_.http) {
+    for (const auto& r : scenario_->http) {
         qel::SimulatedTransport::Route route;
-        if (r.encrypt) {
-            const std::string body = EncryptStringSample::StringCipher::Encrypt(r.body.value_or(""), AGameUtils::Cipher_Passwords);
-            route.body.assign(body.begin(), body.end());
-        } else if (r.body) {
-            route.body.assign(r.body->begin(), r.body->end());
-        }
+        if (r.encrypt)
+            route.body = EncryptStringSample::StringCipher::Encrypt(r.body.view(), AGameUtils::Cipher_Passwords);
+        else
+            route.body = r.body;
         route.error = r.error.value_or("");
         route.statusCode = r.status;
         route.latency = r.latency;
@@ -110,8 +121,8 @@ void ScenarioRunner::addRoutes(qel::SimulatedTransport& transport) const {
     }
 }
 
-void ScenarioRunner::beforeFrame() {
-    // Called every frame of thousands of study runs: each step is skipped when it has nothing to do.
+void ScenarioRunner::step() {
+    // Called every frame of thousands of study runs: each part is skipped when it has nothing to do.
     if (!releases_.empty()) {
         for (auto& release : releases_) release();
         releases_.clear();
@@ -134,13 +145,13 @@ void ScenarioRunner::beforeFrame() {
     for (bool real : {false, true}) {
         Queue& q = queues_[real];
         const double now = real ? engine.realTime() : engine.time();
-        while (q.next < q.order.size() && scenario_.actions[q.order[q.next]].at <= now + kClockSlack)
+        while (q.next < q.order.size() && scenario_->actions[q.order[q.next]].at <= now + kClockSlack)
             due_.push_back(q.order[q.next++]);
     }
     if (!due_.empty()) {
         std::sort(due_.begin(), due_.end());
         for (const std::size_t i : due_) {
-            if (const std::string problem = perform(scenario_.actions[i]); !problem.empty()) report(i, problem);
+            if (const std::string problem = perform(scenario_->actions[i]); !problem.empty()) report(i, problem);
             done_[i] = true;
         }
     }
@@ -150,7 +161,7 @@ void ScenarioRunner::beforeFrame() {
 void ScenarioRunner::report(std::size_t i, const std::string& problem) {
     ++failed_;
     // Said where the scenario no longer matches the game, with the action's place in the file.
-    const Scenario::Action& a = scenario_.actions[i];
+    const Scenario::Action& a = scenario_->actions[i];
     std::ostringstream line;
     line << "scenario: actions[" << i << "]";
     if (a.waits())
@@ -166,7 +177,7 @@ void ScenarioRunner::advanceWaiting() {
     Waiting& w = waiting_;
     while (w.next < w.order.size()) {
         const std::size_t i = w.order[w.next];
-        const Scenario::Action& a = scenario_.actions[i];
+        const Scenario::Action& a = scenario_->actions[i];
         const double now = a.realTime ? engine.realTime() : engine.time();
         if (!w.armed) {
             // A waiting action follows the actions before it in the file.
@@ -177,13 +188,16 @@ void ScenarioRunner::advanceWaiting() {
             w.armedFrame = engine.frameCount();
             w.heldSince.reset();
         }
-        bool holds = true;
-        if (!a.afterScene.empty()) {
-            holds = false;
-            for (const qel::Scene* scene : engine.scenes().loadedScenes()) holds |= scene->name() == a.afterScene;
+        // Once the condition has held, only the delay is left: no scan of the scenes or objects again.
+        if (!w.heldSince) {
+            bool holds = true;
+            if (!a.afterScene.empty()) {
+                holds = false;
+                for (const qel::Scene* scene : engine.scenes().loadedScenes()) holds |= scene->name() == a.afterScene;
+            }
+            if (holds && !a.whenActive.empty()) holds = engine.find(a.whenActive) != nullptr;
+            if (holds) w.heldSince = now;
         }
-        if (holds && !a.whenActive.empty()) holds = engine.find(a.whenActive) != nullptr;
-        if (holds && !w.heldSince) w.heldSince = now;
         const bool due = w.heldSince && now + kClockSlack >= *w.heldSince + a.delay && now + kClockSlack >= a.at &&
                          engine.frameCount() > w.armedFrame;
         if (due) {

@@ -22,8 +22,10 @@ class DataDir;
 class ScenarioRunner {
 public:
     explicit ScenarioRunner(Scenario scenario);
+    // A scenario that many runs share (a study's); copied only to serve its documents.
+    explicit ScenarioRunner(std::shared_ptr<const Scenario> scenario);
 
-    const Scenario& scenario() const { return scenario_; }
+    const Scenario& scenario() const { return *scenario_; }
 
     // Device state, stores and services. `dataDir` holds the stored settings and the private storage;
     // `realClock` drives the simulated transport's latencies.
@@ -31,8 +33,13 @@ public:
     // Configures a transport with the scenario's routes (also used by tests on their own transport).
     void addRoutes(qel::SimulatedTransport& transport) const;
     // Performs the actions due at the engine's clock, and lets go of keys and fingers pressed for the
-    // previous frame. Call between frames.
-    void beforeFrame();
+    // previous frame. Call between frames; once every action is done and nothing is held, it is a few
+    // compares inline (thousands of frames of every study run).
+    void beforeFrame() {
+        if (!releases_.empty() || !drags_.empty() || queues_[0].next < queues_[0].order.size() ||
+            queues_[1].next < queues_[1].order.size() || waiting_.next < waiting_.order.size())
+            step();
+    }
     // Actions that could not be carried out (a tap on no active button, a shoot that fired nothing); each
     // was also logged as an error naming the action.
     std::size_t failedActions() const { return failed_; }
@@ -63,10 +70,11 @@ private:
         long long armedFrame = 0;
         std::optional<double> heldSince;
     };
+    void step();
     void advanceWaiting();
     void report(std::size_t index, const std::string& problem);
 
-    Scenario scenario_;
+    std::shared_ptr<const Scenario> scenario_;
     Queue queues_[2];  // [0] game clock, [1] real clock
     Waiting waiting_;
     std::vector<bool> done_;  // per action: carried out or failed

@@ -12,6 +12,16 @@ namespace {
 
 double now() { return qel::engine().realTime(); }
 
+// A field's text as TimelineEvent::str gives it, without a copy when the field is text (the tally
+// hears every event of every run, log lines included).
+std::string_view textOf(const qel::TimelineEvent& e, std::string_view name, std::string& other) {
+    const qel::FieldValue* v = e.get(name);
+    if (!v) return {};
+    if (const auto* text = std::get_if<std::string>(v)) return *text;
+    other = e.str(name);
+    return other;
+}
+
 bool isBanner(std::string_view format) {
     return format == "banner" || format == "smart_banner" || format == "big_banner";
 }
@@ -92,8 +102,9 @@ void SessionTally::onScreen(const std::string& network, const std::string& forma
 }
 
 void SessionTally::onEvent(const qel::TimelineEvent& e) {
+    std::string other;
     if (e.kind == "ad") {
-        const std::string op = e.str("op");
+        const std::string_view op = textOf(e, "op", other);
         if (op == "show") {
             const std::string network = e.str("network");
             const std::string format = e.str("format");
@@ -112,19 +123,19 @@ void SessionTally::onEvent(const qel::TimelineEvent& e) {
             ++tally_.rewardedCompletions;
         }
     } else if (e.kind == "panel") {
-        if (e.str("op") == "show") ++tally_.panels[e.str("name")];
+        if (textOf(e, "op", other) == "show") ++tally_.panels[e.str("name")];
     } else if (e.kind == "analytics") {
         // Each event goes to two services; one of them is enough to count.
-        if (e.str("service") == "flurry")
+        if (textOf(e, "service", other) == "flurry")
             if (auto level = levelEnd(e.str("name"))) tally_.levels.push_back(*level);
     } else if (e.kind == "log") {
-        const std::string text = e.str("text");
-        if (text.starts_with("scenario: actions[")) tally_.failedActions.push_back(text);
+        const std::string_view text = textOf(e, "text", other);
+        if (text.starts_with("scenario: actions[")) tally_.failedActions.emplace_back(text);
         // The parser's own line as it starts on a document ("- - - - - Parsing global configuration ...").
         static constexpr std::string_view kParsing = "- - - - - Parsing ";
         if (text.starts_with(kParsing)) {
             const std::size_t end = text.find(' ', kParsing.size());
-            tally_.documentsRead.push_back(text.substr(kParsing.size(), end == std::string::npos ? end : end - kParsing.size()));
+            tally_.documentsRead.emplace_back(text.substr(kParsing.size(), end == std::string_view::npos ? end : end - kParsing.size()));
         }
     }
 }

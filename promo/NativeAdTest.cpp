@@ -440,10 +440,11 @@ qel::GameObject* NativeAdTest::gifChild() const {
 
 void NativeAdTest::blockButtons() {
     btn_Array = qel::engine().findObjectsOfType<qel::Button>();
-    setButtonsInteractable(false);
+    // Every button just found is there: no look-up of the live ones. Each is held until the block ends.
     const double now = qel::engine().realTime();
     for (qel::Button* b : btn_Array) {
-        if (b && !b->interactable) b->hold(now, now + 7);
+        setInteractable(*b, false);
+        if (!b->interactable) b->hold(now, now + 7);
     }
     startRoutine(CallOnBtnInteracableRoutine(7));
 }
@@ -451,12 +452,15 @@ void NativeAdTest::blockButtons() {
 void NativeAdTest::setButtonsInteractable(bool interactable) {
     // A button of a scene unloaded since the block is gone: only the buttons still there are touched.
     const std::vector<qel::Button*> live = qel::engine().findObjectsOfType<qel::Button>(true);
-    for (qel::Button* b : btn_Array) {
-        if (!b || std::find(live.begin(), live.end(), b) == live.end() || b->interactable == interactable) continue;
-        b->interactable = interactable;
-        if (interactable) b->endHold();
-        qel::record("ui", {{"op", "interactable"}, {"name", b->gameObject().name()}, {"value", interactable}});
-    }
+    for (qel::Button* b : btn_Array)
+        if (b && std::find(live.begin(), live.end(), b) != live.end()) setInteractable(*b, interactable);
+}
+
+void NativeAdTest::setInteractable(qel::Button& b, bool interactable) {
+    if (b.interactable == interactable) return;
+    b.interactable = interactable;
+    if (interactable) b.endHold();
+    qel::record("ui", {{"op", "interactable"}, {"name", b.gameObject().name()}, {"value", interactable}});
 }
 
 qel::Routine NativeAdTest::CallOnBtnInteracableRoutine(double seconds) {

@@ -137,6 +137,7 @@ private:
     void setnextscentimer(float seconds);
     void blockButtons();
     void setButtonsInteractable(bool interactable);
+    static void setInteractable(qel::Button& button, bool interactable);
     void hideAdElements();
     void showAdElements();
     void showGifChild();

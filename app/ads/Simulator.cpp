@@ -100,6 +100,11 @@ Simulator::~Simulator() {
 }
 
 RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, const RunSetup& setup) {
+    return run(std::make_shared<const app::Scenario>(scenario), seed, length, setup);
+}
+
+RunResult Simulator::run(const std::shared_ptr<const app::Scenario>& scenario, std::uint64_t seed, app::SessionLength length,
+                         const RunSetup& setup) {
     qel::Engine& engine = qel::Engine::instance();
     qel::Timeline& timeline = qel::Timeline::global();
     RunResult result;
@@ -120,10 +125,11 @@ RunResult Simulator::run(const app::Scenario& scenario, std::uint64_t seed, app:
 
 void Simulator::run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,
                     const std::function<void(const RunResult&)>& done, const std::function<RunSetup(std::uint64_t seed)>& setup) {
+    const auto shared = std::make_shared<const app::Scenario>(scenario);
     for (int k = 0; k < plan.runs; ++k) {
         if (!slice.holds(k)) continue;
         const std::uint64_t seed = plan.seedOf(k);
-        done(run(scenario, seed, plan.length, setup ? setup(seed) : RunSetup{}));
+        done(run(shared, seed, plan.length, setup ? setup(seed) : RunSetup{}));
     }
 }
 

@@ -78,6 +78,9 @@ public:
 
     // One app run of the scenario. Throws std::runtime_error when its timeline cannot be written.
     RunResult run(const app::Scenario& scenario, std::uint64_t seed, app::SessionLength length, const RunSetup& setup = {});
+    // The same with a scenario that many runs share, so no run copies it.
+    RunResult run(const std::shared_ptr<const app::Scenario>& scenario, std::uint64_t seed, app::SessionLength length,
+                  const RunSetup& setup = {});
     // The runs of `slice` of the plan, each heard by `done` as it ends; `setup` gives each run's setup
     // from its seed.
     void run(const app::Scenario& scenario, const StudyPlan& plan, const Shard& slice,

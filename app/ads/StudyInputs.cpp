@@ -83,7 +83,7 @@ StudyInputs::StudyInputs(std::string scenarioPath, const StudyDocuments& documen
     // Encrypted once here, so the runs decrypt what the game would and encrypt nothing.
     for (auto& route : s.http) {
         if (!route.encrypt) continue;
-        route.body = EncryptStringSample::StringCipher::Encrypt(route.body.value_or(""), AGameUtils::Cipher_Passwords);
+        route.body = EncryptStringSample::StringCipher::Encrypt(route.body.view(), AGameUtils::Cipher_Passwords);
         route.encrypt = false;
     }
     scenario_ = std::move(s);

@@ -164,7 +164,8 @@ void SimulatedTransport::start(std::uint64_t id, const std::string& url) {
         if (route.body.size() > maxBodyBytes_) {
             c.result.error = kBodyTooLargeError;  // and no body, as the libcurl transport ends it
         } else {
-            c.result.bytes = route.body;
+            const std::string_view body = route.body.view();
+            c.result.bytes.assign(body.begin(), body.end());
             c.result.error = route.error;
             if (c.result.error.empty() && !HttpPolicy::isSuccessStatus(route.statusCode))
                 c.result.error = HttpPolicy::statusError(route.statusCode, "");

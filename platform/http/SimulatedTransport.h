@@ -19,6 +19,7 @@
 
 #include "platform/http/HttpPolicy.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/http/SharedBytes.h"
 
 namespace qel {
 
@@ -28,7 +29,7 @@ public:
     using Clock = std::function<double()>;
 
     struct Route {
-        std::vector<std::uint8_t> body;
+        SharedBytes body;
         // "" answers with body, or fails by statusCode; otherwise the request fails with this text (body kept).
         std::string error;
         long statusCode = 200;

@@ -237,7 +237,7 @@ TEST(Scenario, DocumentsAreServedAtTheAddressesTheLocalDocumentNames) {
     ASSERT_EQ(global.http.size(), 1u);
     EXPECT_EQ(global.http[0].url, ur);
     EXPECT_TRUE(global.http[0].encrypt);
-    EXPECT_EQ(global.http[0].body, qel::Files::readText(dir / "g.xml"));
+    EXPECT_EQ(global.http[0].body, qel::Files::readText(dir / "g.xml").value_or("?"));
 
     // A local document of its own moves the global one's address, and is read at the asset's file URL.
     const Scenario moved = load(R"({"documents": {"local": "l.xml", "global": "g.xml"}})");
