@@ -60,6 +60,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qel_web_back() {
     if (host()) host()->back();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void qel_web_start_audio() {
+    if (host()) host()->startAudio();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qel_web_locate(const char* name) {
     static std::string s;
     s = host() ? host()->locate(name) : R"({"found": false})";
