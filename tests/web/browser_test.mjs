@@ -253,6 +253,7 @@ await step("level 1 won by touch alone", async () => {
   figures.level_frames_painted_share = +((s.painted - before.painted) / (s.frames - before.frames)).toFixed(2);
   await page.emulatePhone(phone.width, phone.height, phone.scale);
   await sleep(500);
+  expect(colourCount(await shot("level-landscape")) > 50, "the level is blank");
 
   const look = await waitWidget("LookArea");
   const fire = await waitWidget("FireBtn");
