@@ -197,7 +197,9 @@ TEST_F(Serve, HostsByPathForThePageReadableAcrossOriginsFromThisMachineOnly) {
         ASSERT_TRUE(res) << c.path << ": " << httplib::to_string(res.error());
         EXPECT_EQ(res->status, c.status) << c.path << " from " << c.origin;
         EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), c.allowed) << c.path << " from " << c.origin;
-        if (c.status == 200) EXPECT_EQ(res->body, global) << c.path;
+        if (c.status == 200) {
+            EXPECT_EQ(res->body, global) << c.path;
+        }
     }
 }
 
