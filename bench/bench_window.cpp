@@ -170,4 +170,4 @@ BENCHMARK_CAPTURE(BM_LaunchScreenFrame, MainMenuGifs1080, 50.0, 1920, 1080)->Uni
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qelbench::runBenchmarks(argc, argv); }

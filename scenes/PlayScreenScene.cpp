@@ -88,7 +88,9 @@ const BannerRow kObjectiveBanner{"ObjectiveBanner", Anchor::Top, {340, 120, 600,
                                  "ObjectiveBannerText", "Next objective", 30};
 const BannerRow kHighlight{"HighlightBox", Anchor::Top, {390, 220, 500, 60}, Color{0, 0, 0, 0.6f},
                            "HighlightText", "", 24};
-const BannerRow kTimeUp{"TimeUpBox", Anchor::Top, {390, 0, 500, 46}, Color{0.75f, 0.05f, 0.05f, 0.92f},
+// The time's-up notice keeps to the failure panel it opens with (its card, buttons and native ad lie
+// about the middle), so its own native ad below it stays below the panel's buttons on tall screens.
+const BannerRow kTimeUp{"TimeUpBox", Anchor::Center, {390, 0, 500, 46}, Color{0.75f, 0.05f, 0.05f, 0.92f},
                         "TimeUpText", "", 28};
 const BannerRow kIntroBanner{"IntroBanner", Anchor::Bottom, {340, 560, 600, 70}, Color{0, 0, 0, 0.5f},
                              "IntroBannerText", "Get ready", 28};

@@ -39,6 +39,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "promo/NativeAdTest.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -195,6 +196,18 @@ private:
                 if (p.object && q.object && (isAncestor(*p.object, *q.object) || isAncestor(*q.object, *p.object))) continue;
                 if (intersects(p.rect, q.rect, 1.0f))
                     fault(state, shape, b, p.name + " " + str(p.rect) + " overlaps " + q.name + " " + str(q.rect));
+            }
+        }
+        // A native ad drawn over a button of its screen hides it, whether or not it takes the press: an
+        // open native panel's place is the ad's from the moment it opens (its ad may come at any time).
+        for (NativeAdTest* n : qel::engine().findObjectsOfType<NativeAdTest>()) {
+            const qel::GameObject& panel = n->gameObject();
+            if (!panel.activeInHierarchy()) continue;
+            const auto at = std::find(order.begin(), order.end(), &panel);
+            const Rect r = panel.getComponent<qel::RectLayout>()->paintRect();
+            for (const Pressable& p : pressables) {
+                if (!p.object || isAncestor(panel, *p.object) || std::find(order.begin(), at, p.object) == at) continue;
+                if (intersects(p.rect, r, 1.0f)) fault(state, shape, b, p.name + " " + str(p.rect) + " under the native ad " + panel.name() + " " + str(r));
             }
         }
         // Every text the player sees, in its box and on screen.
@@ -385,6 +398,9 @@ TEST_F(LayoutCheckTest, EveryScreenAndPanelAtEveryWindowShape) {
         {"level 2", when("PlayButton"), tap("PlayButton"), 20},
         {"time's up", when("TimeUpBox"), check("play, time's up"), 90},
         {"lost", when("FailRestartBtn"), check("play, lost by time"), 10},
+        // The notice's native ad fills after the panel opens, and the buttons it could cover are held
+        // (not pressable) until later still: looked at once they are free.
+        {"time's up ad", pressable("FailMainBtn"), check("play, lost by time, its buttons free"), 15},
         {"restart", pressable("FailRestartBtn"), tap("FailRestartBtn"), 15},
         {"level 2 again", when("PlayButton"), tap("PlayButton"), 20},
         {"commercial break", when("FireBtn"), show("CommercialPanel")},
