@@ -26,8 +26,6 @@ qel_web_library(pugixml::pugixml libpugixml.a)
 qel_web_library(SDL2::SDL2 libSDL2.a)
 set_property(TARGET SDL2::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${QEL_WEB_LIBS}/include/SDL2")
 qel_web_library(CLI11::CLI11)
-# No libcrypto: the two calls platform/crypto makes come from app/web/compat/openssl.
-qel_web_library(OpenSSL::Crypto)
 # No libcurl: the page's fetch moves the bytes (app/web/FetchTransport); only the headers of the
 # transport that is not used, from the installed development package.
 qel_web_library(CURL::libcurl)

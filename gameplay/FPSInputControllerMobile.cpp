@@ -1,5 +1,6 @@
 #include "gameplay/FPSInputControllerMobile.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -63,15 +64,24 @@ void FPSInputControllerMobile::update() {
     if (qel::Modal::anyOpen()) return;
     auto axis = [this](const char* name) { return joystick ? joystick->GetAxis(name) : 0.0f; };
     auto pressed = [this](const char* name) { return joystick && joystick->GetButtonDown(name); };
-    if (FPSmotor) {
-        FPSmotor->look({axis("Mouse X"), axis("Mouse Y")});
-        FPSmotor->move(qel::Vec3{axis("Horizontal"), 0, axis("Vertical")});
+    // Mostly nothing is touched or held: every axis is 0, no region is touched and no key jumps.
+    if (qel::Input::still() && (!joystick || joystick->axesAtRest())) {
+        if (FPSmotor) {
+            FPSmotor->look({});
+            FPSmotor->move(qel::Vec2{});
+        }
+        for (TouchScreenVal1* region : {&touchAim, &touchMove, &touchShoot, &touchZoom}) region->AtRest();
+    } else {
+        if (FPSmotor) {
+            FPSmotor->look({axis("Mouse X"), axis("Mouse Y")});
+            FPSmotor->move(qel::Vec3{axis("Horizontal"), 0, axis("Vertical")});
+        }
+        touchAim.OnDragDirection(true);
+        touchMove.OnTouchDirection(false);
+        if (FPSmotor) FPSmotor->jump(qel::Input::GetButton("Jump"));
+        if (touchShoot.OnTouchPress()) shoot();
+        if (touchZoom.OnTouchRelease()) toggleZoom();
     }
-    touchAim.OnDragDirection(true);
-    touchMove.OnTouchDirection(false);
-    if (FPSmotor) FPSmotor->jump(qel::Input::GetButton("Jump"));
-    if (touchShoot.OnTouchPress()) shoot();
-    if (touchZoom.OnTouchRelease()) toggleZoom();
     if (slider) slider->gameObject().setActive(zoom);
     if (pressed("Fire1")) {
         if (bulletCount <= 0) {

@@ -45,6 +45,8 @@ public:
     bool OnTouchRelease();
     qel::Vec2 OnTouchDirection(bool fixdrag);
     qel::Vec2 OnDragDirection(bool fixdrag);
+    // What each query above does in a frame without touches: the knob back where it rests.
+    void AtRest() { buttonPosition = buttonPositionInitial; }
     void Draw();
 
     // A touch point (y up) in region coordinates (y down).

@@ -329,9 +329,18 @@ void AdSandbox::setScreen(int heightPixels, double pixelsPerUnit) {
 int AdSandbox::screenHeightPixels() { return state().screenHeight; }
 double AdSandbox::pixelsPerUnit() { return state().pixelsPerUnit; }
 
+namespace {
+// Out of line, so that a pump with nothing queued or showing returns without its register saves.
+[[gnu::noinline]] void deliver(State& s);
+}  // namespace
+
 void AdSandbox::pump() {
     State& s = state();
-    if (s.queue.empty() && s.showing.empty()) return;
+    if (!s.queue.empty() || !s.showing.empty()) deliver(s);
+}
+
+namespace {
+void deliver(State& s) {
     const Engine& e = Engine::instance();
     const double now = e.realTime() + kDueEpsilon;
     const unsigned run = s.run;
@@ -371,6 +380,7 @@ void AdSandbox::pump() {
         if (s.run != run) return;
     }
 }
+}  // namespace
 
 std::size_t AdSandbox::pendingCount() { return state().queue.size(); }
 

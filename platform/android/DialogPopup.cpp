@@ -62,15 +62,25 @@ void DialogPopup::show(DialogRequest request, AnswerCallback onAnswer) {
     }
 }
 
+namespace {
+// Out of line, so that a pump with nothing to answer returns without its register saves.
+[[gnu::noinline]] void answerPending();
+}  // namespace
+
 void DialogPopup::pump() {
     // Dialogs shown by a callback answer on the next pump, as a real dialog could not answer sooner.
-    if (pending().empty()) return;
+    if (!pending().empty()) answerPending();
+}
+
+namespace {
+void answerPending() {
     auto due = std::move(pending());
     pending().clear();
     for (auto& p : due) {
         if (p.callback) p.callback(p.answer);
     }
 }
+}  // namespace
 
 void DialogPopup::setHostAnswers(bool keepOpen) {
     host().keepOpen = keepOpen;

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -9,6 +10,8 @@
 #include "platform/engine/Timeline.h"
 
 namespace qel {
+
+using detail::frameClock;
 
 namespace {
 // Absorbs the rounding of summed frame steps, so 25 s at 60 fps are reached on frame 1500.
@@ -31,20 +34,46 @@ private:
     int& depth_;
 };
 
-// Index loop: a callback may add to the list (the new entries are not started yet, so they are skipped).
-template <class Call>
-void tickAll(const std::vector<Component*>& list, Call call) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i + kFetchAhead < list.size()) __builtin_prefetch(list[i + kFetchAhead]);
-        call(list[i]);
-    }
-}
-
 }  // namespace
 
 // onEnable delivered and onDisable not yet means enabled on an active object; checking the component's
 // own flags keeps the per-frame loops from touching the object.
 inline bool Engine::ticking(const Component* c) { return c->started_ && c->enabledCalled_ && !c->destroyed_; }
+
+void Engine::remake(detail::TickList& list) {
+    list.live.clear();
+    list.at.clear();
+    for (std::size_t i = 0; i < list.all.size(); ++i) {
+        if (!ticking(list.all[i])) continue;
+        list.live.push_back(list.all[i]);
+        list.at.push_back(i);
+    }
+}
+
+// While no callback changes which components run, those that run are the live list. Once one does,
+// the rest of the walk is the whole list's, each checked as it comes, as if the walk had been over it
+// from the start: one disabled by an earlier callback is skipped, one enabled is called, and a component
+// added meanwhile is visited but has not started.
+template <class Call>
+void Engine::tickAll(detail::TickList& list, Call call) {
+    if (list.madeAt != tickRevision_) {
+        remake(list);
+        list.madeAt = tickRevision_;
+    }
+    const std::uint64_t revision = tickRevision_;
+    const std::size_t n = list.live.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Components lie scattered over the heap: fetched ahead in a long list.
+        if (n > kFetchAhead && i + kFetchAhead < n) __builtin_prefetch(list.live[i + kFetchAhead]);
+        call(list.live[i]);
+        if (tickRevision_ != revision) [[unlikely]] {
+            for (std::size_t j = list.at[i] + 1; j < list.all.size(); ++j) {
+                if (ticking(list.all[j])) call(list.all[j]);
+            }
+            return;
+        }
+    }
+}
 
 detail::OwnedWork& Engine::workOf(Component& c) {
     if (!c.work_) c.work_.reset(instance().workPool_.make());
@@ -60,7 +89,7 @@ Engine& Engine::make() {
 }
 
 Engine::Engine() : scenes_(*this) {
-    Timeline::global().setClock([this] { return TimeStamp{frameCount_, time_, realTime_}; });
+    Timeline::global().setClock([] { return TimeStamp{frameClock.frameCount, frameClock.time, frameClock.realTime}; });
 }
 
 Engine::~Engine() { clearAll(); }
@@ -75,10 +104,12 @@ void Engine::clearAll() {
     }
     routines_.clear();
     freeCalls(false);
-    updates_.clear();
-    lateUpdates_.clear();
-    fixedUpdates_.clear();
-    guis_.clear();
+    for (detail::TickList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guis_}) {
+        list->all.clear();
+        list->live.clear();
+        list->at.clear();
+    }
+    ++tickRevision_;
     pendingStart_.clear();
     pendingAwake_.clear();
     destroyQueue_.clear();
@@ -86,6 +117,8 @@ void Engine::clearAll() {
     for (auto& r : registries_) r->clear();
     componentsDied_ = objectsDied_ = callsEnded_ = routinesEnded_ = false;
     endOfFrameWaits_ = 0;
+    untimedWaits_ = true;
+    scheduledDue_ = std::numeric_limits<double>::infinity();
     for (auto& o : objects_) o->destroyed_ = true;
     // Children are freed with the list, so no transform points at a freed object while it goes.
     for (auto& o : objects_) {
@@ -99,10 +132,8 @@ void Engine::clearAll() {
 void Engine::newRun(std::uint64_t seed) {
     clearAll();
     StaticReset::resetAll();
-    time_ = realTime_ = fixedAccumulator_ = 0;
-    deltaTime_ = unscaledDeltaTime_ = 0;
-    timeScale_ = 1;
-    frameCount_ = 0;
+    frameClock = {};
+    fixedAccumulator_ = 0;
     targetFrameRate_ = 60;
     quitRequested_ = false;
     Timeline::global().clear();
@@ -151,10 +182,11 @@ void Engine::buildDeferred(const std::function<void()>& build) {
 }
 
 void Engine::registerComponent(Component& c) {
-    if (c.callbacks_ & Component::kUpdate) updates_.push_back(&c);
-    if (c.callbacks_ & Component::kLateUpdate) lateUpdates_.push_back(&c);
-    if (c.callbacks_ & Component::kFixedUpdate) fixedUpdates_.push_back(&c);
-    if (c.callbacks_ & Component::kOnGUI) guis_.push_back(&c);
+    if (c.callbacks_ & Component::kUpdate) updates_.all.push_back(&c);
+    if (c.callbacks_ & Component::kLateUpdate) lateUpdates_.all.push_back(&c);
+    if (c.callbacks_ & Component::kFixedUpdate) fixedUpdates_.all.push_back(&c);
+    if (c.callbacks_ & Component::kOnGUI) guis_.all.push_back(&c);
+    ++tickRevision_;
     GameObject& o = c.gameObject();
     if (!o.awaitingAwake_ && o.activeInHierarchy_) activate(c);
 }
@@ -184,6 +216,7 @@ void Engine::deactivate(Component& c) {
 
 void Engine::setEnabledCalled(Component& c, bool on) {
     c.enabledCalled_ = on;
+    ++tickRevision_;
     if (c.registry_ == 0) return;
     ComponentRegistry& r = registry(c.registry_);
     detail::OwnedWork& work = workOf(c);
@@ -191,9 +224,8 @@ void Engine::setEnabledCalled(Component& c, bool on) {
     else if (Component* moved = r.remove(work.registryPlace)) moved->work_->registryPlace = work.registryPlace;
 }
 
-ComponentRegistry& Engine::registry(std::uint16_t id) {
-    while (registries_.size() < id) registries_.push_back(std::make_unique<ComponentRegistry>());
-    return *registries_[id - 1];
+void Engine::addRegistries(std::uint16_t upTo) {
+    while (registries_.size() < upTo) registries_.push_back(std::make_unique<ComponentRegistry>());
 }
 
 void Engine::destroy(GameObject& object) {
@@ -216,6 +248,7 @@ void Engine::destroy(Component& c) {
         cancelScheduled(c, "", true);
         if (c.awoken_) c.onDestroy();
         c.destroyed_ = true;
+        ++tickRevision_;
         componentsDied_ = true;
         componentsRemoved_.push_back(&c.gameObject());
         garbage_ = true;
@@ -271,6 +304,7 @@ void Engine::finishDestroy(GameObject& object) {
         cancelScheduled(*c, "", true);
         if (c->awoken_) c->onDestroy();
         c->destroyed_ = true;
+        ++tickRevision_;
     }
 }
 
@@ -292,18 +326,13 @@ void Engine::collect() {
     garbage_ = false;
     if (componentsDied_) {
         auto dead = [](Component* c) { return c->isDestroyed(); };
-        std::erase_if(updates_, dead);
-        std::erase_if(lateUpdates_, dead);
-        std::erase_if(fixedUpdates_, dead);
-        std::erase_if(guis_, dead);
+        for (detail::TickList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &guis_}) std::erase_if(list->all, dead);
+        ++tickRevision_;
         std::erase_if(pendingStart_, dead);
     }
     // Freed with the objects that ran them rather than a frame later, so a scene's memory is
     // released together and the next one is laid out as compactly.
-    if (routinesEnded_) {
-        routinesEnded_ = false;
-        std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
-    }
+    if (routinesEnded_) dropEndedRoutines();
     if (callsEnded_) {
         callsEnded_ = false;
         freeCalls(true);
@@ -379,8 +408,8 @@ void Engine::removeFrameHook(int id) {
 
 void Engine::setTimeScale(float scale) {
     if (scale < 0) scale = 0;
-    if (scale == timeScale_) return;
-    timeScale_ = scale;
+    if (scale == frameClock.timeScale) return;
+    frameClock.timeScale = scale;
     record("timescale", {{"value", static_cast<double>(scale)}});
 }
 
@@ -389,6 +418,7 @@ void Engine::startPending() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
         c->started_ = true;
+        ++tickRevision_;
         c->start();
     }
     pendingStart_.clear();
@@ -396,40 +426,35 @@ void Engine::startPending() {
 
 void Engine::frame(double realDelta) {
     inFrame_ = true;
-    ++frameCount_;
-    unscaledDeltaTime_ = static_cast<float>(realDelta);
-    deltaTime_ = static_cast<float>(realDelta * timeScale_);
-    realTime_ += realDelta;
-    time_ += realDelta * timeScale_;
+    ++frameClock.frameCount;
+    frameClock.unscaledDeltaTime = static_cast<float>(realDelta);
+    frameClock.deltaTime = static_cast<float>(realDelta * frameClock.timeScale);
+    frameClock.realTime += realDelta;
+    frameClock.time += realDelta * frameClock.timeScale;
 
     for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i].second();
     for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].second();
 
-    fixedAccumulator_ += realDelta * timeScale_;
+    fixedAccumulator_ += realDelta * frameClock.timeScale;
     for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime(); ++steps) {
         fixedAccumulator_ -= Time::fixedDeltaTime();
         if (steps >= kMaxFixedStepsPerFrame) continue;
-        tickAll(fixedUpdates_, [](Component* c) {
-            if (ticking(c)) c->fixedUpdate();
-        });
+        tickAll(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
         for (std::size_t i = 0; i < physicsPumps_.size(); ++i) physicsPumps_[i]();
     }
 
-    startPending();
-    tickAll(updates_, [](Component* c) {
-        if (ticking(c)) c->update();
-    });
-    resumeRoutines(false);
-    runScheduled();
-    tickAll(lateUpdates_, [](Component* c) {
-        if (ticking(c)) c->lateUpdate();
-    });
-    tickAll(guis_, [](Component* c) {
-        if (ticking(c)) c->onGUI();
-    });
-    resumeRoutines(true);
+    // Each pass below is entered only when it has something to do.
+    if (!pendingStart_.empty()) startPending();
+    tickAll(updates_, [](Component* c) { c->update(); });
+    if (untimedWaits_ || routinesEnded_ || frameClock.time + kTimeEpsilon >= gameTimeDue_ ||
+        frameClock.realTime + kTimeEpsilon >= realTimeDue_)
+        resumeRoutines(false);
+    if (frameClock.time + kTimeEpsilon >= scheduledDue_) runScheduled();
+    tickAll(lateUpdates_, [](Component* c) { c->lateUpdate(); });
+    tickAll(guis_, [](Component* c) { c->onGUI(); });
+    if (endOfFrameWaits_ != 0) resumeRoutines(true);
 
-    scenes_.processQueue();
+    if (scenes_.anyQueued()) scenes_.processQueue();
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) destroyNow(*destroyQueue_[i]);
     destroyQueue_.clear();
     inFrame_ = false;
@@ -501,7 +526,7 @@ void Engine::resume(RoutineEntry& e) {
         e.cancelled = true;
         routinesEnded_ = true;
     } else {
-        p.suspendedAt = frameCount_;
+        p.suspendedAt = frameClock.frameCount;
         if (p.wait == WaitKind::EndOfFrame) ++endOfFrameWaits_;
     }
 }
@@ -511,6 +536,15 @@ void Engine::resumeRoutines(bool endOfFrame) {
     if (endOfFrame) {
         if (endOfFrameWaits_ == 0) return;
         endOfFrameWaits_ = 0;
+    } else {
+        // Most frames every routine waits on a time not yet reached.
+        if (!untimedWaits_ && frameClock.time + kTimeEpsilon < gameTimeDue_ && frameClock.realTime + kTimeEpsilon < realTimeDue_) {
+            if (routinesEnded_) dropEndedRoutines();
+            return;
+        }
+        // The waits are noted again below, for those that stay, and as the resumed ones suspend.
+        untimedWaits_ = false;
+        gameTimeDue_ = realTimeDue_ = std::numeric_limits<double>::infinity();
     }
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         // The entry two steps ahead of its frame, so both are in cache when their turn comes.
@@ -525,10 +559,10 @@ void Engine::resumeRoutines(bool endOfFrame) {
         bool ready = false;
         if (endOfFrame) {
             ready = p.wait == WaitKind::EndOfFrame;
-        } else if (frameCount_ > p.suspendedAt) {
+        } else if (frameClock.frameCount > p.suspendedAt) {
             switch (p.wait) {
-                case WaitKind::GameTime: ready = time_ + kTimeEpsilon >= p.until; break;
-                case WaitKind::RealTime: ready = realTime_ + kTimeEpsilon >= p.until; break;
+                case WaitKind::GameTime: ready = frameClock.time + kTimeEpsilon >= p.until; break;
+                case WaitKind::RealTime: ready = frameClock.realTime + kTimeEpsilon >= p.until; break;
                 case WaitKind::NextFrame: ready = true; break;
                 case WaitKind::Until: ready = p.predicate && p.predicate(); break;
                 case WaitKind::Child: ready = p.childFinished && *p.childFinished; break;
@@ -540,12 +574,26 @@ void Engine::resumeRoutines(bool endOfFrame) {
             p.wait = WaitKind::None;
             p.predicate = nullptr;
             resume(e);
+        } else if (!endOfFrame) {
+            noteWait(p.wait, p.until);
         }
     }
-    if (routinesEnded_) {
-        routinesEnded_ = false;
-        std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
+    if (routinesEnded_) dropEndedRoutines();
+}
+
+void Engine::noteWait(WaitKind kind, double until) {
+    switch (kind) {
+        case WaitKind::GameTime: gameTimeDue_ = std::min(gameTimeDue_, until); break;
+        case WaitKind::RealTime: realTimeDue_ = std::min(realTimeDue_, until); break;
+        case WaitKind::None:
+        case WaitKind::EndOfFrame: break;  // never resumed by the frame's pass (the end of the frame's own)
+        default: untimedWaits_ = true; break;
     }
+}
+
+void Engine::dropEndedRoutines() {
+    routinesEnded_ = false;
+    std::erase_if(routines_, [](const auto& e) { return e->cancelled && !e->running && !e->handle; });
 }
 
 // Off its owner's list already. The routine that is running now is destroyed by resume() once it suspends.
@@ -587,11 +635,12 @@ std::size_t Engine::routineCount() const {
 void Engine::schedule(Component& owner, std::string name, double delay, double interval, std::function<void()> call) {
     if (owner.destroyed_) return;
     detail::OwnedWork& work = workOf(owner);
-    ScheduledCall* s = callPool_.make(ScheduledCall{&owner, time_ + std::max(0.0, delay), interval, false, nullptr,
+    ScheduledCall* s = callPool_.make(ScheduledCall{&owner, frameClock.time + std::max(0.0, delay), interval, false, nullptr,
                                                     work.calls, scheduled_.size(), std::move(name), std::move(call)});
     if (work.calls) work.calls->prevOfOwner = s;
     work.calls = s;
     scheduled_.push_back(s);
+    scheduledDue_ = std::min(scheduledDue_, s->due);
 }
 
 void Engine::unlink(ScheduledCall& s) {
@@ -644,12 +693,19 @@ bool Engine::isScheduled(const Component& owner, std::string_view name) const {
 }
 
 void Engine::runScheduled() {
+    // The earliest due of the calls that stay; those scheduled meanwhile lower it as they come.
+    scheduledDue_ = std::numeric_limits<double>::infinity();
+    double earliest = scheduledDue_;
     const std::size_t n = scheduled_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kFetchAhead < n) __builtin_prefetch(scheduled_[i + kFetchAhead]);
         if (!scheduled_[i]) continue;
         ScheduledCall& s = *scheduled_[i];
-        if (s.cancelled || time_ + kTimeEpsilon < s.due) continue;
+        if (s.cancelled) continue;
+        if (frameClock.time + kTimeEpsilon < s.due) {
+            earliest = std::min(earliest, s.due);
+            continue;
+        }
         if (s.interval < 0) {
             s.cancelled = true;
             unlink(s);
@@ -657,11 +713,13 @@ void Engine::runScheduled() {
             garbage_ = true;
         } else {
             // At most once per frame, however short the interval.
-            s.due = std::max(s.due + s.interval, time_ + kTimeEpsilon * 2);
+            s.due = std::max(s.due + s.interval, frameClock.time + kTimeEpsilon * 2);
+            earliest = std::min(earliest, s.due);
         }
         auto call = s.call;  // the call may schedule more and grow the list
         call();
     }
+    scheduledDue_ = std::min(scheduledDue_, earliest);
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SlotPool.h"
+#include "platform/engine/Time.h"
 
 namespace qel {
 
@@ -40,6 +42,15 @@ struct ScheduledCall {
     std::size_t index;  // in the engine's list of calls
     std::string name;
     std::function<void()> call;
+};
+// The components with one per-frame callback, and those of them that run: the frame walks only the
+// second list, made again from the first whenever a component starts, is enabled, disabled, added or
+// destroyed (the engine's tick revision), so components of inactive objects cost nothing per frame.
+struct TickList {
+    std::vector<Component*> all;   // in registration order
+    std::vector<Component*> live;  // the running ones at the last making, in the same order
+    std::vector<std::size_t> at;   // live[i]'s place in all
+    std::uint64_t madeAt = ~std::uint64_t{0};
 };
 struct OwnedWork {
     std::vector<RoutineEntry*> routines;  // running, in start order
@@ -131,12 +142,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Clock.
-    double time() const { return time_; }
-    double realTime() const { return realTime_; }
-    float deltaTime() const { return deltaTime_; }
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    std::int64_t frameCount() const { return frameCount_; }
-    float timeScale() const { return timeScale_; }
+    double time() const { return detail::frameClock.time; }
+    double realTime() const { return detail::frameClock.realTime; }
+    float deltaTime() const { return detail::frameClock.deltaTime; }
+    float unscaledDeltaTime() const { return detail::frameClock.unscaledDeltaTime; }
+    std::int64_t frameCount() const { return detail::frameClock.frameCount; }
+    float timeScale() const { return detail::frameClock.timeScale; }
     void setTimeScale(float scale);
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -159,6 +170,8 @@ private:
     using RoutineEntry = detail::RoutineEntry;
     using ScheduledCall = detail::ScheduledCall;
 
+    friend void detail::suspendOn(Routine::Handle h, WaitKind kind, double until);
+
     static Engine& make();
     static inline Engine* instance_ = nullptr;
 
@@ -167,13 +180,22 @@ private:
     void registerComponent(Component& c);
     // Sets whether onEnable was delivered and not yet onDisable, which is membership of the kind's registry.
     void setEnabledCalled(Component& c, bool on);
-    ComponentRegistry& registry(std::uint16_t id);
+    // Inline: systems ask for theirs every step.
+    ComponentRegistry& registry(std::uint16_t id) {
+        if (id > registries_.size()) [[unlikely]]
+            addRegistries(id);
+        return *registries_[id - 1];
+    }
+    void addRegistries(std::uint16_t upTo);
     void activate(Component& c);
     void deactivate(Component& c);
     void resume(RoutineEntry& e);
     void endRoutine(RoutineEntry& e);
     void dropComponent(Component& c);
     void resumeRoutines(bool endOfFrame);
+    // A routine suspended on `kind`: what the next pass of resumeRoutines has to look at.
+    void noteWait(WaitKind kind, double until);
+    void dropEndedRoutines();
     void runScheduled();
     static void unlink(ScheduledCall& s);
     void endCall(ScheduledCall& s);
@@ -187,7 +209,14 @@ private:
     Scene* sceneForNewObject();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, guis_, pendingStart_;
+    template <class Call>
+    void tickAll(detail::TickList& list, Call call);
+    static void remake(detail::TickList& list);
+
+    detail::TickList updates_, lateUpdates_, fixedUpdates_, guis_;
+    // Raised whenever the set of running components may have changed (see TickList).
+    std::uint64_t tickRevision_ = 0;
+    std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
     // What collect() has to sweep, so that it touches only the lists that hold something dead.
@@ -197,6 +226,10 @@ private:
     bool callsEnded_ = false;
     bool routinesEnded_ = false;
     std::size_t endOfFrameWaits_ = 0;  // suspensions on the end of the frame since its last pass
+    // No routine waiting on game or real time is due before these, and none waits on anything else
+    // (the next frame, a predicate, a child) unless untimedWaits_: then a pass would resume nothing.
+    double gameTimeDue_ = 0, realTimeDue_ = 0;
+    bool untimedWaits_ = true;
     int sweepHeld_ = 0;  // destructions in progress
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     // Before the lists that point into them. A component's work and its calls come from pools of their
@@ -204,6 +237,8 @@ private:
     detail::SlotPool<ScheduledCall> callPool_;
     detail::SlotPool<detail::OwnedWork> workPool_;
     std::vector<ScheduledCall*> scheduled_;  // null where a cancelled call was, until collected
+    // No pending call is due before this: a frame before it passes the calls by.
+    double scheduledDue_ = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
     std::vector<std::pair<int, void (*)()>> pumps_;
     std::vector<void (*)()> physicsPumps_;
@@ -217,9 +252,8 @@ private:
     bool garbage_ = false;
     bool quitRequested_ = false;
 
-    double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
-    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-    std::int64_t frameCount_ = 0;
+    // The clock itself is detail::frameClock (Time.h).
+    double fixedAccumulator_ = 0;
     int targetFrameRate_ = 60;
 };
 

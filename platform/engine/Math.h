@@ -65,8 +65,20 @@ struct Quat {
         return euler({pitch, yaw, 0});
     }
     friend Quat operator*(Quat a, Quat b) {
+#if defined(__GNUC__) && (defined(__clang__) || __GNUC__ >= 12)
+        // The four sums of four products side by side, each in the order and with the signs of the
+        // plain form below, so the result is the same bit for bit (a NaN's sign aside).
+        using Lanes = float __attribute__((vector_size(16)));
+        const Lanes v{b.x, b.y, b.z, b.w};
+        const Lanes bx = __builtin_shufflevector(v, -v, 3, 6, 1, 4);  // b.w, -b.z, b.y, -b.x
+        const Lanes by = __builtin_shufflevector(v, -v, 2, 3, 4, 5);  // b.z, b.w, -b.x, -b.y
+        const Lanes bz = __builtin_shufflevector(v, -v, 5, 0, 3, 6);  // -b.y, b.x, b.w, -b.z
+        const Lanes r = a.w * v + a.x * bx + a.y * by + a.z * bz;
+        return {r[0], r[1], r[2], r[3]};
+#else
         return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
                 a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+#endif
     }
     Vec3 rotate(Vec3 v) const {
         Vec3 u{x, y, z};

@@ -39,6 +39,7 @@ void suspendOn(Routine::Handle h, WaitKind kind, double until) {
     auto& p = h.promise();
     p.wait = kind;
     p.until = until;
+    Engine::instance().noteWait(kind, until);
 }
 
 double gameTime() { return Engine::instance().time(); }

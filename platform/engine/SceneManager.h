@@ -49,6 +49,7 @@ public:
 
     // Runs the requests that are due; the engine calls it at the end of every frame.
     void processQueue();
+    bool anyQueued() const { return !queue_.empty(); }
     // Frees unloaded scenes once no object refers to them (the engine calls it after collecting).
     void dropRetired();
     // Drops every loaded scene and pending request without callbacks (a new app run).

@@ -63,12 +63,22 @@ QEL_CURL_FORWARD(const char*, curl_multi_strerror, (CURLMcode code), (code), "li
 QEL_CURL_FORWARD(struct curl_slist*, curl_slist_append, (struct curl_slist * list, const char* text), (list, text), nullptr)
 QEL_CURL_FORWARD(void, curl_slist_free_all, (struct curl_slist * list), (list), )
 
+// libcurl's two variadic calls name an enumeration just before the "...", which va_start may not be
+// given (an enumeration is promoted when passed). These definitions carry the same symbols with the int
+// in its place, which is how the enumeration is passed.
+using EnumArgument = std::underlying_type_t<CURLoption>;
+static_assert(std::is_same_v<std::underlying_type_t<CURLINFO>, EnumArgument> && sizeof(EnumArgument) == sizeof(int),
+              "both enumerations are passed as an int");
+extern "C" CURLcode qelCurlEasySetopt(CURL* curl, int option, ...) __asm__("curl_easy_setopt");
+extern "C" CURLcode qelCurlEasyGetinfo(CURL* curl, int info, ...) __asm__("curl_easy_getinfo");
+
 // The option's number range says the type of its one argument, as libcurl itself reads it.
-extern "C" CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
+extern "C" CURLcode qelCurlEasySetopt(CURL* curl, int number, ...) {
     static auto* const fn = real<decltype(curl_easy_setopt)>("curl_easy_setopt");
     if (!fn) return CURLE_FAILED_INIT;
+    const auto option = static_cast<CURLoption>(number);
     va_list args;
-    va_start(args, option);
+    va_start(args, number);
     CURLcode code;
     if (option < CURLOPTTYPE_OBJECTPOINT)
         code = fn(curl, option, va_arg(args, long));
@@ -83,12 +93,12 @@ extern "C" CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
 }
 
 // Every query writes through one pointer.
-extern "C" CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
+extern "C" CURLcode qelCurlEasyGetinfo(CURL* curl, int number, ...) {
     static auto* const fn = real<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
     if (!fn) return CURLE_FAILED_INIT;
     va_list args;
-    va_start(args, info);
-    const CURLcode code = fn(curl, info, va_arg(args, void*));
+    va_start(args, number);
+    const CURLcode code = fn(curl, static_cast<CURLINFO>(number), va_arg(args, void*));
     va_end(args);
     return code;
 }

@@ -55,6 +55,12 @@ std::shared_ptr<HttpRequest> Http::getRemote(std::string url) {
 }
 
 void Http::pump() {
+    const State& s = state();
+    // Nothing in flight: the transport has nothing of ours to hand over.
+    if (!s.early.empty() || (s.transport && !s.pending.empty())) deliver();
+}
+
+[[gnu::noinline]] void Http::deliver() {
     State& s = state();
     const auto finish = [](HttpRequest& request, HttpResult result) {
         request.complete(std::move(result));
@@ -62,7 +68,6 @@ void Http::pump() {
     };
     if (!s.early.empty())
         for (auto& [request, result] : std::exchange(s.early, {})) finish(*request, std::move(result));
-    // Nothing in flight: the transport has nothing of ours to hand over.
     if (!s.transport || s.pending.empty()) return;
     s.scratch.clear();
     s.transport->collect(s.scratch);

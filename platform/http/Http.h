@@ -40,6 +40,10 @@ public:
 
     // A new app run: drops the transport (joining its thread) and ends every open request as aborted.
     static void resetStatics();
+
+private:
+    // Completes what is due; out of line, so that a pump with nothing in flight returns at once.
+    static void deliver();
 };
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "platform/engine/FirstUse.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
 
 namespace qel {
 
@@ -59,10 +60,12 @@ void commit(State& s) {
         s.up.fill(false);
         s.edged = false;
     }
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (Touch& t : s.touches) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {};
+    if (!s.touches.empty()) {
+        std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+        for (Touch& t : s.touches) {
+            t.phase = TouchPhase::Stationary;
+            t.deltaPosition = {};
+        }
     }
 
     if (!s.queue.empty()) feed(s);
@@ -127,7 +130,7 @@ void feed(State& s) {
 // The state of the current frame.
 inline State& now() {
     State& s = state();
-    const std::int64_t frame = engine().frameCount();
+    const std::int64_t frame = Time::frameCount();
     if (s.frame != frame) [[unlikely]]
         advance(s, frame);
     return s;
@@ -150,6 +153,8 @@ constexpr std::array<NamedButton, 6> kButtons = {{
     {"Submit", {KeyCode::Return, KeyCode::None}, -1},
     {"Cancel", {KeyCode::Escape, KeyCode::None}, -1},
 }};
+static_assert(kButtons[0].name == "Fire1" && kButtons[2].name == "Fire3" && kButtons[3].name == "Jump" &&
+              kButtons[4].name == "Submit" && kButtons[5].name == "Cancel", "namedButton() knows this order");
 
 void warnOnce(std::string_view what, std::string_view name) {
     State& s = state();
@@ -158,18 +163,37 @@ void warnOnce(std::string_view what, std::string_view name) {
     Log::warning("Input " + std::string(what) + " " + std::string(name) + " is not set up");
 }
 
+// The named button, or null: by length first, as the names differ in it but for the three Fire buttons.
+const NamedButton* namedButton(std::string_view name) {
+    std::size_t i = kButtons.size();
+    switch (name.size()) {
+        case 5:
+            if (name.starts_with("Fire") && name[4] >= '1' && name[4] <= '3') i = static_cast<std::size_t>(name[4] - '1');
+            break;
+        case 4:
+            if (name == "Jump") i = 3;
+            break;
+        case 6:
+            if (name == "Submit") i = 4;
+            else if (name == "Cancel") i = 5;
+            break;
+        default:
+            break;
+    }
+    return i < kButtons.size() ? &kButtons[i] : nullptr;
+}
+
 // Any of the button's switches in the given table.
 bool buttonIn(std::string_view name, const std::array<bool, kSwitches>& table) {
-    for (const NamedButton& b : kButtons) {
-        // The first letter and the length tell the names apart before a full compare.
-        if (name.empty() || b.name[0] != name[0] || b.name.size() != name.size() || b.name != name) continue;
-        for (KeyCode k : b.keys) {
-            if (k != KeyCode::None && table[static_cast<std::size_t>(k)]) return true;
-        }
-        return b.mouse >= 0 && table[mouseSwitch(b.mouse)];
+    const NamedButton* b = namedButton(name);
+    if (!b) {
+        warnOnce("button", name);
+        return false;
     }
-    warnOnce("button", name);
-    return false;
+    for (KeyCode k : b->keys) {
+        if (k != KeyCode::None && table[static_cast<std::size_t>(k)]) return true;
+    }
+    return b->mouse >= 0 && table[mouseSwitch(b->mouse)];
 }
 
 void feed(Fed f) {
@@ -193,7 +217,13 @@ bool Input::GetMouseButtonUp(int b) { return inRange(b) && now().up[mouseSwitch(
 Vec2 Input::mouseScrollDelta() { return now().scroll; }
 
 bool Input::GetKey(KeyCode k) { return inRange(k) && now().held[static_cast<std::size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return inRange(k) && now().down[static_cast<std::size_t>(k)]; }
+// No key is down in a frame without edges unless fed ones wait for it: then the answer needs no step
+// of the frame (which the next use takes as it would have here).
+bool Input::GetKeyDown(KeyCode k) {
+    const State& s = state();
+    if (!s.edged && s.queue.empty()) return false;
+    return inRange(k) && now().down[static_cast<std::size_t>(k)];
+}
 bool Input::GetKeyUp(KeyCode k) { return inRange(k) && now().up[static_cast<std::size_t>(k)]; }
 bool Input::anyKey() {
     const auto& h = now().held;

@@ -48,15 +48,25 @@ void FirstPersonRig::apply() {
 }
 
 void FirstPersonRig::look(Vec2 input) {
-    yaw_ = std::fmod(yaw_ + input.x * lookSensitivity, 360.0f);
+    // fmod gives a yaw inside the full turn back as it is.
+    const float yaw = yaw_ + input.x * lookSensitivity;
+    yaw_ = std::fabs(yaw) < 360.0f ? yaw : std::fmod(yaw, 360.0f);
     // Positive pitch looks down in a left-handed, y-up frame.
     pitch_ = std::clamp(pitch_ - input.y * lookSensitivity, minPitch, maxPitch);
     apply();
 }
 
 void FirstPersonRig::move(Vec2 input) {
+    const float stride = moveSpeed * Time::deltaTime();
+    // No input is a step of zeros, which leaves a position of its own (no parent) as it is, but for -0
+    // (turned into 0): mostly the body stands still.
+    if (input.x == 0 && input.y == 0 && std::isfinite(stride) && !transform().parent()) {
+        const Vec3 p = transform().localPosition();
+        const auto negativeZero = [](float v) { return v == 0 && std::signbit(v); };
+        if (!negativeZero(p.x) && !negativeZero(p.y) && !negativeZero(p.z)) return;
+    }
     const Quat heading = heading_({0, yaw_, 0});
-    const Vec3 step = heading.rotate(Vec3{input.x, 0, input.y}) * (moveSpeed * Time::deltaTime());
+    const Vec3 step = heading.rotate(Vec3{input.x, 0, input.y}) * stride;
     transform().setPosition(transform().position() + step);
 }
 

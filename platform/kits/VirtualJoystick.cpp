@@ -91,6 +91,11 @@ void VirtualJoystick::refresh() {
     }
 }
 
+bool VirtualJoystick::axesAtRest() {
+    refresh();
+    return still_;
+}
+
 float VirtualJoystick::GetAxis(std::string_view name) {
     refresh();
     if (still_) return 0.0f;

@@ -48,6 +48,8 @@ public:
 
     // 0 for an axis no control gives, or while the joystick is not active.
     float GetAxis(std::string_view name);
+    // Every axis reads 0 this frame (no finger on a control, no key or button of Input down or held).
+    bool axesAtRest();
     bool GetButtonDown(std::string_view name);
     // An on-screen widget of the button was pressed: down in the next frame.
     void press(const std::string& name);

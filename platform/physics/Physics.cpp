@@ -73,6 +73,9 @@ Collider* find(const std::vector<Shape>& bySerial, std::uint64_t serial) {
     return at != bySerial.end() && at->collider->serial() == serial ? at->collider : nullptr;
 }
 
+// Out of line, so that a step without triggers returns without its register saves.
+[[gnu::noinline]] void stepContacts(const std::vector<Component*>& members);
+
 }  // namespace
 
 void Physics::resetStatics() { contacts().clear(); }
@@ -83,6 +86,12 @@ void Physics::stepTriggers() {
     const bool anyTrigger =
         std::any_of(members.begin(), members.end(), [](const Component* c) { return static_cast<const Collider*>(c)->isTrigger; });
     if (!anyTrigger && contacts().empty()) return;
+    stepContacts(members);
+}
+
+namespace {
+
+void stepContacts(const std::vector<Component*>& members) {
     // A copy with each shape's box, taken before any callback can enable or disable a collider; the
     // members stay allocated until the frame's end, so what a callback destroys can still be told.
     std::vector<Shape> live;
@@ -130,5 +139,7 @@ void Physics::stepTriggers() {
         tell(*o, *t, false);
     }
 }
+
+}  // namespace
 
 }  // namespace qel

@@ -159,8 +159,8 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::tryOpen(const std::str
 bool SqliteSettingsStore::prepare(std::string& error) {
     const char* sqls[] = {
         "SELECT kind, value FROM settings WHERE key = ?1",
-        "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+        ("INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
         "DELETE FROM settings WHERE key = ?1",
     };
     sqlite3_stmt** targets[] = {&select_, &upsert_, &delete_};

@@ -1,10 +1,13 @@
 #include "platform/ui/Gui.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FirstUse.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
 
 namespace qel {
 
@@ -29,39 +32,72 @@ State& state() { return onFirstUse<State>(); }
 
 [[gnu::noinline]] void startFrame(State& s, std::int64_t now) {
     // Slots beyond last frame's count would otherwise hold older textures alive for good.
-    s.commands.resize(s.used);
+    if (s.commands.size() > s.used) s.commands.resize(s.used);
     s.used = 0;
     s.frame = now;
 }
 
 // The buffer belongs to one frame; the first use in a later frame starts it afresh.
-inline std::vector<GuiCommand>& current() {
+inline State& current() {
     State& s = state();
-    const std::int64_t now = engine().frameCount();
+    const std::int64_t now = Time::frameCount();
     if (s.frame != now) [[unlikely]]
         startFrame(s, now);
-    return s.commands;
+    return s;
 }
 
 const std::shared_ptr<const Texture> kNoTexture;
 
-void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
-         const std::shared_ptr<const Texture>& tex = kNoTexture) {
-    std::vector<GuiCommand>& commands = current();
-    std::size_t& used = state().used;
-    if (used == commands.size()) {
-        commands.push_back(GuiCommand{kind, r, std::string(text), style, tex, Gui::color});
+[[gnu::noinline]] void addAfresh(State& s, GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
+                                 const std::shared_ptr<const Texture>& tex) {
+    if (s.used == s.commands.size()) {
+        s.commands.push_back(GuiCommand{kind, r, std::string(text), style, tex, Gui::color});
     } else {
-        GuiCommand& c = commands[used];
+        GuiCommand& c = s.commands[s.used];
         c.kind = kind;
         c.rect = r;
         c.text.assign(text);
         c.style = style;
-        // Mostly last frame's texture in the same slot: no count to change then.
-        if (c.texture != tex) c.texture = tex;
+        c.texture = tex;
         c.tint = Gui::color;
     }
-    ++used;
+    ++s.used;
+}
+
+// A label's text is mostly short: compared a word at a time without a call.
+inline bool sameText(const std::string& kept, std::string_view text) {
+    const std::size_t n = text.size();
+    if (kept.size() != n) return false;
+    if (n > 16) return std::memcmp(kept.data(), text.data(), n) == 0;
+    const auto word = [](const char* p, std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, p + at, sizeof w);
+        return w;
+    };
+    if (n >= 8) return word(kept.data(), 0) == word(text.data(), 0) && word(kept.data(), n - 8) == word(text.data(), n - 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept[i] != text[i]) return false;
+    }
+    return true;
+}
+
+// Mostly the same calls frame after frame: last frame's slot already holds the text and the texture,
+// and only the plain fields are written.
+[[gnu::always_inline]] inline void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
+                const std::shared_ptr<const Texture>& tex = kNoTexture) {
+    State& s = current();
+    if (s.used < s.commands.size()) {
+        GuiCommand& c = s.commands[s.used];
+        if (c.texture == tex && sameText(c.text, text)) {
+            c.kind = kind;
+            c.rect = r;
+            c.style = style;
+            c.tint = Gui::color;
+            ++s.used;
+            return;
+        }
+    }
+    addAfresh(s, kind, r, text, style, tex);
 }
 
 }  // namespace
@@ -106,9 +142,9 @@ void Gui::click(Vec2 screenPoint) {
 }
 
 const std::vector<GuiCommand>& Gui::commands() {
-    std::vector<GuiCommand>& commands = current();
-    commands.resize(state().used);
-    return commands;
+    State& s = current();
+    s.commands.resize(s.used);
+    return s.commands;
 }
 
 void Gui::resetStatics() {

@@ -14,6 +14,7 @@
 #include "platform/engine/Timeline.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Screen.h"
 #include "scenes/BuildList.h"
 #include "tests/support/EngineHarness.h"
 
@@ -147,6 +148,35 @@ TEST(FrameRateMonitor, ReadoutTextIsPrintfsFixedNotation) {
     }
 }
 
+// While the smoothed frame time settles or moves, the drawn text is format()'s of it in every frame,
+// also where a digit is about to turn over (frame times around 16.65 and 16.75 ms, rates around 60.5).
+TEST(FrameRateMonitor, ReadoutTextFollowsEveryFrameTime) {
+    qeltest::EngineHarness h(60);
+    auto& display = qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
+    std::vector<double> frames;
+    for (double fps : {60.0, 30.0, 144.0, 60.0}) frames.insert(frames.end(), 200, 1 / fps);
+    for (int i = 0; i < 200; ++i) frames.push_back(i % 2 ? 0.01665 : 0.01675);
+    for (int i = 0; i < 200; ++i) frames.push_back(1 / (60.5 + (i % 7 - 3) * 1e-4));
+    frames.insert(frames.end(), 50, 0.016625);
+    int changes = 0;
+    std::string shown;
+    for (double dt : frames) {
+        h.engine().frame(dt);
+        const auto& commands = qel::Gui::commands();
+        ASSERT_EQ(commands.size(), 1u);
+        ASSERT_EQ(commands[0].text, fpsDisplay::format(display.deltaTime)) << display.deltaTime;
+        changes += commands[0].text != shown;
+        shown = commands[0].text;
+    }
+    EXPECT_GT(changes, 20);
+    for (double v : {16.65, 16.75, 0.25, 60.5, 0.0, -1.0, 1e9}) {
+        const fpsDisplay::Band b = fpsDisplay::samePrint(v, v == 60.5 ? 0 : 1);
+        EXPECT_FALSE(b.holds(v)) << v << ": a tie or out of range has no band";
+    }
+    EXPECT_TRUE(fpsDisplay::samePrint(16.7, 1).holds(16.6999));
+    EXPECT_FALSE(fpsDisplay::samePrint(16.7, 1).holds(16.6499));
+}
+
 TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
     EXPECT_EQ(fpsDisplay::format(1.0f / 60), "16.7 ms (60 fps)");
     qeltest::EngineHarness h;
@@ -158,6 +188,14 @@ TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
     EXPECT_EQ(commands[0].rect.width, 1280);
     EXPECT_EQ(commands[0].rect.height, 14);
     EXPECT_EQ(commands[0].style.fontSize, 72);
+    // The box and the font follow a resize of the screen.
+    qel::Screen::setSize(800, 1000);
+    h.runFor(0.1);
+    const auto& resized = qel::Gui::commands();
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_EQ(resized[0].rect.width, 800);
+    EXPECT_EQ(resized[0].rect.height, 20);
+    EXPECT_EQ(resized[0].style.fontSize, 100);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/engine/Recorder.h"
@@ -159,4 +162,63 @@ TEST(Callbacks, FramePumpsRunBeforeHooksInSlotOrderWhoeverAddsThemFirstAndOnlyOn
     pumpCalls = nullptr;
     h.engine().removeFrameHook(hook);
     EXPECT_EQ(calls, (Calls{"A", "B", "C", "hook"}));
+}
+
+// The frame walks the components that run; a callback that changes which ones run takes effect for the
+// rest of the same walk, as if every component were checked as its turn comes.
+TEST(Callbacks, UpdateWalkSeesChangesMadeByEarlierUpdates) {
+    struct Acting : qel::Component {
+        Calls* calls = nullptr;
+        std::string id;
+        std::function<void()> act;  // run once, in this component's update
+        void update() override {
+            calls->push_back(id);
+            if (act) std::exchange(act, nullptr)();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Acting*>&)> arrange;  // before the frame
+        Calls frame, next;
+    };
+    const std::vector<Case> cases = {
+        {"a later one disabled", [](auto& c) { c[0]->act = [&c] { c[2]->setEnabled(false); }; }, {"a", "b", "d"}, {"a", "b", "d"}},
+        {"a later one enabled", [](auto& c) {
+             c[2]->setEnabled(false);
+             c[1]->act = [&c] { c[2]->setEnabled(true); };
+         }, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"an earlier one enabled", [](auto& c) {
+             c[0]->setEnabled(false);
+             c[2]->act = [&c] { c[0]->setEnabled(true); };
+         }, {"b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"a later one destroyed", [](auto& c) { c[1]->act = [&c] { qel::engine().destroy(*c[3]); }; }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"its own object deactivated", [](auto& c) { c[1]->act = [&c] { c[1]->gameObject().setActive(false); }; }, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+        {"a new one added", [](auto& c) {
+             c[0]->act = [&c] {
+                 auto& e = qel::engine().create("e").addComponent<Acting>();
+                 e.calls = c[0]->calls;
+                 e.id = "e";
+             };
+         }, {"a", "b", "c", "d"}, {"a", "b", "c", "d", "e"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EngineHarness h;
+        Calls calls;
+        std::vector<Acting*> parts;
+        for (const char* id : {"a", "b", "c", "d"}) {
+            auto& p = h.engine().create(id).addComponent<Acting>();
+            p.calls = &calls;
+            p.id = id;
+            parts.push_back(&p);
+        }
+        h.frame();  // all started
+        calls.clear();
+        k.arrange(parts);
+        h.frame();
+        EXPECT_EQ(calls, k.frame);
+        calls.clear();
+        h.frame();
+        EXPECT_EQ(calls, k.next);
+    }
 }

@@ -263,3 +263,32 @@ TEST(Routine, OwningCapturesInANamedAwaitableAreReleasedWithTheRoutine) {
     h.frame();
     EXPECT_TRUE(o.seen.expired());
 }
+
+// Frames with every routine waiting on a time not reached pass them by; a wait begun later that ends
+// sooner, a predicate (asked every frame) and a routine resumed in the same frame as another all still
+// come in their frame.
+TEST(Routine, LaterShorterWaitsAndPredicatesAreNotHeldUpByALongWait) {
+    EngineHarness h(10);
+    struct Waits : qel::Component {
+        std::vector<std::string> steps;
+        int asked = 0;
+        qel::Routine wait(double seconds, std::string name) {
+            co_await qel::WaitForSeconds{seconds};
+            steps.push_back(name + "@" + std::to_string(qel::Time::frameCount()));
+        }
+        qel::Routine until(int frame) {
+            co_await qel::WaitUntil{[this, frame] { return ++asked, qel::Time::frameCount() >= frame; }};
+            steps.push_back("until@" + std::to_string(qel::Time::frameCount()));
+        }
+    };
+    auto& w = h.engine().create("w").addComponent<Waits>();
+    w.startRoutine(w.wait(5, "long"));
+    h.runFrames(10);
+    w.startRoutine(w.wait(0.3, "short"));    // from frame 10: due at 1.3 s
+    w.startRoutine(w.wait(0.3, "short2"));
+    h.runFrames(10);
+    w.startRoutine(w.until(25));
+    h.runFrames(40);
+    EXPECT_EQ(w.steps, (std::vector<std::string>{"short@13", "short2@13", "until@25", "long@50"}));
+    EXPECT_EQ(w.asked, 1 + 5);  // once as it began at frame 20, then frames 21 to 25
+}

@@ -112,3 +112,21 @@ TEST(Schedule, CallsEndedWhileTheFrameRunsCallsStayEnded) {
     EXPECT_EQ(order, (std::vector<int>{0, 2, 4}));
     EXPECT_FALSE(b.isInvoking("even"));
 }
+
+// Frames before the earliest due call pass the calls by; a call scheduled later for sooner, one
+// scheduled by a call (also for the same frame's time) and a repeating one all still come in their frame.
+TEST(Schedule, LaterSoonerCallsAreNotHeldUpByALongOne) {
+    EngineHarness h(10);
+    std::vector<std::string> calls;
+    auto& c = h.engine().create("c").addComponent<Caller>();
+    auto note = [&](const char* what) { calls.push_back(what + std::string("@") + std::to_string(qel::Time::frameCount())); };
+    c.invoke("long", 5, [&] { note("long"); });
+    h.runFrames(10);
+    c.invoke("short", 0.3, [&] {
+        note("short");
+        c.invoke("chained", 0, [&] { note("chained"); });
+    });
+    c.invokeRepeating("tick", 1, 2, [&] { note("tick"); });
+    h.runFrames(50);
+    EXPECT_EQ(calls, (std::vector<std::string>{"short@13", "chained@14", "tick@20", "tick@40", "long@50", "tick@60"}));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "tests/support/EngineHarness.h"
@@ -85,6 +87,26 @@ TEST(Input, WhatIsFedDuringAFrameShowsInTheNext) {
     EXPECT_TRUE(f.sawDown);
 }
 
+// A component that only ever asks GetKeyDown (the frame's first and only use of Input) sees each press
+// in exactly one frame, however many quiet frames lie between.
+TEST(Input, KeyDownAloneSeesEachPressOnce) {
+    EngineHarness h;
+    struct Poller : qel::Component {
+        std::vector<bool> seen;
+        void update() override { seen.push_back(Input::GetKeyDown(KeyCode::Escape)); }
+    };
+    auto& p = h.engine().create("p").addComponent<Poller>();
+    h.frame();
+    Input::setKey(KeyCode::Escape, true);
+    h.frame();
+    h.frame();
+    Input::setKey(KeyCode::Escape, false);
+    h.frame();
+    Input::setKey(KeyCode::Escape, true);
+    h.frame();
+    EXPECT_EQ(p.seen, (std::vector<bool>{false, true, false, false, true}));
+}
+
 TEST(Input, TouchPhasesFollowTheFinger) {
     EngineHarness h;
     Input::beginTouch(3, {100, 200});
@@ -165,6 +187,44 @@ TEST(Input, NamedAxesAndButtons) {
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
     EXPECT_FALSE(Input::GetMouseButton(7));
     EXPECT_TRUE(Input::anyKeyDown());
+}
+
+// Each named button by its key and its mouse button, and names that only look like one.
+TEST(Input, EveryNamedButtonReadsItsSwitches) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        int mouse;  // -1: none
+    };
+    const Case cases[] = {{"Fire1", KeyCode::LeftControl, 0}, {"Fire2", KeyCode::LeftAlt, 1}, {"Fire3", KeyCode::LeftShift, 2},
+                          {"Jump", KeyCode::Space, -1},       {"Submit", KeyCode::Return, -1}, {"Cancel", KeyCode::Escape, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        Input::setKey(c.key, true);
+        h.frame();
+        EXPECT_TRUE(Input::GetButtonDown(c.name));
+        EXPECT_TRUE(Input::GetButton(c.name));
+        Input::setKey(c.key, false);
+        h.frame();
+        EXPECT_TRUE(Input::GetButtonUp(c.name));
+        EXPECT_FALSE(Input::GetButton(c.name));
+        if (c.mouse >= 0) {
+            Input::setMouseButton(c.mouse, true);
+            h.frame();
+            EXPECT_TRUE(Input::GetButton(c.name));
+        }
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(Input::GetButton(other.name)) << other.name;
+            }
+        }
+    }
+    EngineHarness h;
+    for (KeyCode k : {KeyCode::LeftControl, KeyCode::Space, KeyCode::Return, KeyCode::Escape}) Input::setKey(k, true);
+    h.frame();
+    for (const char* name : {"Fire0", "Fire4", "fire1", "Jum", "jump", "Submit!", "Cance", ""}) EXPECT_FALSE(Input::GetButton(name)) << name;
+    EXPECT_EQ(h.timeline().logLines().size(), 8u);
 }
 
 TEST(Input, UnknownNamesReadZeroAndAreLoggedOnce) {

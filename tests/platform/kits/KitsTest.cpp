@@ -51,6 +51,21 @@ TEST(FirstPersonRig, LooksWithClampedPitchAndWalksWhereItFaces) {
     EXPECT_NEAR(r.rig->transform().position().x, 4.0f / 60.0f, 1e-4f) << "forward is where the body faces";
 }
 
+// The yaw stays inside one full turn either way; a turn that ends inside it is kept as it is.
+TEST(FirstPersonRig, YawWrapsPastAFullTurnBothWays) {
+    qeltest::EngineHarness h;
+    Range r = makeRange();
+    const float start = r.rig->yaw();
+    struct Step {
+        float turn, yaw;
+    };
+    for (const Step s : {Step{350, 350}, Step{20, 10}, Step{-30, -20}, Step{-350, -10}, Step{-349.5f, -359.5f}, Step{-1, -0.5f},
+                         Step{720, 359.5f}, Step{0, 359.5f}}) {
+        r.rig->look({s.turn, 0});
+        EXPECT_FLOAT_EQ(r.rig->yaw() - start, s.yaw) << "after turning " << s.turn;
+    }
+}
+
 TEST(SniperGun, EachShotSpendsABulletAndBreaksWhatTheSightCovers) {
     qeltest::EngineHarness h;
     Range r = makeRange(2);
