@@ -32,6 +32,22 @@
 
 namespace {
 
+// A software renderer on a surface of its own, as the window paints without a GPU; null renderer when
+// SDL cannot make one.
+struct SoftwareTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SoftwareTarget(int width, int height)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~SoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+};
+
 // At 1280 x 720 unless a window size is given.
 void enter(const char* scene, bool play, int width = 1280, int height = 720) {
     qelbench::enterScene(scene, play, [width, height] { qel::Screen::setSize(width, height); });
@@ -52,29 +68,25 @@ void BM_BuildFrame(benchmark::State& state, const char* scene, bool play) {
 
 void BM_RasteriseFrame(benchmark::State& state, const char* scene, bool play) {
     enter(scene, play);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SoftwareTarget target(1280, 720);
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");
-        if (surface) SDL_FreeSurface(surface);
         return;
     }
     {
         app::DesktopRenderer painter(renderer);
         for (auto _ : state) painter.draw();  // build and paint: the rasteriser's share is the difference
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     qel::Engine::instance().newRun(1);
 }
 
 void BM_WindowFrame(benchmark::State& state, const char* scene, bool play, int width, int height) {
     enter(scene, play, width, height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SoftwareTarget target(width, height);
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");
-        if (surface) SDL_FreeSurface(surface);
         return;
     }
     std::size_t repainted = 0;
@@ -86,8 +98,6 @@ void BM_WindowFrame(benchmark::State& state, const char* scene, bool play, int w
             for (const SDL_Rect& r : painter.paintChanges()) repainted += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     // 60 x the time of a frame: the share of one core at 60 frames a second.
     state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -98,11 +108,10 @@ void BM_WindowFrame(benchmark::State& state, const char* scene, bool play, int w
 // One launch, the game's frames and the painter's repaints timed over [from, from + 5 s) of its clock.
 void BM_LaunchScreenFrame(benchmark::State& state, double from, int width, int height) {
     app::useTargetShooter();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SoftwareTarget target(width, height);
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");
-        if (surface) SDL_FreeSurface(surface);
         return;
     }
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("qel-bench-window-" + std::to_string(getpid()));
@@ -146,8 +155,6 @@ void BM_LaunchScreenFrame(benchmark::State& state, double from, int width, int h
         painter.reset();
         qel::Engine::instance().newRun(1);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     std::filesystem::remove_all(scratch);
     // The loop's time per frame over 1/60 s: its share of one core at 60 frames a second.
     if (frames > 0) {

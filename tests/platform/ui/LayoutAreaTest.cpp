@@ -7,21 +7,13 @@
 #include "platform/ui/LayoutArea.h"
 #include "platform/ui/RectLayout.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ExpectRect.h"
 
 using qel::LayoutArea;
 using qel::Rect;
 using Place = qel::LayoutArea::Place;
 
-namespace {
-
-void expectRect(Rect got, Rect want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3);
-    EXPECT_NEAR(got.y, want.y, 1e-3);
-    EXPECT_NEAR(got.width, want.width, 1e-3);
-    EXPECT_NEAR(got.height, want.height, 1e-3);
-}
-
-}  // namespace
+using qeltest::expectRect;
 
 TEST(LayoutArea, BannersTakeTheCheapestBandAndPortraitIsLetterboxed) {
     qeltest::EngineHarness h;

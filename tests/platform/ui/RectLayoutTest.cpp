@@ -4,22 +4,13 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ExpectRect.h"
 
 using qel::Anchor;
 using qel::Rect;
 using qel::RectLayout;
 using qeltest::EngineHarness;
-
-namespace {
-
-void expectRect(Rect got, Rect want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3);
-    EXPECT_NEAR(got.y, want.y, 1e-3);
-    EXPECT_NEAR(got.width, want.width, 1e-3);
-    EXPECT_NEAR(got.height, want.height, 1e-3);
-}
-
-}  // namespace
+using qeltest::expectRect;
 
 // At the reference size a placed rectangle is where it was put; on a wider screen of the same height
 // (scale sqrt(1.5) = ~1.2247) each widget keeps its offset from its own anchor.
