@@ -6,6 +6,8 @@
 #include "app/DrawList.h"
 #include "platform/ads/AdSandbox.h"
 #include "platform/android/DialogPopup.h"
+#include "platform/services/BannerAreas.h"
+#include "platform/ui/LayoutArea.h"
 
 namespace app {
 
@@ -34,13 +36,6 @@ std::string formatName(std::string_view format) {
     return std::string(format);
 }
 
-// Banner sizes in the 1280 x 720 layout: a phone's density points, two layout pixels each.
-qel::Vec2 bannerSize(std::string_view format, float layoutWidth) {
-    if (format == "big_banner") return {600, 500};
-    if (format == "smart_banner") return {layoutWidth, 100};
-    return {640, 100};
-}
-
 }  // namespace
 
 std::string AdOverlay::networkName(std::string_view token) {
@@ -55,20 +50,12 @@ std::string AdOverlay::networkName(std::string_view token) {
 }
 
 void AdOverlay::paint(DrawList& out, float w, float h, const TextFn& text) {
-    const float s = h / 720.0f;
+    // The ads follow the screen's size (the largest scale at which 1280 x 720 fits), not the layout's
+    // safe area, which they are what shapes.
+    const float s = qel::LayoutArea::screenScale({w, h});
     banners_.clear();
     for (const qel::AdSandbox::BannerOnScreen& b : qel::AdSandbox::banners()) {
-        const qel::Vec2 size = bannerSize(b.format, w / s) * s;
-        using Place = qel::AdSandbox::BannerOnScreen::Place;
-        float x = (w - size.x) * 0.5f, y = h - size.y;
-        switch (b.place) {
-            case Place::Top: y = 0; break;
-            case Place::TopLeft: x = 0, y = 0; break;
-            case Place::TopRight: x = w - size.x, y = 0; break;
-            case Place::At: y = std::clamp(static_cast<float>(b.top) * h, 0.0f, h - size.y); break;
-            case Place::Bottom: break;
-        }
-        const qel::Rect r{x, y, size.x, size.y};
+        const qel::Rect r = qel::LayoutArea::obstacleRect(qel::BannerAreas::obstacleOf(b), {w, h});
         const qel::Color c = networkColor(b.network);
         out.fill(r, {0.97f, 0.97f, 0.97f, 1});
         out.fill({r.x, r.y, 8 * s, r.height}, c);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <iostream>
 #include <thread>
 #include <memory>
 #include <optional>
 
+#include "app/AudioOutput.h"
 #include "app/DataDir.h"
 #include "app/Preview.h"
 #include "app/DesktopInput.h"
@@ -29,10 +31,32 @@
 #include "platform/android/DialogPopup.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/http/Http.h"
+#include "platform/ui/Screen.h"
 
 namespace app {
 
 namespace {
+
+// How the window paints. With a GPU, a frame that changed is painted whole and presented. Without one
+// (a virtual display, Mesa's software rasterisers) every pixel is the processor's: the window then
+// paints into its own surface, where pixels stay between frames, repaints only the rectangles that
+// changed and sends only those to the display. QEL_PAINT=surface or gpu chooses either.
+bool paintsOnTheGpu(SDL_Renderer* renderer) {
+    if (const char* mode = std::getenv("QEL_PAINT"); mode && *mode) return std::string_view(mode) != "surface";
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    if (std::string_view(info.name).starts_with("opengl")) {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto* getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+        const std::string gl = name ? reinterpret_cast<const char*>(name) : "";
+        for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+            if (gl.find(soft) != std::string::npos) return false;
+        }
+    }
+    return true;
+}
+
 // The reference layout every scene's widgets are placed in.
 constexpr int kReferenceWidth = 1280;
 constexpr int kReferenceHeight = 720;
@@ -71,9 +95,28 @@ std::optional<int> runDesktop(const GameOptions& options) {
         SDL_Quit();
         return std::nullopt;
     }
+    // 1280 x 720, or smaller on a screen without room for it (a portrait screen among them).
+    int width = kReferenceWidth, height = kReferenceHeight;
+    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, 0.9 * usable.w / kReferenceWidth, 0.9 * usable.h / kReferenceHeight});
+        width = static_cast<int>(kReferenceWidth * fit);
+        height = static_cast<int>(kReferenceHeight * fit);
+    }
     SDL_Window* window = SDL_CreateWindow(HostedGame::get().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kReferenceWidth, kReferenceHeight, SDL_WINDOW_RESIZABLE);
+                                          width, height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const bool gpu = paintsOnTheGpu(renderer);
+    // Without a GPU: a software renderer on the window's own surface, made again when the window's size changes.
+    auto onSurface = [window]() -> SDL_Renderer* {
+        // The display's own window buffer (shared memory on X11), not one more texture of a renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        return surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    };
+    if (renderer && !gpu) {
+        SDL_DestroyRenderer(renderer);
+        renderer = onSurface();
+    }
     if (!renderer) {
         std::cerr << HostedGame::prefix() << "no window (" << SDL_GetError() << "); running headless\n";
         if (window) SDL_DestroyWindow(window);
@@ -125,11 +168,13 @@ std::optional<int> runDesktop(const GameOptions& options) {
     });
     input.updateMapping(window, renderer);
     auto painter = std::make_unique<DesktopRenderer>(renderer);
+    painter->setShowTestingAids(options.showFps);
     if (!painter->trueType()) qel::Log::warning("no TrueType font found (fonts-dejavu-core); texts use the bitmap font");
     // The player answers the native dialogs on screen; ads and dialogs drawn over the game take presses first.
     qel::DialogPopup::setHostAnswers(true);
     input.overlay = [&painter](qel::Vec2 p) { return painter->ads().press(p); };
     auto shots = std::make_unique<Screenshots>(options.screenshots);
+    auto audio = std::make_unique<AudioOutput>();
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -151,7 +196,17 @@ std::optional<int> runDesktop(const GameOptions& options) {
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) painter->invalidate();
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.pause(true);
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.pause(false);
-            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.updateMapping(window, renderer);
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (!gpu) {
+                    SDL_Renderer* fresh = onSurface();
+                    if (fresh) {
+                        painter->setRenderer(fresh);
+                        SDL_DestroyRenderer(renderer);
+                        renderer = fresh;
+                    }
+                }
+                input.updateMapping(window, renderer);
+            }
             input.feed(ev);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -159,10 +214,19 @@ std::optional<int> runDesktop(const GameOptions& options) {
         last = now;
         if (runner) runner->beforeFrame();
         engine.frame(dt);
+        // A window's run is watched as it goes (the play-through reads it).
+        writer->flush();
 
         // A frame that shows what the last one showed is neither painted nor presented.
         const bool shot = shots->afterFrame(engine.realTime(), painter.get());
-        if (painter->drawIfChanged() || shot) SDL_RenderPresent(renderer);
+        if (gpu) {
+            if (painter->drawIfChanged() || shot) SDL_RenderPresent(renderer);
+        } else {
+            std::vector<SDL_Rect> changed = painter->paintChanges();
+            // A screenshot painted the whole surface.
+            if (shot) changed = {SDL_Rect{0, 0, qel::Screen::width(), qel::Screen::height()}};
+            if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+        }
 
         // The engine's target frame rate holds with or without vsync.
         const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
@@ -172,6 +236,7 @@ std::optional<int> runDesktop(const GameOptions& options) {
         std::this_thread::sleep_until(deadline);
     }
     engine.quit();
+    audio.reset();
     const std::vector<std::string> shotProblems = shots->problems();
     for (const std::string& p : shotProblems) std::cerr << HostedGame::prefix() << p << "\n";
 

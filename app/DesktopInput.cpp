@@ -139,8 +139,10 @@ void DesktopInput::feed(const SDL_Event& ev) {
             break;
         }
         case SDL_MOUSEWHEEL:
-            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
-            qel::Input::addScroll({static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)});
+            // The wheel steps the sniper's zoom, as the + and - buttons do (and only where they can be
+            // pressed); it rolls nothing.
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID || ev.wheel.y == 0) break;
+            qel::Ui::tap(ev.wheel.y > 0 ? "ZoomInBtn" : "ZoomOutBtn");
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

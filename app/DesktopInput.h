@@ -1,6 +1,7 @@
 #pragma once
 // Turns the window's SDL events into what the frame reads: keys, mouse and fingers into Input, and
-// presses on the widgets and immediate-mode buttons under the left button or a finger going down.
+// presses on the widgets and immediate-mode buttons under the left button or a finger going down; the
+// wheel presses the zoom buttons.
 // Fingers are touches of their own (several at once, as on a phone); the mouse's left button acts as one
 // more touch. The mouse events SDL makes up from a finger are skipped, so a touch presses once.
 //

@@ -1,5 +1,6 @@
 #include "app/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,31 +11,49 @@ SDL_Color toSdlColor(qel::Color c) {
 }
 
 DrawBatch& DrawList::batch(DrawBatch::Kind kind, const std::shared_ptr<const qel::Texture>& texture) {
-    if (!batches_.empty() && kind == DrawBatch::Kind::Triangles && batches_.back().kind == kind &&
+    if (!separate_ && !batches_.empty() && kind == DrawBatch::Kind::Triangles && batches_.back().kind == kind &&
         batches_.back().texture == texture)
         return batches_.back();
+    separate_ = false;
     DrawBatch& b = batches_.emplace_back();
     b.kind = kind;
     b.texture = texture;
+    if (texture) b.textureVersion = texture->version();
     return b;
+}
+
+void DrawList::grow(DrawBatch& b, float x, float y) {
+    if (b.bounds.width < 0) {
+        b.bounds = {x, y, 0, 0};
+        return;
+    }
+    const float x0 = std::min(b.bounds.x, x), y0 = std::min(b.bounds.y, y);
+    const float x1 = std::max(b.bounds.x + b.bounds.width, x), y1 = std::max(b.bounds.y + b.bounds.height, y);
+    b.bounds = {x0, y0, x1 - x0, y1 - y0};
 }
 
 void DrawList::fill(qel::Rect r, qel::Color c) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-    const qel::Vec2 p[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-    polygon(p, 4, c);
+    // A rectangle fill, not two triangles: rasterisers fill it far faster. Its edges on whole pixels, as
+    // a polygon's would cover the pixels whose middles lie inside it.
+    const long x0 = std::lround(r.x), y0 = std::lround(r.y), x1 = std::lround(r.x + r.width), y1 = std::lround(r.y + r.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    rect({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)}, c);
 }
 
 void DrawList::rect(SDL_Rect r, qel::Color c) {
     if (c.a <= 0) return;
     const SDL_Color sc = toSdlColor(c);
-    if (batches_.empty() || batches_.back().kind != DrawBatch::Kind::Rects ||
+    if (separate_ || batches_.empty() || batches_.back().kind != DrawBatch::Kind::Rects ||
         std::memcmp(&batches_.back().color, &sc, sizeof sc) != 0) {
+        separate_ = false;
         DrawBatch& b = batches_.emplace_back();
         b.kind = DrawBatch::Kind::Rects;
         b.color = sc;
     }
     batches_.back().rects.push_back(r);
+    grow(batches_.back(), static_cast<float>(r.x), static_cast<float>(r.y));
+    grow(batches_.back(), static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
 }
 
 void DrawList::polygon(const qel::Vec2* points, int count, qel::Color c) {
@@ -42,7 +61,10 @@ void DrawList::polygon(const qel::Vec2* points, int count, qel::Color c) {
     DrawBatch& b = batch(DrawBatch::Kind::Triangles, nullptr);
     const int base = static_cast<int>(b.vertices.size());
     const SDL_Color sc = toSdlColor(c);
-    for (int i = 0; i < count; ++i) b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, {0, 0}});
+    for (int i = 0; i < count; ++i) {
+        b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, {0, 0}});
+        grow(b, points[i].x, points[i].y);
+    }
     for (int i = 1; i + 1 < count; ++i) {
         b.indices.push_back(base);
         b.indices.push_back(base + i);
@@ -65,16 +87,38 @@ void DrawList::quad(const std::shared_ptr<const qel::Texture>& texture, qel::Rec
     b.vertices.push_back(SDL_Vertex{{d.x + d.width, d.y + d.height}, sc, {uv.x + uv.width, uv.y + uv.height}});
     b.vertices.push_back(SDL_Vertex{{d.x, d.y + d.height}, sc, {uv.x, uv.y + uv.height}});
     for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+    grow(b, d.x, d.y);
+    grow(b, d.x + d.width, d.y + d.height);
+}
+
+void DrawList::texturedPolygon(const std::shared_ptr<const qel::Texture>& texture, const qel::Vec2* points,
+                               const qel::Vec2* uvs, int count, qel::Color tint) {
+    if (!texture || count < 3 || tint.a <= 0) return;
+    DrawBatch& b = batch(DrawBatch::Kind::Triangles, texture);
+    const int base = static_cast<int>(b.vertices.size());
+    const SDL_Color sc = toSdlColor(tint);
+    for (int i = 0; i < count; ++i) {
+        b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, {uvs[i].x, uvs[i].y}});
+        grow(b, points[i].x, points[i].y);
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        b.indices.push_back(base);
+        b.indices.push_back(base + i);
+        b.indices.push_back(base + i + 1);
+    }
 }
 
 void DrawList::copy(const std::shared_ptr<const qel::Texture>& texture, SDL_Rect source, SDL_FRect dest, qel::Color tint) {
     if (!texture || dest.w <= 0 || dest.h <= 0 || tint.a <= 0) return;
+    separate_ = false;
     DrawBatch& b = batches_.emplace_back();
     b.kind = DrawBatch::Kind::Copy;
     b.texture = texture;
+    b.textureVersion = texture->version();
     b.source = source;
     b.dest = dest;
     b.color = toSdlColor(tint);
+    b.bounds = {dest.x, dest.y, dest.w, dest.h};
 }
 
 void DrawList::line(qel::Vec2 a, qel::Vec2 b, float width, qel::Color c) {
@@ -86,24 +130,37 @@ void DrawList::line(qel::Vec2 a, qel::Vec2 b, float width, qel::Color c) {
     polygon(p, 4, c);
 }
 
-std::uint64_t DrawList::hash() const {
+std::uint64_t DrawBatch::hash() const {
+    // Eight bytes at a time, each word mixed in by a multiply and a shift: fast over vertex arrays.
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
-    for (const DrawBatch& b : batches_) {
-        const int kind = static_cast<int>(b.kind);
-        const void* tex = b.texture.get();
-        mix(&kind, sizeof kind);
-        mix(&tex, sizeof tex);
-        mix(b.vertices.data(), b.vertices.size() * sizeof(SDL_Vertex));
-        mix(b.indices.data(), b.indices.size() * sizeof(int));
-        mix(b.rects.data(), b.rects.size() * sizeof(SDL_Rect));
-        mix(&b.color, sizeof b.color);
-        mix(&b.source, sizeof b.source);
-        mix(&b.dest, sizeof b.dest);
-    }
+    const int k = static_cast<int>(kind);
+    const void* tex = texture.get();
+    mix(&k, sizeof k);
+    mix(&tex, sizeof tex);
+    mix(&textureVersion, sizeof textureVersion);
+    mix(vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    mix(indices.data(), indices.size() * sizeof(int));
+    mix(rects.data(), rects.size() * sizeof(SDL_Rect));
+    mix(&color, sizeof color);
+    mix(&source, sizeof source);
+    mix(&dest, sizeof dest);
+    return h;
+}
+
+std::uint64_t DrawList::hash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const DrawBatch& b : batches_) h = (h ^ b.hash()) * 1099511628211ull;
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "app/HostedGame.h"
@@ -37,6 +38,7 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     auto* fps = cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
     cli.add_option("--timeline", o.timelinePath, "Write the timeline to FILE as JSON Lines");
     cli.add_flag("--summary", o.summary, "Print a short summary of the timeline at the end");
+    cli.add_flag("--show-fps", o.showFps, "Show the frame-rate readout (a testing aid; F2 in the window shows it too)");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--scenario", o.scenarioPath,
                    "Run the session from a scenario file (JSON): headless, or in the window on the wall clock");
@@ -48,6 +50,10 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
                    "the timeline keeps every line")
         ->check(CLI::IsMember({"debug", "warning", "error", "off"}));
 
+    std::string screen;
+    cli.add_option("--screen", screen,
+                   "Headless: the screen size to lay the screens out at and paint screenshots at, WIDTHxHEIGHT "
+                   "(1280x720 by default)");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots,
                    "Write a PNG screenshot of the frame at SECONDS of the run to FILE (repeatable); headless runs "
@@ -80,6 +86,18 @@ ParseOutcome parseGameOptions(const std::vector<std::string>& args) {
     o.fpsGiven = fps->count() > 0;
     o.seedGiven = seed->count() > 0;
     o.logLevel = kLogLevels.at(logLevel);
+    if (!screen.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
+            h > 8192) {
+            out.exitCode = kExitUsage;
+            out.message = HostedGame::prefix() + "--screen: '" + screen + "' is no WIDTHxHEIGHT from 64 to 8192 (see --help)";
+            return out;
+        }
+        o.screenWidth = w;
+        o.screenHeight = h;
+    }
     for (std::size_t i = 0; i + 1 < shots.size(); i += 2) {
         double at = 0;
         if (!CLI::detail::lexical_cast(shots[i], at) || !std::isfinite(at) || at < 0) {

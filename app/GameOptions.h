@@ -17,6 +17,9 @@ struct GameOptions {
     int fps = 60;
     std::string timelinePath;  // JSON Lines; empty: not written
     bool summary = false;
+    bool showFps = false;  // the frame-rate readout, a testing aid (the window shows it with F2 too)
+    // The screen a headless run lays its screens out at and paints its screenshots at.
+    int screenWidth = 1280, screenHeight = 720;
     std::uint64_t seed = 0;
     // Whether the command line gave them; otherwise a scenario's values apply.
     bool secondsGiven = false;

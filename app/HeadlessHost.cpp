@@ -24,6 +24,7 @@
 #include "platform/http/CurlTransport.h"
 #include "platform/http/Http.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Screen.h"
 
 namespace app {
 
@@ -82,7 +83,9 @@ int runHeadless(const GameOptions& options) {
             previewTransport = transport.get();
             qel::Http::setTransport(std::move(transport));
         };
-    hooks.afterFrame = [&shots, &previewTransport] {
+    hooks.afterFrame = [&shots, &previewTransport, &options] {
+        // The run's screen from its first frame on (a new app run starts at the default size).
+        qel::Screen::setSize(options.screenWidth, options.screenHeight);
         shots.afterFrame(qel::Engine::instance().realTime(), nullptr);
         if (previewTransport) Preview::waitForTransfers(*previewTransport);
     };

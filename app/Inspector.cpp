@@ -118,7 +118,8 @@ std::vector<std::string> Inspector::lines() const {
 void Inspector::paint(DrawList& out, float w, float h, const TextFn& text) {
     if (!open_) return;
     const float s = h / 720.0f;
-    const qel::Rect panel{20 * s, 20 * s, w - 40 * s, h - 40 * s};
+    // Below the frame-rate readout, which shows with it at the top left.
+    const qel::Rect panel{20 * s, 44 * s, w - 40 * s, h - 56 * s};
     out.fill(panel, {0.02f, 0.03f, 0.06f, 0.88f});
     text(out, "Inspector (F2 closes)", 26 * s, {panel.x + 16 * s, panel.y + 8 * s, panel.width, 34 * s}, qel::TextAnchor::MiddleLeft,
          {1, 0.85f, 0.3f, 1});

@@ -34,6 +34,7 @@ public:
     bool open() const { return open_; }
     void setOpen(bool open) { open_ = open; }
     void toggle() { open_ = !open_; }
+    bool isOpen() const { return open_; }
 
     using TextFn = std::function<void(DrawList&, std::string_view, float, qel::Rect, qel::TextAnchor, qel::Color)>;
     void paint(DrawList& out, float width, float height, const TextFn& text);

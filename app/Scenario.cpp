@@ -153,7 +153,7 @@ qel::AdPlan parsePlan(const json& v, const std::string& path, qel::AdPlan p, boo
 
 Scenario::Action parseAction(const json& v, const std::string& path) {
     object(v, path, {"at", "clock", "tap", "touch", "drag", "seconds", "key", "shoot", "screenshot", "ad_close", "ad_click", "after",
-                     "when_active", "delay", "timeout"});
+                     "when_active", "delay", "timeout", "scene"});
     Scenario::Action a;
     if (v.contains("after")) a.afterScene = text(v["after"], join(path, "after"), false);
     if (v.contains("when_active")) a.whenActive = text(v["when_active"], join(path, "when_active"), false);
@@ -178,6 +178,11 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
         ++kinds;
         a.kind = Scenario::Action::Kind::Shoot;
         a.name = text(v["shoot"], join(path, "shoot"), false);
+    }
+    if (v.contains("scene")) {
+        ++kinds;
+        a.kind = Scenario::Action::Kind::Scene;
+        a.name = text(v["scene"], join(path, "scene"), false);
     }
     if (v.contains("screenshot")) {
         ++kinds;
@@ -228,7 +233,7 @@ Scenario::Action parseAction(const json& v, const std::string& path) {
             throw ScenarioError(join(path, field), "expected a network token or \"any\"");
         a.name = network == "any" ? "" : network;
     }
-    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot, ad_close, ad_click");
+    if (kinds != 1) throw ScenarioError(path, "give exactly one of tap, touch, drag, key, shoot, screenshot, ad_close, ad_click, scene");
     return a;
 }
 

@@ -59,12 +59,12 @@ struct Scenario {
         qel::AdPlan plan;
     };
     struct Action {
-        enum class Kind { Tap, Touch, Drag, Key, Shoot, Screenshot, AdClose, AdClick };
+        enum class Kind { Tap, Touch, Drag, Key, Shoot, Screenshot, AdClose, AdClick, Scene };
         Kind kind = Kind::Tap;
         double at = 0;
         bool realTime = false;  // "clock": "real"; game time otherwise
         // tap, shoot: object name; screenshot: PNG file (relative to the working folder); ad_close,
-        // ad_click: network token, "" for any
+        // ad_click: network token, "" for any; scene: a scene's name in the build list
         std::string name;
         qel::Vec2 point;        // touch, drag start: screen pixels of the reference layout, y down
         qel::Vec2 to;           // drag end

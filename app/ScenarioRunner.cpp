@@ -255,6 +255,11 @@ std::string ScenarioRunner::perform(const Scenario::Action& a) {
                        "\": no full-screen ad of that network on screen";
             break;
         }
+        case Kind::Scene:
+            // Tests reach a screen directly, as its neighbour's button would open it.
+            if (qel::engine().scenes().buildIndexOf(a.name) < 0) return "scene \"" + a.name + "\": no scene of that name";
+            qel::engine().scenes().loadScene(a.name);
+            break;
         case Kind::Shoot:
             // An empty gun is play (the level is lost on it), not a scenario that misses the game.
             return qel::ShootAction::shoot(a.name).error;

@@ -40,11 +40,19 @@ extern "C" const char* SDLCALL SDL_GetError(void) {
 
 QEL_SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
 QEL_SDL_FORWARD(void, SDL_Quit, (void), (), )
+QEL_SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
+QEL_SDL_FORWARD(void, SDL_QuitSubSystem, (Uint32 flags), (flags), )
+QEL_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
+                (const char* device, int iscapture, const SDL_AudioSpec* desired, SDL_AudioSpec* obtained, int allowed_changes),
+                (device, iscapture, desired, obtained, allowed_changes), 0)
+QEL_SDL_FORWARD(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on), (dev, pause_on), )
+QEL_SDL_FORWARD(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), )
 QEL_SDL_FORWARD(const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)
 QEL_SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
                 (title, x, y, w, h, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window), )
 QEL_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), )
+QEL_SDL_FORWARD(int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect), -1)
 QEL_SDL_FORWARD(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
                 (window, index, flags), nullptr)
 QEL_SDL_FORWARD(void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer), )
@@ -64,6 +72,14 @@ QEL_SDL_FORWARD(int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_B
 QEL_SDL_FORWARD(int, SDL_SetRenderDrawColor, (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),
                 (renderer, r, g, b, a), -1)
 QEL_SDL_FORWARD(int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer), -1)
+QEL_SDL_FORWARD(int, SDL_RenderSetClipRect, (SDL_Renderer * renderer, const SDL_Rect* rect), (renderer, rect), -1)
+QEL_SDL_FORWARD(int, SDL_RenderFillRect, (SDL_Renderer * renderer, const SDL_Rect* rect), (renderer, rect), -1)
+QEL_SDL_FORWARD(int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info), (renderer, info), -1)
+QEL_SDL_FORWARD(void*, SDL_GL_GetProcAddress, (const char* proc), (proc), nullptr)
+QEL_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
+QEL_SDL_FORWARD(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window), nullptr)
+QEL_SDL_FORWARD(int, SDL_UpdateWindowSurfaceRects, (SDL_Window * window, const SDL_Rect* rects, int numrects),
+                (window, rects, numrects), -1)
 QEL_SDL_FORWARD(int, SDL_RenderCopyF,
                 (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst),
                 (renderer, texture, src, dst), -1)

@@ -25,6 +25,11 @@ public:
     // ("cannot write the timeline to 'PATH': REASON"), empty when the file is complete.
     std::optional<std::string> finish();
 
+    // Writes what is buffered, so that the file shows the run so far (the window does once a frame).
+    void flush() {
+        if (file_ && !error_) std::fflush(file_);
+    }
+
     // A few readable lines: scenes in load order, ad and analytics activity, event counts per kind.
     std::string summary() const;
 

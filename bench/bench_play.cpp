@@ -30,22 +30,10 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Caches and the analytics log go to a folder of the benchmark's own, not the working directory.
-const std::string& privateRoot() {
-    static const std::string root = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("qel-bench-play-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    return root;
-}
-
 // No request leaves the process: pictures are read from the asset folder, anything else fails as an
 // unknown host, as in a headless run; caches go to the benchmark's own folder.
 void enter(const char* scene, bool play) {
     qelbench::enterScene(scene, play, [] {
-        qel::Files::setAssetRoot(QEL_ASSET_DIR);
-        qel::Files::setPrivateRoot(privateRoot());
         qel::Engine& engine = qel::Engine::instance();
         qel::Http::setTransport(std::make_unique<qel::SimulatedTransport>([&engine] { return engine.realTime(); }));
     });
@@ -98,12 +86,4 @@ BENCHMARK_CAPTURE(BM_PlaySimulatedSeconds, MainMenu, "Main_Scene", false)->UseMa
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(privateRoot(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return qelbench::runBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 #include "game/FinalShotCamera.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RenderSettings.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -9,6 +10,8 @@ void FinalShotCamera::onEnable() {
         transform().setPosition(startFrom->position());
         transform().setRotation(startFrom->rotation());
     }
+    // The view shows it as slow motion for as long.
+    qel::RenderSettings::showSlowMotion(duration);
     startRoutine(shot());
 }
 

@@ -5,13 +5,16 @@
 
 namespace qel {
 class HeadsUpDisplay;
-}
+class Text;
+}  // namespace qel
 
 class GameManager : public qel::Component {
 public:
     int Score = 0;
     int Killed = 0;
     qel::HeadsUpDisplay* hud = nullptr;
+    // The heads-up display's score, kept up to date.
+    qel::Text* scoreText = nullptr;
 
     void start() override;
     void AddScore(int score);

@@ -6,6 +6,7 @@
 
 #include "game/GlobalScripts.h"
 #include "game/SceneOrder.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
@@ -96,3 +97,8 @@ void LevelSel_script::waiting() { qel::engine().scenes().loadScene("Game_Scene")
 void LevelSel_script::setGlobalIndex(int temp) { GlobalScripts::CurrLevelIndex = temp; }
 
 void LevelSel_script::OnBtnBack() { SceneOrder::loadPrevious(); }
+
+void LevelSel_script::OnBtnMissions() {
+    if (auto* source = gameObject().getComponent<qel::AudioSource>()) source->PlayOneShot(buttonSound);
+    SceneOrder::loadNext();
+}

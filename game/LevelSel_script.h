@@ -40,6 +40,8 @@ public:
     void ChangeScene(const std::string& sceneName);
     void setGlobalIndex(int temp);
     void OnBtnBack();
+    // Missions: the mission selection, the next screen in the build order.
+    void OnBtnMissions();
 
     static void resetStatics();
 

@@ -5,6 +5,8 @@
 
 #include "game/Game_Script.h"
 #include "game/GlobalScripts.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
@@ -55,6 +57,13 @@ const std::string& TimeController::shownClockText() {
 void TimeController::update() {
     const std::string& text = shownClockText();
     if (timeToCompleteLevel >= 0 && !isGamePaused) timeToCompleteLevel -= qel::Time::deltaTime();
+    // The last ten seconds tick, each once, as the clock reaches it.
+    const long left = static_cast<long>(std::ceil(timeToCompleteLevel));
+    if (tickSound && !isTimeOver && left >= 1 && left <= 10 && left != tickedAt_ && qel::Time::deltaTime() > 0) {
+        tickedAt_ = left;
+        if (const qel::GameObject* cam = qel::engine().findWithTag("MainCamera"))
+            qel::AudioSource::PlayClipAtPoint(tickSound, cam->transform().position(), 0.7f);
+    }
     if (timeToCompleteLevel < 0 && !isTimeOver) {
         if (TimeUptext) {
             if (qel::Transform* box = TimeUptext->transform().parent()) box->gameObject().setActive(true);

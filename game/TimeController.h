@@ -8,6 +8,7 @@
 #include "platform/engine/Routine.h"
 
 namespace qel {
+struct AudioClip;
 class Text;
 }
 
@@ -20,6 +21,8 @@ public:
     static bool isTimeOver;
     static bool isGamePaused;
     bool checkIt = false;
+    // Heard once a second through the last ten seconds of the countdown.
+    const qel::AudioClip* tickSound = nullptr;
 
     void start() override;
     void update() override;
@@ -34,6 +37,7 @@ public:
 private:
     const std::string& shownClockText();
 
+    long tickedAt_ = -1;
     long shownWhole_ = 0;
     long shownMinutes_ = 0;
     std::string shownText_;

@@ -8,6 +8,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Modal.h"
 #include "platform/kits/FirstPersonRig.h"
 #include "platform/kits/SniperGun.h"
 #include "platform/kits/VirtualJoystick.h"
@@ -59,6 +60,8 @@ void FPSInputControllerMobile::toggleZoom() {
 }
 
 void FPSInputControllerMobile::update() {
+    // An open panel takes every press: nothing of the play controls moves, turns or fires beneath it.
+    if (qel::Modal::anyOpen()) return;
     auto axis = [this](const char* name) { return joystick ? joystick->GetAxis(name) : 0.0f; };
     auto pressed = [this](const char* name) { return joystick && joystick->GetButtonDown(name); };
     // Mostly nothing is touched or held: every axis is 0, no region is touched and no key jumps.
@@ -83,6 +86,7 @@ void FPSInputControllerMobile::update() {
     if (pressed("Fire1")) {
         if (bulletCount <= 0) {
             qel::Log::write("Dont shoot ");
+            if (gunHanddle) gunHanddle->dryFire();
             if (showBullet) showBullet->gameObject().setActive(false);
             if (NoBullet) NoBullet->setActive(true);
             invoke("SetFalse", 2, [this] { SetFalse(); });

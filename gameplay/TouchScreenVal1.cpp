@@ -5,6 +5,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/ui/Screen.h"
 
 using qel::TouchPhase;
@@ -17,10 +18,15 @@ TouchScreenVal1::TouchScreenVal1(TouchArea buttonArea, TouchPosition position) :
 }
 
 void TouchScreenVal1::Initial() {
-    const int W = qel::Screen::width(), H = qel::Screen::height();
+    // The region keeps its place and size in the layout's area (clear of banners, scaled with the
+    // window), as the widgets around it do; at 1280 x 720 with nothing reserved, screen pixels.
+    const qel::Vec2 screen{static_cast<float>(qel::Screen::width()), static_cast<float>(qel::Screen::height())};
+    const qel::Rect root = qel::LayoutArea::root(screen);
+    const float scale = qel::LayoutArea::scaleIn(root);
+    const int W = static_cast<int>(root.width + 0.5f), H = static_cast<int>(root.height + 0.5f);
     const float w2 = static_cast<float>(W / 2), h2 = static_cast<float>(H / 2);
     const float fw = static_cast<float>(W), fh = static_cast<float>(H);
-    const auto [x, y, w, h] = ButtonArea;
+    const float x = ButtonArea.x * scale, y = ButtonArea.y * scale, w = ButtonArea.width * scale, h = ButtonArea.height * scale;
     float left = 0, top = 0;
     switch (Position) {
         case TouchPosition::Top: left = x + w2 - w * 0.5f; top = y; break;
@@ -34,7 +40,7 @@ void TouchScreenVal1::Initial() {
         case TouchPosition::BottomRight: left = x + fw - w; top = y + fh - h; break;
         default: buttonPositionInitial = AreaTouch.center(); return;
     }
-    AreaTouch = {left, top, w, h};
+    AreaTouch = {root.x + left, root.y + top, w, h};
     buttonPositionInitial = AreaTouch.center();
 }
 

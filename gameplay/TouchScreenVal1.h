@@ -1,8 +1,9 @@
 #pragma once
-// A touch region of the screen: a rectangle (screen pixels, y down) anchored to one of nine screen
-// positions, which reports press, release, a joystick direction and a drag delta from the current
-// touches, and draws its background and knob. Touch points (y up) are flipped to y' = height - y; both
-// bounds of the rectangle belong to it.
+// A touch region of the screen: a rectangle (reference units, y down) anchored to one of nine positions
+// of the layout's area (qel::LayoutArea: the screen less the banners' bands, scaled with the window;
+// screen pixels at 1280 x 720 with no banner), which reports press, release, a joystick direction and
+// a drag delta from the current touches, and draws its background and knob. Touch points (y up) are
+// flipped to y' = height - y; both bounds of the rectangle belong to it.
 //
 //   TouchScreenVal1 fire({-40, -60, 160, 160}, TouchPosition::BottomRight);
 //   if (fire.OnTouchPress()) gun.Fire();

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/SceneTables.h"
 #include "platform/ui/SceneWidgets.h"
 
@@ -19,11 +20,11 @@ using qel::SceneWidgets;
 using C = FullInster_ImageController;
 
 // The backdrop takes every click the ad does not, so nothing below is pressed through it.
-const PanelRow kBackdrop{"FullInsterBackdrop", Color{0, 0, 0, 0.85f}, true};
-const PanelRow kPanel{"FullInsterPanel", Color::white(), true};
-// The whole picture is the image button; it scales with the panel.
+const PanelRow kBackdrop{"FullInsterBackdrop", Color{0, 0, 0, 0.85f}, true, {}, false};
+const PanelRow kPanel{"FullInsterPanel", Color::white(), true, {}, false};
+// The picture is the image button but for the band of its close control; it scales with the panel.
 const ButtonRow<C> kImageButton[] = {
-    {"FullInsterImageBtn", Anchor::Stretch, {0, 0, 1280, 720}, "", &C::on_ClickAdButton},
+    {"FullInsterImageBtn", Anchor::Stretch, {0, 110, 1280, 610}, "", &C::on_ClickAdButton},
 };
 const ButtonRow<C> kCloseButton[] = {
     {"FullInsterCloseBtn", Anchor::TopRight, {1180, 20, 80, 80}, "X", &C::on_CloseButton},
@@ -46,7 +47,8 @@ void buildFullInsterScene() {
     const Buttons image = makeButtons<C>(panel, controller, kImageButton);
     // Clear: the picture shows through, and the button still takes the click.
     image["FullInsterImageBtn"].gameObject().getComponent<qel::Image>()->color = Color::clear();
-    makeButtons<C>(canvas, controller, kCloseButton);
+    // Opened over a screen, the whole scene is one modal panel; Escape closes it as its X does.
+    canvas.addComponent<qel::Modal>().back = &makeButtons<C>(canvas, controller, kCloseButton)["FullInsterCloseBtn"];
 }
 
 }  // namespace scenes

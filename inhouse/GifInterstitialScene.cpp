@@ -1,5 +1,6 @@
 #include "inhouse/GifInterstitialScene.h"
 
+#include "platform/ui/Modal.h"
 #include "platform/ui/SceneTables.h"
 #include "platform/ui/SceneWidgets.h"
 #include "promo/MUni_Gif.h"
@@ -26,7 +27,8 @@ void buildGifInterstitial() {
     qel::GameObject& canvas = SceneWidgets::canvas("GifCanvas");
     SceneWidgets::panel("GifBackdrop", canvas, true, Color{0, 0, 0, 0.85f});
     MUni_Gif& slot = makeGifSlot(canvas, kGifSlot);
-    makeButtons<MUni_Gif>(canvas, slot, kGifButtons);
+    // Opened over a screen, the whole scene is one modal panel; Escape closes it as its button does.
+    canvas.addComponent<qel::Modal>().back = &makeButtons<MUni_Gif>(canvas, slot, kGifButtons)["GifCloseBtn"];
 }
 
 }  // namespace scenes

@@ -440,8 +440,12 @@ qel::GameObject* NativeAdTest::gifChild() const {
 
 void NativeAdTest::blockButtons() {
     btn_Array = qel::engine().findObjectsOfType<qel::Button>();
-    // Every button just found is there: no look-up of the live ones.
-    for (qel::Button* b : btn_Array) setInteractable(*b, false);
+    // Every button just found is there: no look-up of the live ones. Each shows the block's seconds left.
+    const double now = qel::engine().realTime();
+    for (qel::Button* b : btn_Array) {
+        setInteractable(*b, false);
+        b->hold(now, now + 7);
+    }
     startRoutine(CallOnBtnInteracableRoutine(7));
 }
 
@@ -455,10 +459,19 @@ void NativeAdTest::setButtonsInteractable(bool interactable) {
 void NativeAdTest::setInteractable(qel::Button& b, bool interactable) {
     if (b.interactable == interactable) return;
     b.interactable = interactable;
+    if (interactable) b.endHold();
     qel::record("ui", {{"op", "interactable"}, {"name", b.gameObject().name()}, {"value", interactable}});
 }
 
 qel::Routine NativeAdTest::CallOnBtnInteracableRoutine(double seconds) {
+    // The first release to finish frees the buttons: a sooner one is the hold's end the player sees.
+    if (HalvornAds::FBBtnInteractableFill && is_curr_panel) {
+        const double until = qel::engine().realTime() + seconds;
+        const std::vector<qel::Button*> live = qel::engine().findObjectsOfType<qel::Button>(true);
+        for (qel::Button* b : btn_Array) {
+            if (b && std::find(live.begin(), live.end(), b) != live.end()) b->shortenHold(until);
+        }
+    }
     co_await qel::WaitForSecondsRealtime{seconds};
     if (HalvornAds::FBBtnInteractableFill && is_curr_panel) setButtonsInteractable(true);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameManager.h"
 #include "game/LevelIntro.h"
 #include "game/LevelTable.h"
 #include "game/Objective_Handler.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Targets stand in a spread in front of the player (who stands at the origin looking along +z), all
 // in clear sight so that every one can be hit from the starting point.
+constexpr int kTargetPoints = 100;
+
 qel::Vec3 targetPosition(int i, int count) {
     const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 1.6f;
     return {x, 1.0f + static_cast<float>(i % 3) * 0.6f, 15.0f + static_cast<float>(i % 2) * 3.0f};
@@ -50,7 +53,11 @@ std::vector<qel::GameObject*> buildTargets(int level, qel::GameObject& parent) {
         t.addComponent<qel::SphereCollider>().radius = level >= 23 ? 0.25f : 0.35f;
         if (level >= 23) look(t, qel::MeshRenderer::Mesh::Bottle, material("Bottle Glass", 0.15f, 0.55f, 0.25f));
         else look(t, qel::MeshRenderer::Mesh::Sphere, fruitMaterial(i));
-        t.addComponent<qel::BreakableTarget>().onBroken = [] {
+        auto& target = t.addComponent<qel::BreakableTarget>();
+        target.points = kTargetPoints;
+        target.onBroken = [] {
+            // A target is worth 100 points on the score.
+            if (auto* game = qel::engine().findObjectOfType<GameManager>()) game->AddScore(kTargetPoints);
             if (Objective_Handler::instance) Objective_Handler::instance->EnemyKilled();
         };
         out.push_back(&t);

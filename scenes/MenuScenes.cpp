@@ -5,6 +5,8 @@
 #include "game/CoinCounter.h"
 #include "game/DailyRewardScript.h"
 #include "game/LevelPlayerPrefab.h"
+#include "game/LevelResult.h"
+#include "game/LoadingCaption.h"
 #include "game/LevelSel_script.h"
 #include "game/MainMenuPrefab.h"
 #include "game/Main_Script.h"
@@ -29,6 +31,9 @@
 #include "platform/ui/Text.h"
 #include "promo/NativePanels.h"
 #include "promo/PromoWidgets.h"
+#include "scenes/Icons.h"
+#include "scenes/SoundButton.h"
+#include "scenes/Sounds.h"
 #include "sdk/PanelEvents.h"
 #include "startup/MainMenuPanels.h"
 
@@ -101,8 +106,8 @@ const ButtonRow<qel::DailyRewardPanel> kDailyRewardPanelButtons[] = {
 };
 
 // The menu's emblem turning slowly behind the title, and a planet turning the other way.
-const BoxRow kEmblem{"Emblem", Anchor::Top, {595, 160, 90, 90}, Color{0.9f, 0.7f, 0.2f, 0.8f}};
-const BoxRow kPlanet{"Planet", Anchor::TopLeft, {210, 60, 90, 90}, Color{0.2f, 0.5f, 0.9f, 0.8f}};
+const BoxRow kEmblem{"Emblem", Anchor::Top, {595, 160, 90, 90}, Color::white()};
+const BoxRow kPlanet{"Planet", Anchor::TopLeft, {210, 60, 90, 90}, Color::white()};
 
 // The weapon and scope choices of the mission screen: one icon shows, the arrows step through them.
 const BoxRow kWeaponIcons[] = {
@@ -136,9 +141,13 @@ const BoxRow kLevelBack{"Back", Anchor::BottomLeft, {20, 620, 180, 80}, Color::c
 const ButtonRow<LevelSel_script> kLevelBackButton[] = {
     {"BackBtn", Anchor::Stretch, {0, 0, 180, 80}, "Back", &LevelSel_script::OnBtnBack},
 };
-// The sound button is the selection's SoundObj, hidden when the loading panel opens; it calls nothing.
+// The sound button is the selection's SoundObj, hidden when the loading panel opens: the sound switch.
 const ButtonRow<LevelSel_script> kLevelSoundButton[] = {
-    {"SoundBtn", Anchor::BottomRight, {1160, 620, 100, 80}, "Sound", nullptr},
+    {"SoundBtn", Anchor::BottomRight, {1150, 620, 110, 80}, "", nullptr},
+};
+// The mission selection comes after this screen in the build order.
+const ButtonRow<LevelSel_script> kMissionsButton[] = {
+    {"ToMissionsBtn", Anchor::BottomRight, {920, 620, 220, 80}, "Missions", &LevelSel_script::OnBtnMissions},
 };
 
 const IconStripRow kLevelIconStrip{"MiniAdIcon", Anchor::TopRight, {1152, 110, 128, 128}};
@@ -194,16 +203,18 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
     const Buttons welcomeButtons = makeButtons<WelcomeReward>(welcomePanel, welcome, kWelcomeButtons);
     closesItsPanel(welcomeButtons, "ClaimWelcomeBtn", welcomePanel);
     closesItsPanel(welcomeButtons, "CloseWelcomeBtn", welcomePanel);
+    SceneWidgets::setBack(welcomePanel, welcomeButtons["CloseWelcomeBtn"]);
     qel::GameObject& ratePanel = makePanel(canvas, kRatePanel);
     const Buttons rateButtons = makeButtons<RateMe>(ratePanel, rate, kRateButtons);
     closesItsPanel(rateButtons, "RateMeNowBtn", ratePanel);
     closesItsPanel(rateButtons, "RateMeLaterBtn", ratePanel);
     closesItsPanel(rateButtons, "CloseRateBtn", ratePanel);
+    SceneWidgets::setBack(ratePanel, rateButtons["CloseRateBtn"]);
     qel::GameObject& dailyPanel = makePanel(canvas, kDailyRewardPanel);
     auto& kit = dailyPanel.addComponent<qel::DailyRewardPanel>();
     kit.status = &makeText(dailyPanel, kDailyRewardStatus);
     kit.onGranted = [](int amount) { CoinCounter::AddDailyBonus(amount); };
-    makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons);
+    SceneWidgets::setBack(dailyPanel, makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons)["CloseDailyBtn"]);
 
     welcome.Welcome = &welcomePanel;
     welcome.Rate = &ratePanel;
@@ -221,14 +232,19 @@ void buildMainMenu() {
     SceneWidgets::panel("Background", canvas, true, Color{0.1f, 0.15f, 0.2f, 1});
     SceneWidgets::text("Title", canvas, Anchor::Top, {340, 60, 600, 100}, "Sniper Range", 56);
     qel::GameObject& menu = qel::engine().create("MainMenu");
-    menu.addComponent<qel::AudioSource>();
+    // The menu's quiet loop plays while the menu is open.
+    auto& loop = menu.addComponent<qel::AudioSource>();
+    loop.clip = Sounds::clip("MenuLoop");
+    loop.volume = 0.6f;
+    loop.Play();
+    soundButton("MenuSoundBtn", canvas, Anchor::TopLeft, {20, 20, 110, 70});
     auto& main = menu.addComponent<Main_Script>();
     main.buttonSound = SceneWidgets::clickSound();
     const Buttons buttons = makeButtons<Main_Script>(canvas, main, kMainMenuButtons);
     // Under the exit dialog and the full-screen native panel, which cover them when shown.
     buildMainMenuPanels(canvas);
     qel::GameObject& dialog = makePanel(canvas, kExitDialog);
-    makeButtons<Main_Script>(dialog, main, kExitDialogButtons);
+    SceneWidgets::setBack(dialog, makeButtons<Main_Script>(dialog, main, kExitDialogButtons)["NoBtn"]);
     makeNativePanel(dialog, kExitNative);
     makeNativePanel(canvas, kFullScreenNative);
     main.dialogexit = &dialog;
@@ -240,6 +256,8 @@ void buildMainMenu() {
     qel::GameObject& emblem = makeBox(canvas, kEmblem);
     qel::GameObject& planet = makeBox(canvas, kPlanet);
     for (qel::GameObject* o : {&emblem, &planet}) o->getComponent<qel::Image>()->raycastTarget = false;
+    emblem.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Emblem);
+    planet.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Planet);
     emblem.addComponent<imagerotate>().speed = 30;
     planet.addComponent<planetrotate>().speed = -12;
     buildMainMenuPrompts(canvas);
@@ -256,7 +274,8 @@ void buildLevelSelection() {
     auto& sel = selection.addComponent<LevelSel_script>();
     sel.buttonSound = SceneWidgets::clickSound();
 
-    // 24 buttons in 4 rows of 6; each is locked (not interactable, lock shown) until unlocked.
+    // 24 buttons in 4 rows of 6; each is locked (not interactable, darkened, a padlock at its corner beside
+    // the number) until unlocked, and shows the best stars won on it.
     for (int n = 1; n <= 24; ++n) {
         const int row = (n - 1) / 6, col = (n - 1) % 6;
         const std::string text = std::to_string(n);
@@ -268,18 +287,36 @@ void buildLevelSelection() {
                 sel.setGlobalIndex(n - 1);
             });
         b.interactable = false;
-        SceneWidgets::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
+        // The number above the stars.
+        b.gameObject().transform().children()[0]->gameObject().getComponent<qel::RectLayout>()->place(Anchor::Stretch, {0, 4, 130, 70});
+        b.gameObject().transform().children()[0]->gameObject().getComponent<qel::Text>()->fontSize = 34;
+        qel::GameObject& lock = SceneWidgets::box("Lock", b.gameObject(), Anchor::Stretch, {0, 0, 130, 110}, Color{0, 0, 0, 0.6f});
+        qel::GameObject& padlock = SceneWidgets::box("LockIcon", lock, Anchor::Center, {90, 8, 34, 34}, Color::white());
+        padlock.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Lock);
+        const int stars = LevelResult::bestStars(n);
+        for (int k = 0; k < 3; ++k) {
+            qel::GameObject& star = SceneWidgets::box("Star", b.gameObject(), Anchor::Bottom,
+                                                      {19.0f + static_cast<float>(k) * 32, 74, 28, 28}, Color::white());
+            star.getComponent<qel::Image>()->sprite = Icons::sprite(k < stars ? Icons::Kind::StarOn : Icons::Kind::StarOff);
+        }
         sel.levelsContent.push_back(&b.gameObject());
     }
 
     qel::GameObject& back = makeBox(canvas, kLevelBack);
     qel::Button& backButton = makeButtons<LevelSel_script>(back, sel, kLevelBackButton)["BackBtn"];
-    qel::GameObject& sound =
-        makeButtons<LevelSel_script>(canvas, sel, kLevelSoundButton)["SoundBtn"].gameObject();
+    const ButtonRow<LevelSel_script>& soundRow = kLevelSoundButton[0];
+    qel::GameObject& sound = soundButton(soundRow.name, canvas, soundRow.anchor, soundRow.rect).gameObject();
 
+    makeButtons<LevelSel_script>(canvas, sel, kMissionsButton);
     makeIconStrip(canvas, kLevelIconStrip);
 
-    qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
+    qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});
+    // A picture of the range behind the level's name and objective, the progress over it.
+    qel::GameObject& picture = SceneWidgets::box("LoadingPicture", loading, Anchor::Stretch, {0, 0, 1280, 720}, Color{0.8f, 0.8f, 0.8f, 1});
+    picture.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Range);
+    SceneWidgets::box("LoadingShade", loading, Anchor::Bottom, {0, 440, 1280, 280}, Color{0, 0, 0, 0.55f});
+    qel::Text& caption = SceneWidgets::text("LoadingCaption", loading, Anchor::Bottom, {340, 450, 600, 100}, "", 44);
+    loading.addComponent<LoadingCaption>().text = &caption;
     qel::GameObject& sliderObject =
         SceneWidgets::box("LoadingSlider", loading, Anchor::Bottom, {340, 560, 600, 30}, Color::gray());
     auto& slider = sliderObject.addComponent<qel::Slider>(0.0f, 1.0f, 0.0f);
@@ -292,6 +329,7 @@ void buildLevelSelection() {
     qel::GameObject& c2 =
         SceneWidgets::box("LoadingCircle2", loading, Anchor::Center, {750, 290, 60, 60}, Color::white());
     makeNativePanel(loading, kLevelLoadingNative);
+    for (qel::GameObject* circle : {&c0, &c1, &c2}) circle->getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Spinner);
 
     sel.back = &back;
     sel.button_back = &backButton.gameObject();
@@ -334,7 +372,10 @@ void buildMissionSelection() {
     makeButtons<MissionSelection>(canvas, ms, kMissionBackButton);
     buildCarousel<weapontoggler>(canvas, "WeaponChoice", kWeaponIcons, kWeaponArrows);
     buildCarousel<weapontoggler1>(canvas, "ScopeChoice", kScopeIcons, kScopeArrows);
-    qel::GameObject& loading = SceneWidgets::panel("Loading", canvas, false, Color{0, 0, 0, 1});
+    qel::GameObject& loading = SceneWidgets::modalPanel("Loading", canvas, false, Color{0, 0, 0, 1});
+    SceneWidgets::box("LoadingPicture", loading, Anchor::Stretch, {0, 0, 1280, 720}, Color{0.8f, 0.8f, 0.8f, 1})
+        .getComponent<qel::Image>()
+        ->sprite = Icons::sprite(Icons::Kind::Range);
     SceneWidgets::text("LoadingLabel", loading, Anchor::Center, {440, 320, 400, 80}, "Loading...", 36);
     makeNativePanel(loading, kMissionLoadingNative);
 

@@ -1,10 +1,12 @@
 #include "scenes/PlayScreenScene.h"
 
+#include "game/AttemptCounter.h"
 #include "game/FinalShotCamera.h"
 #include "game/GameManager.h"
 #include "game/Game_Panels.h"
 #include "game/Game_Script.h"
 #include "game/GameplayPrefab.h"
+#include "game/LevelResult.h"
 #include "game/Levels_Handler.h"
 #include "game/Objective_Handler.h"
 #include "game/TimeController.h"
@@ -20,13 +22,17 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/SceneTables.h"
 #include "platform/ui/SceneWidgets.h"
 #include "platform/ui/Text.h"
 #include "promo/NativePanels.h"
 #include "promo/PromoWidgets.h"
+#include "scenes/Icons.h"
 #include "scenes/LevelContent.h"
 #include "scenes/MissionContent.h"
+#include "scenes/SoundButton.h"
+#include "scenes/Sounds.h"
 #include "scenes/TouchControls.h"
 
 namespace scenes {
@@ -38,6 +44,7 @@ using qel::BoxRow;
 using qel::ButtonRow;
 using qel::Buttons;
 using qel::PanelRow;
+using qel::Rect;
 using qel::SceneWidgets;
 using qel::TextRow;
 using qel::Texts;
@@ -48,22 +55,24 @@ namespace {
 // targets of the levels they apply to.
 const std::vector<int> kTimeLimits{60, 60, 75, 90, 90, 90, 100, 100, 120, 120};
 
-const qel::AudioClip* clip(const char* name) {
-    static std::vector<std::unique_ptr<qel::AudioClip>> clips;
-    for (auto& c : clips) {
-        if (c->name == name) return c.get();
-    }
-    clips.push_back(std::make_unique<qel::AudioClip>(qel::AudioClip{name}));
-    return clips.back().get();
-}
+const qel::AudioClip* clip(const char* name) { return Sounds::clip(name); }
 
 // clang-format off
 // The heads-up display.
+// The heads-up display: the objective at the top, the clock, targets, score (and, from the touch
+// controls, the bullets) down the left on a dark card, each beside its icon.
 const TextRow kHudTexts[] = {
     {"ObjectiveText", Anchor::Top, {440, 20, 400, 50}, "", 30},
-    {"TargetsText", Anchor::TopLeft, {20, 90, 200, 40}, "0", 26},
-    {"ScoreText", Anchor::TopLeft, {20, 140, 200, 40}, "", 26},
-    {"TimerText", Anchor::TopLeft, {20, 20, 200, 50}, "", 32},
+    {"TargetsText", Anchor::TopLeft, {70, 82, 150, 44}, "0", 28},
+    {"ScoreText", Anchor::TopLeft, {70, 132, 150, 44}, "", 28},
+    {"TimerText", Anchor::TopLeft, {70, 24, 150, 52}, "", 34},
+};
+const BoxRow kHudCard{"HudCard", Anchor::TopLeft, {12, 14, 214, 216}, Color{0, 0, 0, 0.38f}};
+const std::pair<Icons::Kind, Rect> kHudIcons[] = {
+    {Icons::Kind::Clock, {22, 30, 40, 40}},
+    {Icons::Kind::Target, {24, 87, 36, 36}},
+    {Icons::Kind::Score, {24, 137, 36, 36}},
+    {Icons::Kind::Bullet, {24, 187, 36, 36}},
 };
 const ButtonRow<qel::SniperGun> kGunButtons[] = {
     // The virtual joystick's "Fire1" (the touch controls bind it): one shot while bullets are left.
@@ -79,8 +88,10 @@ const BannerRow kObjectiveBanner{"ObjectiveBanner", Anchor::Top, {340, 120, 600,
                                  "ObjectiveBannerText", "Next objective", 30};
 const BannerRow kHighlight{"HighlightBox", Anchor::Top, {390, 220, 500, 60}, Color{0, 0, 0, 0.6f},
                            "HighlightText", "", 24};
-const BannerRow kTimeUp{"TimeUpBox", Anchor::Center, {390, 300, 500, 80}, Color{0.6f, 0, 0, 0.8f},
-                        "TimeUpText", "", 30};
+// The time's-up notice keeps to the failure panel it opens with (its card, buttons and native ad lie
+// about the middle), so its own native ad below it stays below the panel's buttons on tall screens.
+const BannerRow kTimeUp{"TimeUpBox", Anchor::Center, {390, 0, 500, 46}, Color{0.75f, 0.05f, 0.05f, 0.92f},
+                        "TimeUpText", "", 28};
 const BannerRow kIntroBanner{"IntroBanner", Anchor::Bottom, {340, 560, 600, 70}, Color{0, 0, 0, 0.5f},
                              "IntroBannerText", "Get ready", 28};
 
@@ -100,12 +111,14 @@ const ButtonRow<Game_Script> kPausedButtons[] = {
     {"PauseRestartBtn", Anchor::Center, {540, 360, 200, 80}, "Restart", &Game_Script::OnTapRestart},
     {"PauseMainBtn", Anchor::Center, {540, 460, 200, 80}, "Menu", &Game_Script::OnTapMain},
 };
-const PanelRow kSuccessPanel{"SuccessPanel", Color{0, 0.2f, 0, 0.7f}, false,
-                             {"SuccessTitle", Anchor::Top, {390, 150, 500, 60}, "Level Complete", 40}};
+// The result panels: the title over a card with the run's stars and figures, the buttons under it, the
+// panel's native ad slot on the left and its GIF slot on the right.
+const PanelRow kSuccessPanel{"SuccessPanel", Color{0, 0.12f, 0.04f, 0.82f}, false,
+                             {"SuccessTitle", Anchor::Top, {390, 50, 500, 60}, "Level Complete", 42}};
 const ButtonRow<Game_Script> kSuccessButtons[] = {
-    {"NextBtn", Anchor::Center, {540, 280, 200, 80}, "Next", &Game_Script::OnTapNext},
-    {"SuccessRestartBtn", Anchor::Center, {540, 380, 200, 80}, "Restart", &Game_Script::OnTapRestart},
-    {"SuccessMainBtn", Anchor::Center, {540, 480, 200, 80}, "Menu", &Game_Script::OnTapMain},
+    {"NextBtn", Anchor::Center, {470, 470, 140, 80}, "Next", &Game_Script::OnTapNext},
+    {"SuccessRestartBtn", Anchor::Center, {620, 470, 140, 80}, "Restart", &Game_Script::OnTapRestart},
+    {"SuccessMainBtn", Anchor::Center, {770, 470, 140, 80}, "Menu", &Game_Script::OnTapMain},
 };
 const PanelRow kRateusPanel{"RateusPanel", Color{0, 0, 0.2f, 0.8f}, false,
                             {"RateusTitle", Anchor::Top, {340, 180, 600, 60}, "Enjoying the game? Rate us!", 34}};
@@ -113,11 +126,25 @@ const ButtonRow<Game_Panels> kRateusButtons[] = {
     {"RateNowBtn", Anchor::Center, {420, 340, 200, 80}, "Rate Now", &Game_Panels::Rateus_btn},
     {"LaterBtn", Anchor::Center, {660, 340, 200, 80}, "Later", &Game_Panels::Later_btn},
 };
-const PanelRow kFailedPanel{"FailedPanel", Color{0.2f, 0, 0, 0.7f}, false,
-                            {"FailedTitle", Anchor::Top, {390, 150, 500, 60}, "Level Failed", 40}};
+const PanelRow kFailedPanel{"FailedPanel", Color{0.16f, 0.02f, 0.02f, 0.82f}, false,
+                            {"FailedTitle", Anchor::Top, {390, 50, 500, 60}, "Level Failed", 42}};
 const ButtonRow<Game_Script> kFailedButtons[] = {
-    {"FailRestartBtn", Anchor::Center, {540, 300, 200, 80}, "Restart", &Game_Script::OnTapRestart},
-    {"FailMainBtn", Anchor::Center, {540, 400, 200, 80}, "Menu", &Game_Script::OnTapMain},
+    {"FailRestartBtn", Anchor::Center, {520, 470, 160, 80}, "Restart", &Game_Script::OnTapRestart},
+    {"FailMainBtn", Anchor::Center, {700, 470, 160, 80}, "Menu", &Game_Script::OnTapMain},
+};
+// The card: stars over four rows of an icon, a label and a figure.
+const BoxRow kResultCard{"ResultCard", Anchor::Center, {470, 120, 440, 330}, Color{0, 0, 0, 0.35f}};
+const Rect kResultStars[3] = {{506, 132, 96, 96}, {642, 122, 96, 96}, {778, 132, 96, 96}};
+struct StatRow {
+    const char* name;
+    const char* label;
+    Icons::Kind icon;
+};
+const StatRow kResultStats[] = {
+    {"Score", "Score", Icons::Kind::Score},
+    {"TimeLeft", "Time left", Icons::Kind::Clock},
+    {"BulletsLeft", "Bullets left", Icons::Kind::Bullet},
+    {"CoinsEarned", "Coins", Icons::Kind::Coin},
 };
 const PanelRow kCommercialPanel{"CommercialPanel", Color{0, 0, 0, 0.85f}, false,
                                 {"CommercialTitle", Anchor::Center, {390, 280, 500, 60}, "Commercial Break", 36}};
@@ -126,10 +153,10 @@ const ButtonRow<Game_Script> kCommercialButtons[] = {
 };
 // Cross-promotion on the panels, right of their buttons (the native panels are on the left): a GIF slot
 // (falling back to a strip) on the results, a strip on pause.
-const GifSlotRow kSuccessGif{"SuccessGif", Anchor::Right, {880, 220, 300, 300},
-                             {"SuccessGifStrip", Anchor::Right, {966, 306, 128, 128}}};
-const GifSlotRow kFailedGif{"FailedGif", Anchor::Right, {880, 220, 300, 300},
-                            {"FailedGifStrip", Anchor::Right, {966, 306, 128, 128}}};
+const GifSlotRow kSuccessGif{"SuccessGif", Anchor::Right, {950, 170, 300, 300},
+                             {"SuccessGifStrip", Anchor::Right, {1036, 256, 128, 128}}};
+const GifSlotRow kFailedGif{"FailedGif", Anchor::Right, {950, 170, 300, 300},
+                            {"FailedGifStrip", Anchor::Right, {1036, 256, 128, 128}}};
 const IconStripRow kPausedIconStrip{"PausedIconStrip", Anchor::Right, {1152, 296, 128, 128}};
 const PanelRow kRatePrompt{"RatePrompt", Color{0, 0, 0.2f, 0.8f}};
 const ButtonRow<Game_Script> kRatePromptButtons[] = {
@@ -141,14 +168,51 @@ const ButtonRow<Game_Script> kRatePromptButtons[] = {
 using NT = NativeAdTest::NativeAdtype;
 using NP = NativeAdTest::Adplacementtype;
 const NativePanelRow kPauseNative{"FBNativePause", Anchor::Left, {40, 160, 440, 400}, "Panal", NT::Pause, NP::Pause};
-const NativePanelRow kSuccessNative{"FBNativeSuccess", Anchor::Left, {40, 160, 440, 400}, "Panal", NT::Success,
+const NativePanelRow kSuccessNative{"FBNativeSuccess", Anchor::Left, {30, 130, 420, 380}, "Panal", NT::Success,
                                     NP::Success};
-const NativePanelRow kFailNative{"FBNativeFail", Anchor::Left, {40, 160, 440, 400}, "Panal", NT::Fail, NP::Fail};
+const NativePanelRow kFailNative{"FBNativeFail", Anchor::Left, {30, 130, 420, 380}, "Panal", NT::Fail, NP::Fail};
 const NativePanelRow kCommercialNative{"FBNativeCommercial", Anchor::Bottom, {340, 380, 600, 300}, "Panal", NT::Panel,
                                        NP::CommericalBreak};
-const NativePanelRow kTimeUpNative{"FBNativeTimeUp", Anchor::Top, {0, 90, 500, 300}, "Panal", NT::Fail, NP::TimeUp};
+// The time's-up notice opens with the failure panel: the notice over the panel's title, its native ad in
+// a slot of its own under the panel's buttons (the box's place in its notice: the notice is at 390, 0).
+const NativePanelRow kTimeUpNative{"FBNativeTimeUp", Anchor::Top, {-50, 566, 600, 144}, "Panal", NT::Fail, NP::TimeUp};
 
 // clang-format on
+
+// The result card of a panel, filled in by its LevelResult when the panel opens.
+LevelResult& makeResultCard(qel::GameObject& panel, bool won) {
+    makeBox(panel, kResultCard).getComponent<qel::Image>()->raycastTarget = false;
+    auto& result = panel.addComponent<LevelResult>();
+    result.won = won;
+    result.starOn = Icons::sprite(Icons::Kind::StarOn);
+    result.starOff = Icons::sprite(Icons::Kind::StarOff);
+    for (int i = 0; i < 3; ++i) {
+        qel::GameObject& star = SceneWidgets::box(std::string("ResultStar") + std::to_string(i + 1), panel, Anchor::Center,
+                                                  kResultStars[i], Color::white());
+        auto* img = star.getComponent<qel::Image>();
+        img->sprite = result.starOff;
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        result.stars[static_cast<std::size_t>(i)] = img;
+    }
+    qel::Text** figures[] = {&result.score, &result.timeLeft, &result.bulletsLeft, &result.coins};
+    for (int i = 0; i < 4; ++i) {
+        const StatRow& row = kResultStats[i];
+        const float y = 240 + static_cast<float>(i) * 50;
+        qel::GameObject& icon = SceneWidgets::box(std::string(row.name) + "Icon", panel, Anchor::Center, {500, y + 6, 38, 38},
+                                                  Color::white());
+        icon.getComponent<qel::Image>()->sprite = Icons::sprite(row.icon);
+        icon.getComponent<qel::Image>()->raycastTarget = false;
+        qel::Text& label = SceneWidgets::text(std::string(row.name) + "Label", panel, Anchor::Center, {550, y, 200, 50}, row.label, 26);
+        label.alignment = qel::TextAnchor::MiddleLeft;
+        label.raycastTarget = false;
+        qel::Text& value = SceneWidgets::text(std::string(row.name) + "Value", panel, Anchor::Center, {750, y, 130, 50}, "", 30);
+        value.alignment = qel::TextAnchor::MiddleRight;
+        value.raycastTarget = false;
+        *figures[i] = &value;
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -176,6 +240,8 @@ void buildPlayScreen() {
     qel::GameObject& gunObject = qel::engine().create("SniperGun", &cam.transform());
     auto& gun = gunObject.addComponent<qel::SniperGun>();
     gun.rig = &rig;
+    gun.shotSound = clip("Shot");
+    gun.emptySound = clip("EmptyGun");
     Levels_Handler::WireEmptyWeapon(gun);
     qel::GameObject& animCam = qel::engine().create("AnimCam");
     animCam.setTag("MainCamera");  // the view while it is active
@@ -186,7 +252,17 @@ void buildPlayScreen() {
     // other's buttons.
     qel::GameObject& canvas = SceneWidgets::canvas("Canvas");
     qel::GameObject& hud = SceneWidgets::group("RccCanvas", canvas, true);
+    makeBox(hud, kHudCard).getComponent<qel::Image>()->raycastTarget = false;
+    for (const auto& [kind, rect] : kHudIcons) {
+        qel::GameObject& icon = SceneWidgets::box("HudIcon", hud, Anchor::TopLeft, rect, Color::white());
+        icon.getComponent<qel::Image>()->sprite = Icons::sprite(kind);
+        icon.getComponent<qel::Image>()->raycastTarget = false;
+    }
     const Texts hudTexts = makeTexts(hud, kHudTexts);
+    for (const char* name : {"TargetsText", "ScoreText", "TimerText"}) {
+        hudTexts[name].alignment = qel::TextAnchor::MiddleLeft;
+        hudTexts[name].raycastTarget = false;
+    }
     qel::GameObject& controls = SceneWidgets::group("GameControls", hud, true);
     const Buttons gunButtons = makeButtons<qel::SniperGun>(controls, gun, kGunButtons);
     qel::GameObject& mobile = SceneWidgets::group("MobileControls", hud, true);
@@ -199,7 +275,10 @@ void buildPlayScreen() {
     qel::Text* highlightText = nullptr;
     makeBanner(canvas, kHighlight, &highlightText);
     qel::Text* timeUpText = nullptr;
-    makeNativePanel(makeBanner(canvas, kTimeUp, &timeUpText), kTimeUpNative);
+    qel::GameObject& timeUp = makeBanner(canvas, kTimeUp, &timeUpText);
+    // Over the failure panel it opens with, whichever opened last.
+    timeUp.addComponent<qel::Modal>().layer = 1;
+    makeNativePanel(timeUp, kTimeUpNative);
     qel::GameObject& introText = makeBanner(canvas, kIntroBanner);
 
     // Level, objectives, countdown, score.
@@ -207,6 +286,7 @@ void buildPlayScreen() {
     qel::GameObject& manager = qel::engine().create("GameManager");
     auto& game = manager.addComponent<GameManager>();
     game.hud = &hudKit;
+    game.scoreText = &hudTexts["ScoreText"];
     qel::GameObject& levelsObject = qel::engine().create("LevelsHandler");
     levelsObject.addComponent<qel::AudioSource>();
     auto& levels = levelsObject.addComponent<Levels_Handler>();
@@ -228,6 +308,7 @@ void buildPlayScreen() {
     timer.timecounterText = &hudTexts["TimerText"];
     timer.TimeUptext = timeUpText;
     timer.timeToCompleteLevels = kTimeLimits;
+    timer.tickSound = clip("Tick");
 
     // Play-screen flow and panels.
     qel::GameObject& flow = qel::engine().create("GameFlow");
@@ -248,26 +329,32 @@ void buildPlayScreen() {
     play.onClick.add([&script] { script.HideAttempts(); });
     play.onClick.add([&play] { play.gameObject().setActive(false); });
     play.gameObject().setActive(false);
-    qel::GameObject& attempts = makeBanner(canvas, kAttempts);
+    qel::Text* attemptText = nullptr;
+    qel::GameObject& attempts = makeBanner(canvas, kAttempts, &attemptText);
+    attempts.addComponent<AttemptCounter>().text = attemptText;
 
     qel::GameObject& paused = makePanel(canvas, kPausedPanel);
-    makeButtons<Game_Script>(paused, script, kPausedButtons);
+    SceneWidgets::setBack(paused, makeButtons<Game_Script>(paused, script, kPausedButtons)["ResumeBtn"]);
     makeNativePanel(paused, kPauseNative);
+    soundButton("PauseSoundBtn", paused, Anchor::Center, {540, 560, 200, 80});
     makeIconStrip(paused, kPausedIconStrip);
     qel::GameObject& success = makePanel(canvas, kSuccessPanel);
+    makeResultCard(success, true);
     qel::Button& next = makeButtons<Game_Script>(success, script, kSuccessButtons)["NextBtn"];
     makeNativePanel(success, kSuccessNative);
     makeGifSlot(success, kSuccessGif);
     qel::GameObject& rate = makePanel(canvas, kRateusPanel);
-    makeButtons<Game_Panels>(rate, panels, kRateusButtons);
+    SceneWidgets::setBack(rate, makeButtons<Game_Panels>(rate, panels, kRateusButtons)["LaterBtn"]);
     qel::GameObject& failed = makePanel(canvas, kFailedPanel);
+    makeResultCard(failed, false);
     makeButtons<Game_Script>(failed, script, kFailedButtons);
     makeNativePanel(failed, kFailNative);
     makeGifSlot(failed, kFailedGif);
     qel::GameObject& commercial = makePanel(canvas, kCommercialPanel);
-    makeButtons<Game_Script>(commercial, script, kCommercialButtons);
+    SceneWidgets::setBack(commercial, makeButtons<Game_Script>(commercial, script, kCommercialButtons)["CloseCAddBtn"]);
     makeNativePanel(commercial, kCommercialNative);
-    makeButtons<Game_Script>(makePanel(canvas, kRatePrompt), script, kRatePromptButtons);
+    qel::GameObject& ratePrompt = makePanel(canvas, kRatePrompt);
+    SceneWidgets::setBack(ratePrompt, makeButtons<Game_Script>(ratePrompt, script, kRatePromptButtons)["RatePromptLaterBtn"]);
 
     panels.successPanel = &success;
     panels.RateusPanel = &rate;

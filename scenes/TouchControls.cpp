@@ -13,6 +13,7 @@
 #include "platform/ui/SceneTables.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Icons.h"
 
 namespace scenes {
 
@@ -25,8 +26,9 @@ using qel::TextRow;
 namespace {
 
 // clang-format off
-const BoxRow kMoveStick{"MoveStick", Anchor::BottomLeft, {40, 440, 240, 240}, Color{1, 1, 1, 0.12f}};
-const TextRow kBulletText{"BulletText", Anchor::TopLeft, {20, 190, 200, 40}, "", 26};
+const BoxRow kMoveStick{"MoveStick", Anchor::BottomLeft, {40, 440, 240, 240}, Color{1, 1, 1, 0.9f}};
+// Beside its icon on the heads-up display's card.
+const TextRow kBulletText{"BulletText", Anchor::TopLeft, {70, 182, 150, 44}, "", 28};
 const BannerRow kNoBullet{"NoBullet", Anchor::Center, {440, 300, 400, 70}, Color{0.5f, 0, 0, 0.8f},
                           "NoBulletText", "No bullets left", 30};
 const BoxRow kZoomSlider{"ZoomSlider", Anchor::Bottom, {440, 664, 400, 36}, Color::gray()};
@@ -57,6 +59,7 @@ void buildTouchControls(qel::GameObject& group, qel::FirstPersonRig& rig, qel::S
     if (qel::Transform* look = group.transform().find("LookArea")) js.pads.push_back({&look->gameObject(), "Mouse X", "Mouse Y"});
     qel::GameObject& stick = makeBox(group, kMoveStick);
     stick.getComponent<qel::Image>()->raycastTarget = false;
+    stick.getComponent<qel::Image>()->sprite = Icons::sprite(Icons::Kind::Stick);
     js.sticks.push_back({&stick, "Horizontal", "Vertical"});
     js.buttons.push_back({"Fire1", {qel::KeyCode::LeftControl}});
     js.buttons.push_back({"Fire2", {qel::KeyCode::LeftAlt}, 1});
@@ -73,9 +76,13 @@ void buildTouchControls(qel::GameObject& group, qel::FirstPersonRig& rig, qel::S
     input.touchJump = TouchScreenVal1(kJumpArea, TouchPosition::BottomRight);
     input.touchShoot.ImgBG = disc(70);
     input.touchZoom.ImgBG = disc(50);
-    input.touchShoot.ImgButton = input.touchZoom.ImgButton = disc(140);
+    // The shoot region's knob is a crosshair: a finger resting on it fires.
+    input.touchShoot.ImgButton = Icons::sprite(Icons::Kind::Crosshair)->texture();
+    input.touchZoom.ImgButton = disc(140);
 
     input.showBullet = &makeText(group, kBulletText);
+    input.showBullet->alignment = qel::TextAnchor::MiddleLeft;
+    input.showBullet->raycastTarget = false;
     input.NoBullet = &makeBanner(group, kNoBullet);
     qel::GameObject& sliderObject = makeBox(group, kZoomSlider);
     auto& slider = sliderObject.addComponent<qel::Slider>(0.0f, 3.0f, 0.0f);

@@ -5,13 +5,14 @@ set -euo pipefail
 
 # ca-certificates: libcurl recommends it but --no-install-recommends leaves it out, and without a CA
 # bundle no https document can be fetched. chromium: the study report's test looks at the page in a
-# headless browser (and skips when none is found).
+# headless browser (and skips when none is found). xvfb and xdotool: the window's play-through
+# (scripts/playthrough) plays it on a virtual display with real clicks.
 packages=(
   g++ cmake ninja-build pkg-config ca-certificates
   libssl-dev libcurl4-openssl-dev libsqlite3-dev libgif-dev libstb-dev libpugixml-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev libcairo2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libmcrypt-dev
-  imagemagick fonts-dejavu-core chromium
+  imagemagick fonts-dejavu-core chromium xvfb xdotool
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)

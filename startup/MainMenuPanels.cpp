@@ -75,7 +75,7 @@ void consentPanel(qel::GameObject& canvas, qel::Button& openButton, qel::GameObj
         consent.On_withdraw();
         close();
     });
-    W::button("ConsentCloseBtn", panel, Anchor::Bottom, {770, 620, 180, 80}, "Close", close);
+    W::setBack(panel, W::button("ConsentCloseBtn", panel, Anchor::Bottom, {770, 620, 180, 80}, "Close", close));
     // The menu's button shows the panel with its withdraw picture.
     openButton.onClick.add([p = &panel, w = &withdraw] {
         PanelEvents::show(p, true);
@@ -88,8 +88,8 @@ void diagnosticsPanel(qel::GameObject& canvas) {
     auto& diagnostics = panel.addComponent<D>();
     diagnostics.maintext = &makeText(panel, kDiagnosticsText);
     makeButtons<D>(panel, diagnostics, kDiagnosticsButtons);
-    W::button("DiagnosticsCloseBtn", panel, Anchor::Bottom, {540, 620, 200, 80}, "Close",
-              [p = &panel] { PanelEvents::show(p, false); });
+    W::setBack(panel, W::button("DiagnosticsCloseBtn", panel, Anchor::Bottom, {540, 620, 200, 80}, "Close",
+                                [p = &panel] { PanelEvents::show(p, false); }));
     qel::engine().create("DiagnosticsKey").addComponent<DiagnosticsKey>().panel = &panel;
 }
 

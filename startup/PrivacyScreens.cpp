@@ -52,17 +52,19 @@ PrivacyScreen privacyPolicyScreen(qel::GameObject& parent, qel::Button& openButt
     out.text = &policy.addComponent<Privacy_PolicyUIText>();
     Privacy_PolicyUIText* privacy = out.text;
 
-    qel::GameObject& screen = SceneWidgets::panel("PrivacyScreen", parent, false, Color{0.02f, 0.04f, 0.08f, 0.96f});
+    qel::GameObject& screen = SceneWidgets::modalPanel("PrivacyScreen", parent, false, Color{0.02f, 0.04f, 0.08f, 0.96f});
     out.screen = &screen;
     if (withPicture) out.picture = &pictureBox(screen, kPrivacyPicture);
     qel::Text& text = makeText(screen, withPicture ? kTextBesidePicture : kTextAlone);
     text.alignment = qel::TextAnchor::UpperLeft;
+    text.reflow = true;
     privacy->privacyUI.push_back(&text);
 
-    SceneWidgets::button("PrivacyCloseBtn", screen, Anchor::Bottom, {540, 610, 200, 80}, "Close", [privacy, s = &screen] {
-        privacy->PrivacyEnd();
-        PanelEvents::show(s, false);
-    });
+    SceneWidgets::setBack(screen, SceneWidgets::button("PrivacyCloseBtn", screen, Anchor::Bottom, {540, 610, 200, 80}, "Close",
+                                                       [privacy, s = &screen] {
+                                                           privacy->PrivacyEnd();
+                                                           PanelEvents::show(s, false);
+                                                       }));
     openButton.onClick.add([privacy, s = &screen] {
         privacy->OnPrivacyClick();
         PanelEvents::show(s, true);

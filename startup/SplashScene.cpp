@@ -30,8 +30,9 @@ using qel::BoxRow;
 using qel::SceneWidgets;
 using qel::TextRow;
 
-const BoxRow kUserSplash{"UserSplash", Anchor::Center, {384, 104, 512, 384}, Color::clear()};
-const BoxRow kDisclaimer{"Disclaimer", Anchor::Center, {384, 104, 512, 512}, Color::white(), false};
+// The title picture and, under it, the disclaimer, left of the native panel's place on the right.
+const BoxRow kUserSplash{"UserSplash", Anchor::Center, {184, 40, 512, 256}, Color::white()};
+const BoxRow kDisclaimer{"Disclaimer", Anchor::Center, {184, 316, 512, 256}, Color::white(), false};
 const BoxRow kLoadingBar{"LoadingBar", Anchor::Bottom, {340, 640, 600, 20}, Color::green()};
 const TextRow kLoadingText{"LoadingText", Anchor::Bottom, {340, 600, 600, 32}, "Loading...", 24};
 const BoxRow kHomeAd{"PanelHomeAd", Anchor::Center, {240, 60, 800, 520}, Color::black().withAlpha(0.6f)};

@@ -277,6 +277,12 @@ std::vector<AdSandbox::BannerOnScreen> AdSandbox::banners() {
     return out;
 }
 
+void AdSandbox::visitBanners(const std::function<void(const BannerOnScreen&)>& visit) {
+    for (const auto& [key, probe] : state().banners) {
+        if (auto b = probe()) visit(*b);
+    }
+}
+
 bool AdSandbox::closeShownId(int id) {
     for (const Presentation& p : state().showing) {
         if (p.id == id && !p.closing) return closeShown(p.network, id);

@@ -136,6 +136,7 @@ Texture::Texture(int width, int height)
       pixels_(std::make_shared<Pixels>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4)) {}
 
 Texture::Pixels& Texture::own() {
+    ++version_;
     data();  // a pending picture is decoded first
     if (!pixels_)
         pixels_ = std::make_shared<Pixels>();
@@ -241,6 +242,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
         pixels_ = pending_->pixels;
         width_ = d->width;
         height_ = d->height;
+        ++version_;
         return true;
     }
     int w = 0, h = 0;
@@ -257,6 +259,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
     pixels_ = pending_->pixels;
     width_ = w;
     height_ = h;
+    ++version_;
     images.keep(bytes, {width_, height_, pending_});
     return true;
 }

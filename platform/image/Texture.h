@@ -75,6 +75,10 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Repeat;
 
+    // Goes up with every change of the pixels (a write through them, a decode into the texture), so a
+    // renderer that keeps an upload of them knows when it is stale.
+    std::uint64_t version() const noexcept { return version_; }
+
 private:
     using Pixels = PixelBuffer;
     struct Pending;
@@ -93,6 +97,7 @@ private:
     // Decoded on first use from pending_, which copies share: one decode for all of them.
     mutable std::shared_ptr<Pixels> pixels_;
     std::shared_ptr<Pending> pending_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace qel

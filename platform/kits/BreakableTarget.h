@@ -12,6 +12,8 @@ class BreakableTarget : public Hittable {
 public:
     // Called once, when the target breaks.
     std::function<void()> onBroken;
+    // What breaking it brings on the score, for the view to show where it broke (0: nothing shown).
+    int points = 0;
 
     void onShot(const ShotInfo& shot) override;
     void Break();

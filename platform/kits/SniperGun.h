@@ -3,10 +3,13 @@
 // collider), zoom steps that narrow the rig's field of view, and a per-frame empty-weapon check that
 // reports once, after a delay, while the game says targets remain.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace qel {
 
@@ -30,12 +33,24 @@ public:
     float emptyDelay = 0.1f;
     // Called for every bullet that leaves the gun.
     std::function<void()> onFired;
+    // Heard at the gun for every bullet, and (at most four times a second) for a pull on an empty gun.
+    const AudioClip* shotSound = nullptr;
+    const AudioClip* emptySound = nullptr;
+
+    // What the last shot did, for the view's feedback (muzzle flash, hit marker): how many bullets left
+    // the gun in all, where the last one went (its hit point, or as far as the range), and whether it
+    // struck something that takes shots.
+    std::uint64_t shotsFired() const { return shots_; }
+    Vec3 lastShotPoint() const { return lastPoint_; }
+    bool lastShotHit() const { return lastHit_; }
 
     void start() override;
     void update() override;
 
     // One bullet along the line of sight; false when the gun is empty. `hit` gets what was struck.
     bool Fire(GameObject** hit = nullptr);
+    // The trigger pulled on an empty gun: its click, at most four times a second.
+    void dryFire();
     void ZoomIn();
     void ZoomOut();
     void SetZoomStep(int step);
@@ -46,6 +61,10 @@ public:
 
 private:
     int zoomStep_ = 0;
+    std::uint64_t shots_ = 0;
+    Vec3 lastPoint_;
+    bool lastHit_ = false;
+    double lastEmptyClick_ = -1;
     int scopeStep_ = 1;
 };
 

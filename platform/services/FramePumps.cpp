@@ -5,6 +5,7 @@
 #include "platform/android/DialogPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/http/Http.h"
+#include "platform/services/BannerAreas.h"
 #include "platform/ui/Ui.h"
 
 namespace qel {
@@ -16,6 +17,8 @@ void installFramePumps() {
     e.addFramePump(DialogPopup::kPumpSlot, &DialogPopup::pump);
     e.addFramePump(AdSandbox::kPumpSlot, &AdSandbox::pump);
     e.addFramePump(Ui::kPumpSlot, &Ui::deliverPending);
+    e.addFramePump(Ui::kBackKeyPumpSlot, &Ui::pumpBackKey);
+    LayoutArea::setSource(&BannerAreas::refresh);
 }
 
 }  // namespace qel

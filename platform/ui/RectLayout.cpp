@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/ui/Screen.h"
 
 namespace qel {
@@ -35,11 +36,7 @@ const RectLayout* parentLayout(const RectLayout& self) {
 
 }  // namespace
 
-float RectLayout::scaleFactor(Vec2 screenSize) {
-    if (!(screenSize.x > 0) || !(screenSize.y > 0)) return 1;
-    // Matching width and height half each, in log space, as canvas scalers do for landscape games.
-    return std::sqrt((screenSize.x / kReferenceWidth) * (screenSize.y / kReferenceHeight));
-}
+float RectLayout::scaleFactor(Vec2 screenSize) { return LayoutArea::scale(screenSize); }
 
 RectLayout& RectLayout::place(Anchor anchor, Rect rect) {
     if (anchor == Anchor::Stretch) {
@@ -80,15 +77,19 @@ Rect RectLayout::rectIn(Rect parent, Vec2 units) const {
 }
 
 Rect RectLayout::screenRect(Vec2 screenSize) const {
-    // Pixels per reference unit here: the screen's factor times the scale of every ancestor.
-    const float factor = scaleFactor(screenSize);
+    const Rect root = LayoutArea::root(screenSize);
+    return rectInRoot(root, LayoutArea::scaleIn(root));
+}
+
+Rect RectLayout::rectInRoot(Rect root, float factor) const {
+    // Pixels per reference unit here: the layout's factor times the scale of every ancestor.
     Vec2 units{factor, factor};
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         units.x *= std::abs(t->localScale().x);
         units.y *= std::abs(t->localScale().y);
     }
     const RectLayout* p = parentLayout(*this);
-    const Rect parent = p ? p->screenRect(screenSize) : Rect{0, 0, screenSize.x, screenSize.y};
+    const Rect parent = p ? p->rectInRoot(root, factor) : root;
     const Vec3 own = transform().localScale();
     const float sx = std::abs(own.x), sy = std::abs(own.y);
     if (!(units.x > 0) || !(units.y > 0)) return {parent.x, parent.y, 0, 0};
@@ -96,6 +97,24 @@ Rect RectLayout::screenRect(Vec2 screenSize) const {
     const Rect r = rectIn(parent, units);
     const float px = r.x + r.width * pivot.x, py = r.y + r.height * pivot.y;
     return {px - r.width * sx * pivot.x, py - r.height * sy * pivot.y, r.width * sx, r.height * sy};
+}
+
+Rect RectLayout::paintRect(Vec2 screenSize) const {
+    Rect r = screenRect(screenSize);
+    if (!bleed) return r;
+    const Rect root = LayoutArea::root(screenSize);
+    constexpr float kTouch = 0.5f;
+    const float right = r.x + r.width, bottom = r.y + r.height;
+    float x0 = r.x, y0 = r.y, x1 = right, y1 = bottom;
+    if (r.x <= root.x + kTouch) x0 = 0;
+    if (r.y <= root.y + kTouch) y0 = 0;
+    if (right >= root.x + root.width - kTouch) x1 = screenSize.x;
+    if (bottom >= root.y + root.height - kTouch) y1 = screenSize.y;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect RectLayout::paintRect() const {
+    return paintRect({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
 
 Rect RectLayout::screenRect() const {

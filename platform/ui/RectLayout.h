@@ -16,9 +16,12 @@
 // The fields are the editor's model: anchorMin/anchorMax are fractions of the parent rectangle
 // ((0, 0) its top-left corner), pivot a fraction of the widget, anchoredPosition the pivot's offset from
 // the anchor point and sizeDelta what the size adds to the anchors' span, all in reference units.
-// The layout is scaled to the screen by the geometric mean of width/1280 and height/720, so at
-// 1280 x 720 reference units are screen pixels. The object's transform scale (x and y; a mirroring sign
-// is ignored) scales the widget about its pivot, and its child widgets with it.
+// Root widgets fill qel::LayoutArea's root rectangle (the screen less the bands the banners on screen
+// hold, letterboxed in portrait), and the layout is scaled by its one factor, the largest at which the
+// whole 1280 x 720 reference layout fits there, so at 1280 x 720 without banners reference units are
+// screen pixels and no widget of a layout that fits the reference leaves the screen. The object's
+// transform scale (x and y; a mirroring sign is ignored) scales the widget about its pivot, and its
+// child widgets with it.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -38,6 +41,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    // A backdrop: drawn (and catching presses) out to the screen's edges wherever it meets the edges of
+    // the laid-out area, so the letterbox bars and the bands beside a banner show it too; its children
+    // are laid out in its own rectangle all the same.
+    bool bleed = false;
 
     // Anchors and pivot at the anchor point, with `rect` given in the parent's reference rectangle.
     // Place parents before their children: the parent's reference size is read now.
@@ -50,12 +57,17 @@ public:
     Rect screenRect(Vec2 screenSize) const;
     // At qel::Screen's current size.
     Rect screenRect() const;
-    // The rectangle in the reference layout (the screen rectangle at 1280 x 720).
-    Rect referenceRect() const { return screenRect({kReferenceWidth, kReferenceHeight}); }
+    // The rectangle in the reference layout (at 1280 x 720 with nothing reserved).
+    Rect referenceRect() const { return rectInRoot({0, 0, kReferenceWidth, kReferenceHeight}, 1); }
+    // Where the widget is drawn and takes presses: screenRect, out to the screen's edges for a backdrop.
+    Rect paintRect(Vec2 screenSize) const;
+    Rect paintRect() const;
     // Reference units to screen pixels for a screen of this size.
     static float scaleFactor(Vec2 screenSize);
 
 private:
+    // Laid out with root widgets filling `root` at `factor` pixels per reference unit.
+    Rect rectInRoot(Rect root, float factor) const;
     // `units`: screen pixels per reference unit along x and y.
     Rect rectIn(Rect parent, Vec2 units) const;
 };

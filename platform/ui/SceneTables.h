@@ -37,12 +37,13 @@ struct ButtonRow {
     std::function<void(C&)> op;
 };
 
-// A full-size panel with its tint, hidden at first unless `active`, and an optional title.
+// A full-size modal panel with its tint, hidden at first unless `active`, and an optional title.
 struct PanelRow {
     const char* name;
     qel::Color tint;
     bool active = false;
     TextRow title = {};
+    bool modal = true;  // false: a plain backdrop of its screen
 };
 
 // A widget that only shows a tint (a box, a backdrop, a place holder).
@@ -115,7 +116,8 @@ Buttons makeButtons(qel::GameObject& parent, C& controller, std::span<const Butt
 }
 
 inline qel::GameObject& makePanel(qel::GameObject& parent, const PanelRow& row) {
-    qel::GameObject& p = SceneWidgets::panel(row.name, parent, row.active, row.tint);
+    qel::GameObject& p = row.modal ? SceneWidgets::modalPanel(row.name, parent, row.active, row.tint)
+                                   : SceneWidgets::panel(row.name, parent, row.active, row.tint);
     if (row.title.name) makeText(p, row.title);
     return p;
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 
 namespace qel {
@@ -15,10 +16,22 @@ qel::GameObject& SceneWidgets::canvas(const std::string& name) {
 
 qel::GameObject& SceneWidgets::panel(const std::string& name, qel::GameObject& parent, bool active, qel::Color tint) {
     qel::GameObject& o = qel::engine().create(name, &parent.transform());
-    o.addComponent<qel::RectLayout>().stretch();
+    o.addComponent<qel::RectLayout>().stretch().bleed = true;
     o.addComponent<qel::Image>(tint);
     o.setActive(active);
     return o;
+}
+
+qel::GameObject& SceneWidgets::modalPanel(const std::string& name, qel::GameObject& parent, bool active, qel::Color tint,
+                                          qel::Button* back) {
+    qel::GameObject& o = panel(name, parent, false, tint);
+    o.addComponent<qel::Modal>().back = back;
+    o.setActive(active);
+    return o;
+}
+
+void SceneWidgets::setBack(qel::GameObject& modalPanel, qel::Button& back) {
+    if (auto* m = modalPanel.getComponent<qel::Modal>()) m->back = &back;
 }
 
 qel::GameObject& SceneWidgets::group(const std::string& name, qel::GameObject& parent, bool active) {
@@ -55,9 +68,6 @@ qel::Button& SceneWidgets::button(const std::string& name, qel::GameObject& pare
     return b;
 }
 
-const qel::AudioClip* SceneWidgets::clickSound() {
-    static const qel::AudioClip click{"ButtonClick"};
-    return &click;
-}
+const qel::AudioClip* SceneWidgets::clickSound() { return qel::AudioClip::named("ButtonClick"); }
 
 }  // namespace qel

@@ -16,6 +16,19 @@ public:
     bool interactable = true;
     // The renderer multiplies the widget's graphics by this while not interactable.
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // Held (not interactable) by something that frees it at a known moment (a native ad's block of the
+    // screen's buttons): from and until, in seconds of real time; the window shows the seconds left.
+    // heldUntil below 0: not held.
+    double heldFrom = 0, heldUntil = -1;
+    void hold(double from, double until) {
+        heldFrom = from;
+        heldUntil = until;
+    }
+    // A release due earlier than the hold's: the hold ends then.
+    void shortenHold(double until) {
+        if (heldUntil >= 0 && until < heldUntil) heldUntil = until;
+    }
+    void endHold() { heldUntil = -1; }
 
     bool isPressable() const;
 

@@ -27,6 +27,8 @@ public:
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Drawn flowed again (TextLayout::reflow): for texts whose source breaks its lines by itself.
+    bool reflow = false;
 };
 
 }  // namespace qel

@@ -239,4 +239,27 @@ std::vector<TextLayout::GlyphQuad> TextLayout::layout(const std::vector<TextRun>
     return quads;
 }
 
+std::string TextLayout::reflow(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A run of line breaks (and the blanks between them): two or more end the paragraph.
+        int breaks = 0;
+        while (i < text.size() && (text[i] == '\n' || text[i] == '\r' || text[i] == ' ' || text[i] == '\t')) {
+            if (text[i] == '\n') ++breaks;
+            ++i;
+        }
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+        if (out.empty() || i >= text.size()) continue;
+        out += breaks >= 2 ? "\n\n" : " ";
+    }
+    return out;
+}
+
 }  // namespace qel

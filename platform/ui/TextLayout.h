@@ -39,6 +39,9 @@ public:
     static std::string printable(std::string_view text);
     // The wrapped lines (printable) at the given width in pixels.
     static std::vector<std::string> wrap(std::string_view text, float fontSize, float width);
+    // A text written with line breaks of its own inside paragraphs, flowed again: a single line break
+    // becomes a space, an empty line (a paragraph's end) stays, so the text wraps once, at its box.
+    static std::string reflow(std::string_view text);
 
 };
 

@@ -8,6 +8,8 @@
 #include "platform/engine/Timeline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Toggle.h"
 
@@ -31,10 +33,29 @@ std::vector<Pending>& delivering() {
     return *list;
 }
 
-void appendTree(GameObject& o, std::vector<GameObject*>& out, const std::unordered_set<const GameObject*>& laidOut) {
+// `o` and its descendants in hierarchy order, but the modal panels under it, which go to `lifted`.
+void appendTree(GameObject& o, bool top, std::vector<GameObject*>& out, std::vector<GameObject*>& lifted,
+                const std::unordered_set<const GameObject*>& laidOut) {
     if (o.isDestroyed() || !o.activeInHierarchy()) return;
+    if (!top && o.getComponent<Modal>()) {
+        lifted.push_back(&o);
+        return;
+    }
     if (laidOut.contains(&o)) out.push_back(&o);
-    for (Transform* child : o.transform().children()) appendTree(child->gameObject(), out, laidOut);
+    for (Transform* child : o.transform().children()) appendTree(child->gameObject(), false, out, lifted, laidOut);
+}
+
+// A tree, then its open modal panels over it, earliest opened first, each with its own panels over it.
+void appendLayer(GameObject& top, std::vector<GameObject*>& out, const std::unordered_set<const GameObject*>& laidOut) {
+    std::vector<GameObject*> lifted;
+    appendTree(top, true, out, lifted, laidOut);
+    std::stable_sort(lifted.begin(), lifted.end(), [](const GameObject* a, const GameObject* b) {
+        const Modal* ma = a->getComponent<Modal>();
+        const Modal* mb = b->getComponent<Modal>();
+        if (ma->layer != mb->layer) return ma->layer < mb->layer;
+        return ma->openedAt() < mb->openedAt();
+    });
+    for (GameObject* panel : lifted) appendLayer(*panel, out, laidOut);
 }
 
 bool catchesClicks(const GameObject& o) {
@@ -58,8 +79,31 @@ std::vector<GameObject*> Ui::drawOrder() {
     }
     std::vector<GameObject*> out;
     out.reserve(laidOut.size());
-    for (GameObject* r : roots) appendTree(*r, out, laidOut);
+    for (GameObject* r : roots) appendLayer(*r, out, laidOut);
     return out;
+}
+
+GameObject* Ui::topModal() {
+    const std::vector<GameObject*> order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        for (GameObject* o = *it; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+            if (o->getComponent<Modal>()) return o;
+        }
+    }
+    return nullptr;
+}
+
+bool Ui::backKey() {
+    GameObject* panel = topModal();
+    if (!panel) return false;
+    Selectable* back = panel->getComponent<Modal>()->back;
+    if (!back || !back->isPressable()) return false;
+    deliver(*back, {0.5f, 0.5f});
+    return true;
+}
+
+void Ui::pumpBackKey() {
+    if (!Input::still() && Input::GetKeyDown(KeyCode::Escape)) backKey();
 }
 
 Selectable* Ui::hitTest(Vec2 p) {
@@ -68,7 +112,7 @@ Selectable* Ui::hitTest(Vec2 p) {
         GameObject& o = **it;
         if (!catchesClicks(o)) continue;
         const RectLayout* layout = o.getComponent<RectLayout>();
-        if (!layout->enabled() || !layout->screenRect().contains(p)) continue;
+        if (!layout->enabled() || !layout->paintRect().contains(p)) continue;
         Selectable* s = o.getComponentInParent<Selectable>();
         return s && s->isPressable() ? s : nullptr;
     }

@@ -6,6 +6,7 @@
 //                                            // Button or Toggle; false and no change otherwise
 //   qel::Ui::clickAt({640, 360});            // screen point, y down: the topmost widget under it takes it
 //   for (qel::GameObject* o : qel::Ui::drawOrder()) ...     // renderer: later objects are on top
+//   qel::Ui::backKey();                      // Escape: the topmost open panel's back button (Modal.h)
 //
 // A press made inside a frame is delivered at once. One made between frames (hosts, scenario actions,
 // tests) is delivered at the start of the next frame, so that what a handler asks for (a scene load,
@@ -31,8 +32,16 @@ public:
     // press was made.
     static bool clickAt(Vec2 screenPoint);
 
-    // Active objects holding a RectLayout, roots in creation order, each followed by its descendants.
+    // Active objects holding a RectLayout, roots in creation order, each followed by its descendants;
+    // open modal panels (Modal.h) come after the rest of their root, in the order they were opened.
     static std::vector<GameObject*> drawOrder();
+    // The topmost open modal panel, or null.
+    static GameObject* topModal();
+    // Presses the topmost open modal panel's back button, if it has one that can be pressed; returns
+    // whether a press was made. Its frame pump calls it when Escape went down in the frame.
+    static bool backKey();
+    static constexpr int kBackKeyPumpSlot = 5;
+    static void pumpBackKey();
     // The Selectable a click at the point would press, or null.
     static Selectable* hitTest(Vec2 screenPoint);
     // Presses waiting for the next frame.

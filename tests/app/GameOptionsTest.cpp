@@ -19,7 +19,8 @@ TEST(GameOptions, BadArgumentsGiveOneLineAndStatusTwo) {
         {"--fps", "0"}, {"--fps", "x"}, {"--seconds", "-1"}, {"--seconds", "nan"}, {"--seconds", "-nan"},
         {"--seconds", "inf"}, {"--nope"}, {"stray"}, {"--timeline"}, {"--log-level", "loud"}, {"--log-level"},
         {"--screenshot-at", "1"}, {"--screenshot-at", "x", "a.png"}, {"--screenshot-at", "-1", "a.png"},
-        {"--screenshot-at", "nan", "a.png"}, {"--screenshot-at", "1", ""},
+        {"--screenshot-at", "nan", "a.png"}, {"--screenshot-at", "1", ""}, {"--screen", "720"}, {"--screen", "720x"},
+        {"--screen", "720x1280x"}, {"--screen", "10x10"}, {"--screen", "720X1280"},
         // A preview needs its server's test authority, and the authority a preview.
         {"--preview", "https://127.0.0.1:8443"}, {"--preview-ca", "ca.pem"}};
     for (const auto& args : bad) {
@@ -35,6 +36,14 @@ TEST(GameOptions, ScreenshotsAreRepeatablePairsOfSecondsAndFile) {
     ASSERT_TRUE(out.options) << out.message;
     const std::vector<std::pair<double, std::string>> want{{2.5, "b.png"}, {1, "a.png"}};
     EXPECT_EQ(out.options->screenshots, want);
+}
+
+TEST(GameOptions, AHeadlessScreenIsWidthByHeight) {
+    auto out = parseGameOptions({"--headless", "--screen", "720x1280"});
+    ASSERT_TRUE(out.options);
+    EXPECT_EQ(out.options->screenWidth, 720);
+    EXPECT_EQ(out.options->screenHeight, 1280);
+    EXPECT_EQ(parseGameOptions({"--headless"}).options->screenWidth, 1280);
 }
 
 TEST(GameOptions, HelpExitsCleanly) {

@@ -152,6 +152,8 @@ TEST(Scenario, ABadFileIsRefusedNamingTheField) {
         {R"({"actions": [{"at": 1, "drag": [[1, 2], [3, 4]], "seconds": 0}]})", "actions[0].seconds"},
         {R"({"actions": [{"at": 1, "tap": "A", "seconds": 1}]})", "actions[0].seconds"},
         {R"({"actions": [{"at": 1, "tap": ""}]})", "actions[0].tap"},
+        {R"({"actions": [{"at": 1, "scene": ""}]})", "actions[0].scene"},
+        {R"({"actions": [{"at": 1, "scene": "A", "tap": "B"}]})", "actions[0]"},
         {R"({"actions": [{"at": 1, "screenshot": ""}]})", "actions[0].screenshot"},
         {R"({"actions": [{"at": 1, "screenshot": "a.png", "tap": "A"}]})", "actions[0]"},
         {R"({"actions": [{"at": 1, "ad_close": "adcolony"}]})", "actions[0].ad_close"},
@@ -299,6 +301,22 @@ TEST(ScenarioRunner, ActionsRunWhenTheirClockReachesThem) {
     EXPECT_TRUE(spaceSeen);
     // A key is let go again after one frame.
     EXPECT_FALSE(qel::Input::GetKey(qel::KeyCode::Space));
+}
+
+TEST(ScenarioRunner, ASceneActionLoadsTheSceneByItsNameAndAnUnknownNameIsAFailure) {
+    qeltest::EngineHarness h(10);
+    bool built = false;
+    h.engine().scenes().registerScene(0, "First", [] {});
+    h.engine().scenes().registerScene(1, "Missions", [&built] { built = true; });
+    app::ScenarioRunner runner(parseScenario(R"({"actions": [{"at": 0.1, "scene": "Missions"}, {"at": 0.2, "scene": "Nowhere"}]})"));
+    for (int i = 0; i < 5; ++i) {
+        runner.beforeFrame();
+        h.frame();
+    }
+    EXPECT_TRUE(built);
+    EXPECT_EQ(h.timeline().count("scene", {{"op", "load"}, {"name", "Missions"}}), 1u);
+    EXPECT_EQ(h.timeline().count("log", {{"text", "scenario: actions[1] at 0.2 s: scene \"Nowhere\": no scene of that name"}}), 1u);
+    EXPECT_EQ(runner.failedActions(), 1u);
 }
 
 // An action that waits follows the actions before it in the file, then its condition, then its delay,

@@ -1,7 +1,8 @@
 // What a person sees in the window, read back from frames painted offscreen into SDL's software
-// renderer: the level's targets where the camera looks and gone once shot, the zoom and its scope,
-// text in the TrueType font as the font itself draws it, the ads the sandbox shows and closes, the
-// native dialog answered with the mouse, and frames that are not painted again when nothing changed.
+// renderer: the level's targets where the camera looks and gone once shot, the zoom and its scope, a
+// mission's enemies and turning props, text in the TrueType font as the font itself draws it, the ads
+// the sandbox shows and closes, the native dialog answered with the mouse, and frames that are not
+// painted again when nothing changed.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,12 @@
 #include "platform/engine/Timeline.h"
 #include "platform/kits/FirstPersonRig.h"
 #include "platform/kits/SniperGun.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -89,6 +92,25 @@ protected:
             for (int x = 0; x < shot_.width(); ++x) n += at(x, y) == c;
         return n;
     }
+    // A pixel of this colour as the world shades it: the colour at some brightness (a lit sphere's).
+    static bool shadeOf(RGB p, RGB c) {
+        const double cc = c.r * c.r + c.g * c.g + c.b * c.b;
+        const double k = (p.r * c.r + p.g * c.g + p.b * c.b) / cc;
+        if (k < 0.15 || k > 1.05) return false;
+        const double dr = p.r - k * c.r, dg = p.g - k * c.g, db = p.b - k * c.b;
+        return dr * dr + dg * dg + db * db < 14 * 14;
+    }
+    // Beside the crosshair: the middle of the view, which keeps clear of a banner on screen.
+    RGB beside() const {
+        const qel::Rect v = qel::LayoutArea::root({kWidth, kHeight});
+        return at(static_cast<int>(v.x + v.width / 2) + 4, static_cast<int>(v.y + v.height / 2) + 4);
+    }
+    int countShades(RGB c) const {
+        int n = 0;
+        for (int y = 0; y < shot_.height(); ++y)
+            for (int x = 0; x < shot_.width(); ++x) n += shadeOf(at(x, y), c);
+        return n;
+    }
     void click(qel::Vec2 p) {
         frame_.click(static_cast<int>(p.x), static_cast<int>(p.y));
         harness.frame();
@@ -96,7 +118,8 @@ protected:
     // A full-screen widget of one colour, so that whatever covers it shows.
     void backdrop(qel::Color c) {
         qel::GameObject& o = harness.engine().create("Backdrop");
-        o.addComponent<qel::RectLayout>().place(qel::Anchor::TopLeft, {0, 0, kWidth, kHeight});
+        // A screen's background: out to the window's edges, beside the banners too.
+        o.addComponent<qel::RectLayout>().stretch().bleed = true;
         o.addComponent<qel::Image>().color = c;
     }
 
@@ -147,29 +170,29 @@ TEST_F(WindowLevel, TargetsAppearWhereTheCameraLooksAndBreakWhenShot) {
         const RGB colour = colourOf(fruit);
         aimAt(fruit);
         paint();
-        // Beside the crosshair, inside the fruit's disc.
-        EXPECT_EQ(at(kWidth / 2 + 7, kHeight / 2 + 7), colour);
-        const int seen = count(colour);
+        // Beside the crosshair, inside the fruit's disc: its colour, lit.
+        EXPECT_TRUE(shadeOf(beside(), colour));
+        const int seen = countShades(colour);
         EXPECT_GT(seen, 200);
 
         // Looking the other way, nothing of it is on screen.
         rig_->look({180, 0});
         harness.frame();
         paint();
-        EXPECT_EQ(count(colour), 0);
+        EXPECT_EQ(countShades(colour), 0);
 
         aimAt(fruit);
         ASSERT_TRUE(gun_->Fire());
         harness.frame();
         paint();
         // It breaks visibly: its disc is gone, and pieces of its colour fly where it was.
-        EXPECT_NE(at(kWidth / 2 + 7, kHeight / 2 + 7), colour);
-        const int pieces = count(colour);
+        EXPECT_FALSE(shadeOf(beside(), colour));
+        const int pieces = countShades(colour);
         EXPECT_GT(pieces, 0);
         EXPECT_LT(pieces, seen);
         harness.runFor(1.0);
         paint();
-        EXPECT_EQ(count(colour), 0) << "the pieces are gone after a moment";
+        EXPECT_EQ(countShades(colour), 0) << "the pieces are gone after a moment";
     }
 }
 
@@ -193,6 +216,73 @@ TEST_F(WindowLevel, ZoomNarrowsTheViewByItsStepsBehindAScope) {
         // The scope blacks out what lies outside its circle.
         EXPECT_EQ(at(5, kHeight / 2), (RGB{0, 0, 0}));
         EXPECT_EQ(at(kWidth / 2 - kHeight / 2, kHeight / 2 - kHeight / 2 + 5), (RGB{0, 0, 0}));
+    }
+}
+
+// ---- a mission: its characters and props
+
+class WindowMission : public WindowPixels {
+protected:
+    void SetUp() override {
+        WindowPixels::SetUp();
+        scenes::registerBuildList(harness.engine().scenes());
+        harness.engine().scenes().loadScene("GamePlay");
+        harness.frame();
+        harness.runFor(0.6);
+        ASSERT_TRUE(qel::Ui::tap("PlayButton"));
+        harness.runFor(6);  // the spawners bring their first enemies
+        rig_ = harness.engine().findObjectOfType<qel::FirstPersonRig>();
+        ASSERT_NE(rig_, nullptr);
+    }
+    // Pixels of a square around the crosshair that differ between two frames.
+    static int changedAround(const qel::Texture& a, const qel::Texture& b) {
+        const qel::Rect v = qel::LayoutArea::root({kWidth, kHeight});
+        const int cx = static_cast<int>(v.x + v.width / 2), cy = static_cast<int>(v.y + v.height / 2);
+        int n = 0;
+        for (int y = cy - 40; y < cy + 40; ++y)
+            for (int x = cx - 40; x < cx + 40; ++x) {
+                const auto p = a.getPixel(x, y), q = b.getPixel(x, y);
+                n += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return n;
+    }
+    qel::FirstPersonRig* rig_ = nullptr;
+};
+
+TEST_F(WindowMission, ItsEnemiesAndPropsAreDrawnWhereTheyStandAndTheTurningOnesTurn) {
+    const std::vector<qel::GameObject*> enemies = harness.engine().findGameObjectsWithTag("Enemy");
+    ASSERT_FALSE(enemies.empty());
+    struct Case {
+        qel::GameObject* object;
+        bool turns;
+    };
+    const Case cases[] = {{enemies.front(), false},
+                          {harness.engine().find("Windmill"), true},
+                          {harness.engine().find("Beacon"), true},
+                          {harness.engine().find("Pickup"), true},
+                          {harness.engine().find("Sign"), true}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.object, nullptr);
+        SCOPED_TRACE(c.object->name());
+        auto* character = c.object->getComponent<qel::CharacterController>();
+        auto* look = c.object->getComponent<qel::MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        rig_->aimAt(character ? character->transform().transformPoint(character->center) : c.object->transform().position());
+        harness.frame();
+        const qel::Texture shown = paint();
+        // What the crosshair lies on is the object: without it drawn, the middle of the view changes.
+        if (character) character->setEnabled(false);
+        else look->setEnabled(false);
+        const qel::Texture hidden = paint();
+        if (character) character->setEnabled(true);
+        else look->setEnabled(true);
+        EXPECT_GT(changedAround(shown, hidden), 60);
+        if (c.turns) {
+            harness.runFor(0.5);
+            rig_->aimAt(c.object->transform().position());
+            harness.frame();
+            EXPECT_GT(changedAround(shown, paint()), 20) << "it turned";
+        }
     }
 }
 
@@ -293,6 +383,56 @@ TEST_F(WindowPixels, RichTextTagsStyleTheTrueTypeTextAndTheBitmapFontIsOnlyTheFa
     const bool trueType = app::DesktopRenderer(frame_.renderer()).trueType();
     ::unsetenv("QEL_FONT");
     EXPECT_FALSE(trueType);
+}
+
+TEST_F(WindowPixels, TextFitsItsBoxSmallerOrCutShort) {
+    auto font = app::TrueTypeFont::load(kFontFile);
+    ASSERT_NE(font, nullptr);
+    auto inside = [](qel::Rect in, qel::Rect box) {
+        return in.x >= box.x - 0.5f && in.y >= box.y - 0.5f && in.x + in.width <= box.x + box.width + 0.5f &&
+               in.y + in.height <= box.y + box.height + 0.5f;
+    };
+    auto glyphs = [](const app::DrawList& l) {
+        std::size_t n = 0;
+        for (const app::DrawBatch& b : l.batches()) n += b.kind == app::DrawBatch::Kind::Copy;
+        return n;
+    };
+    const qel::Rect wide{0, 0, 600, 60};
+    const std::vector<qel::TextRun> title{{"Native ad title", 32, qel::Color::white()}};
+    app::DrawList fitting, narrowed, cut;
+    // What fits is laid out at its size; a box too narrow for it gets it smaller, on one line still.
+    const qel::Rect full = font->layout(title, wide, qel::TextAnchor::MiddleLeft, fitting);
+    const qel::Rect narrow{0, 0, 160, 60};
+    const qel::Rect smaller = font->layout(title, narrow, qel::TextAnchor::MiddleLeft, narrowed);
+    EXPECT_TRUE(inside(smaller, narrow)) << smaller.width << " x " << smaller.height;
+    EXPECT_LT(smaller.height, full.height);
+    EXPECT_EQ(glyphs(narrowed), glyphs(fitting));
+    // A text that cannot fit even at half its size ends in "..." inside the box.
+    const std::vector<qel::TextRun> body{{std::string(400, 'w') + " and more words after it", 32, qel::Color::white()}};
+    const qel::Rect tiny{0, 0, 200, 40};
+    const qel::Rect shortened = font->layout(body, tiny, qel::TextAnchor::UpperLeft, cut);
+    EXPECT_TRUE(inside(shortened, tiny)) << shortened.width << " x " << shortened.height;
+    EXPECT_LT(glyphs(cut), 100u);
+}
+
+// A window resized again and again lays its texts out at ever new sizes: each size's glyph atlas is
+// kept only while the memory budget allows, and one unused for a while goes (it held a window at
+// 960 MB after five minutes of random input).
+TEST_F(WindowPixels, TheFontsAtlasesStayWithinTheirBudgetWhateverSizesTextsTake) {
+    auto font = app::TrueTypeFont::load(kFontFile);
+    ASSERT_NE(font, nullptr);
+    app::DrawList out;
+    for (int px = 20; px < 160; ++px) {
+        font->layout({{"Sniper Range 0123456789", static_cast<float>(px), qel::Color::white()}}, {0, 0, 2000, 400},
+                     qel::TextAnchor::UpperLeft, out);
+        out.clear();
+        font->endFrame();
+    }
+    for (std::uint64_t i = 0; i <= app::TrueTypeFont::kAtlasIdleFrames; ++i) font->endFrame();
+    EXPECT_LE(font->atlasBytes(), app::TrueTypeFont::kAtlasBudget);
+    // What is in use stays: the text at its size again needs no new atlas beyond the budget.
+    font->layout({{"Sniper Range", 28, qel::Color::white()}}, {0, 0, 600, 60}, qel::TextAnchor::UpperLeft, out);
+    EXPECT_GT(font->atlasBytes(), 0u);
 }
 
 // ---- ads

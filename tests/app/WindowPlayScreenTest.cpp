@@ -55,7 +55,7 @@ const std::vector<std::pair<State, std::vector<std::string>>>& visibleButtons() 
     static const std::vector<std::pair<State, std::vector<std::string>>> table{
         {State::WaitingForPlay, {"PauseBtn", "PlayButton"}},
         {State::Playing, {"FireBtn", "ZoomInBtn", "ZoomOutBtn", "PauseBtn"}},
-        {State::Paused, {"ResumeBtn", "PauseRestartBtn", "PauseMainBtn"}},
+        {State::Paused, {"ResumeBtn", "PauseRestartBtn", "PauseMainBtn", "PauseSoundBtn"}},
         {State::Resumed, {"FireBtn", "ZoomInBtn", "ZoomOutBtn", "PauseBtn"}},
         {State::Won, {"NextBtn", "SuccessRestartBtn", "SuccessMainBtn"}},
         {State::RatePrompt, {"RateNowBtn", "LaterBtn"}},

@@ -43,7 +43,8 @@ TEST_F(GameTest, ScenarioPlaysMenuSelectionLevelOneWinNextAndLevelTwoTimeOut) {
     EXPECT_EQ(timelineOf("scene", "name", nullptr, from),
               (std::vector<std::string>{"Main_Scene", "LevelSelection", "Game_Scene", "Game_Scene"}));
     EXPECT_EQ(timelineOf("settings", "key", "value", from),
-              (std::vector<std::string>{"CurrentLevel=1", "LevelOpen=1", "CurrentLevel=1", "CurrentLevel=2", "LevelOpen=2"}));
+              (std::vector<std::string>{"CurrentLevel=1", "LevelOpen=1", "CurrentLevel=1", "LevelStars1=3", "TotalEarning=30",
+                                        "CurrentLevel=2", "LevelOpen=2"}));
     EXPECT_EQ(timelineOf("panel", "name", "op", from),
               (std::vector<std::string>{"Loading=show", "FBNativeLoading=show", "FBNativeLoading=hide",
                                         "RateusPanel=show", "RateusPanel=hide", "SuccessPanel=show",

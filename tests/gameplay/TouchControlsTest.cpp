@@ -6,6 +6,7 @@
 #include "gameplay/CamLook.h"
 #include "gameplay/FPSInputControllerMobile.h"
 #include "gameplay/TouchScreenVal1.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Timeline.h"
@@ -14,6 +15,7 @@
 #include "platform/kits/SniperGun.h"
 #include "platform/kits/VirtualJoystick.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/LayoutArea.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -42,10 +44,16 @@ TEST(TouchRegion, PlacedAtEachAnchorFromTheIntegerHalvesOfTheScreen) {
         EXPECT_EQ(r.AreaTouch, (TouchArea{c.left, c.top, 200, 100})) << static_cast<int>(c.position);
         EXPECT_EQ(r.buttonPositionInitial, (Vec2{c.left + 100, c.top + 50}));
     }
-    // An odd width halves to 640.
-    qel::Screen::setSize(1281, 721);
-    EXPECT_EQ(TouchScreenVal1({0, 0, 100, 50}, TouchPosition::Top).AreaTouch.x, 590);
-    EXPECT_EQ(TouchScreenVal1({0, 0, 100, 50}, TouchPosition::Middle).AreaTouch.y, 360 - 25);
+    // An odd width halves to its integer half; the region scales with the layout (2 here).
+    qel::Screen::setSize(2561, 1440);
+    EXPECT_EQ(TouchScreenVal1({0, 0, 100, 50}, TouchPosition::Top).AreaTouch.x, 1280 - 100);
+    EXPECT_EQ(TouchScreenVal1({0, 0, 100, 50}, TouchPosition::Middle).AreaTouch.y, 720 - 50);
+    EXPECT_EQ(TouchScreenVal1({10, -20, 200, 100}, TouchPosition::BottomRight).AreaTouch, (TouchArea{2561 - 400 + 20, 1440 - 200 - 40, 400, 200}));
+    // A banner's band is left out: the bottom row of regions moves up over it, all of them smaller.
+    qel::Screen::setSize(1280, 720);
+    qel::LayoutArea::setObstacles({{qel::LayoutArea::Place::Bottom, {0, 144}}});
+    EXPECT_EQ(TouchScreenVal1({10, -20, 200, 100}, TouchPosition::BottomLeft).AreaTouch, (TouchArea{8, 576 - 80 - 16, 160, 80}));
+    qel::LayoutArea::setObstacles({});
     // A value outside the nine leaves the rectangle alone.
     TouchScreenVal1 odd({5, 5, 10, 10}, TouchPosition::TopLeft);
     odd.Position = static_cast<TouchPosition>(42);

@@ -4,22 +4,13 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ExpectRect.h"
 
 using qel::Anchor;
 using qel::Rect;
 using qel::RectLayout;
 using qeltest::EngineHarness;
-
-namespace {
-
-void expectRect(Rect got, Rect want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3);
-    EXPECT_NEAR(got.y, want.y, 1e-3);
-    EXPECT_NEAR(got.width, want.width, 1e-3);
-    EXPECT_NEAR(got.height, want.height, 1e-3);
-}
-
-}  // namespace
+using qeltest::expectRect;
 
 // At the reference size a placed rectangle is where it was put; on a wider screen of the same height
 // (scale sqrt(1.5) = ~1.2247) each widget keeps its offset from its own anchor.
@@ -28,9 +19,9 @@ TEST(RectLayout, AnchorsKeepTheirOffsetsAtTwoScreenSizes) {
     const Rect placed{100, 50, 200, 80};
     struct Case {
         Anchor anchor;
-        Rect at2560x720;  // scale s = sqrt(2 * 1) = 1.41421
+        Rect at2560x720;  // the largest scale at which 1280 x 720 fits: min(2, 1) = 1
     };
-    const float s = std::sqrt(2.0f);
+    const float s = 1;
     const Case cases[] = {
         {Anchor::TopLeft, {100 * s, 50 * s, 200 * s, 80 * s}},
         {Anchor::BottomRight, {2560 - (1280 - 100) * s, 720 - (720 - 50) * s, 200 * s, 80 * s}},

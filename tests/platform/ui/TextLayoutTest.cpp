@@ -172,3 +172,19 @@ TEST(TextLayout, BoldThickensAndItalicLeansTheStrokes) {
     }
     EXPECT_GT(topX, bottomX + 1);
 }
+
+TEST(TextLayout, ReflowJoinsTheSourcesLineBreaksAndKeepsParagraphs) {
+    struct Case {
+        const char* text;
+        const char* flowed;
+    };
+    const Case cases[] = {
+        {"one\ntwo", "one two"},
+        {"one  \n  two\r\nthree", "one two three"},
+        {"para one\n\npara two", "para one\n\npara two"},
+        {"para one\n \n\n para two\n", "para one\n\npara two"},
+        {"\n\nlead and trail\n\n", "lead and trail"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextLayout::reflow(c.text), c.flowed) << c.text;
+}
