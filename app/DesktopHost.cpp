@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AudioOutput.h"
 #include "app/DataDir.h"
 #include "app/Preview.h"
 #include "app/DesktopInput.h"
@@ -24,7 +24,6 @@
 #include "app/ScenarioRunner.h"
 #include "app/SessionTally.h"
 #include "app/TimelineWriter.h"
-#include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Timeline.h"
@@ -38,61 +37,6 @@
 namespace app {
 
 namespace {
-
-// The game's sound through SDL's audio device: the mixer is rendered on SDL's audio thread. Without a
-// device (no sound server, no card) the game runs silent.
-class AudioOutput {
-public:
-    AudioOutput() {
-        if (!soundPossible()) {
-            qel::Log::write("no audio: no sound server or card");
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            qel::Log::write(std::string("no audio: ") + SDL_GetError());
-            return;
-        }
-        SDL_AudioSpec want{};
-        want.freq = qel::AudioMixer::kRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = [](void*, Uint8* stream, int bytes) {
-            qel::AudioMixer::instance().render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
-        };
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (!device_) {
-            qel::Log::write(std::string("no audio device: ") + SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        qel::AudioMixer::instance().setOutputOpen(true);
-        SDL_PauseAudioDevice(device_, 0);
-    }
-    ~AudioOutput() {
-        if (!device_) return;
-        SDL_CloseAudioDevice(device_);  // its thread is gone before the mixer forgets its voices
-        qel::AudioMixer::instance().setOutputOpen(false);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    AudioOutput(const AudioOutput&) = delete;
-    AudioOutput& operator=(const AudioOutput&) = delete;
-
-private:
-    // A sound server's socket or a card: without either, opening a device only fills the terminal with
-    // the sound libraries' complaints. SDL_AUDIODRIVER given, it is tried whatever.
-    static bool soundPossible() {
-        if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
-        std::error_code ec;
-        if (std::filesystem::exists("/dev/snd", ec)) return true;
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (!runtime || !*runtime) return false;
-        const std::filesystem::path dir(runtime);
-        return std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec);
-    }
-
-    SDL_AudioDeviceID device_ = 0;
-};
 
 // How the window paints. With a GPU, a frame that changed is painted whole and presented. Without one
 // (a virtual display, Mesa's software rasterisers) every pixel is the processor's: the window then

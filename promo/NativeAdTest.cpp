@@ -440,11 +440,11 @@ qel::GameObject* NativeAdTest::gifChild() const {
 
 void NativeAdTest::blockButtons() {
     btn_Array = qel::engine().findObjectsOfType<qel::Button>();
-    // Every button just found is there: no look-up of the live ones. Each is held until the block ends.
+    // Every button just found is there: no look-up of the live ones. Each shows the block's seconds left.
     const double now = qel::engine().realTime();
     for (qel::Button* b : btn_Array) {
         setInteractable(*b, false);
-        if (!b->interactable) b->hold(now, now + 7);
+        b->hold(now, now + 7);
     }
     startRoutine(CallOnBtnInteracableRoutine(7));
 }

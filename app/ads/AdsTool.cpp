@@ -172,7 +172,7 @@ int serve(const std::string& folder, int port, std::string authority, double sec
         std::cout << "Serving " << folder << " over HTTPS at " << server.url() << " for";
         for (const auto& h : server.hosts()) std::cout << " " << h;
         std::cout << "\nTest authority (trust it for those hosts only): " << authority << "\nPreview: qel-game --preview " << server.url()
-                  << " --preview-ca " << authority << "\n"
+                  << " --preview-ca " << authority << "\nIn the game's page (scripts/web): add ?hosts=" << server.url() << "/ to its address\n"
                   << std::flush;
         std::signal(SIGINT, [](int) { interrupted = true; });
         std::signal(SIGTERM, [](int) { interrupted = true; });

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,19 @@ const char* contentType(const fs::path& p) {
     if (ext == ".json") return "application/json";
     if (ext == ".txt" || ext == ".xml") return "text/plain; charset=utf-8";
     return "application/octet-stream";
+}
+
+// http(s)://localhost, 127.0.0.1 or [::1], with or without a port: a page served on this machine.
+bool loopbackOrigin(std::string_view origin) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (!origin.starts_with(scheme)) continue;
+        std::string_view host = origin.substr(scheme.size());
+        const auto colon = host.rfind(':');
+        const std::string_view port = colon == std::string_view::npos ? "" : host.substr(colon + 1);
+        if (!port.empty() && port.find_first_not_of("0123456789") == std::string_view::npos) host = host.substr(0, colon);
+        return host == "localhost" || host == "127.0.0.1" || host == "[::1]";
+    }
+    return false;
 }
 
 }  // namespace
@@ -145,6 +159,12 @@ PreviewServer::PreviewServer(const std::string& folder, int port) : impl_(std::m
     const std::string root = m.folder;
     const std::vector<std::string> hosts = m.hosts;
     m.http->Get(R"(/.*)", [root, hosts](const httplib::Request& req, httplib::Response& res) {
+        // A page on this machine (the game's web build, ?hosts=) reads the files across origins; no other
+        // site the maker has open reads an unpublished configuration.
+        if (const std::string origin = req.get_header_value("Origin"); loopbackOrigin(origin)) {
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Vary", "Origin");
+        }
         if (req.path == "/.qel-preview/hosts") {
             res.set_content(nlohmann::json{{"hosts", hosts}}.dump(), "application/json");
             return;
@@ -152,6 +172,13 @@ PreviewServer::PreviewServer(const std::string& folder, int port) : impl_(std::m
         std::string host = req.get_header_value("Host");
         if (const auto colon = host.rfind(':'); colon != std::string::npos && host.find(']') == std::string::npos) host = host.substr(0, colon);
         std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string path = req.path;
+        // Asked as the server itself (its address, localhost): /HOST/PATH, the published folder's layout.
+        if (host == "127.0.0.1" || host == "localhost") {
+            const std::size_t slash = path.find('/', 1);
+            host = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+            path = slash == std::string::npos ? "/" : path.substr(slash);
+        }
         if (std::find(hosts.begin(), hosts.end(), host) == hosts.end()) {
             res.status = 404;
             res.set_content("no such host here\n", "text/plain");
@@ -160,7 +187,7 @@ PreviewServer::PreviewServer(const std::string& folder, int port) : impl_(std::m
         // Only files of that host's folder; a path that leaves it is no file.
         const fs::path base = fs::path(root) / host;
         std::error_code ec;
-        const fs::path file = fs::weakly_canonical(base / fs::path(req.path).relative_path(), ec);
+        const fs::path file = fs::weakly_canonical(base / fs::path(path).relative_path(), ec);
         const std::string b = base.string() + "/";
         if (ec || !file.string().starts_with(b) || !fs::is_regular_file(file, ec)) {
             res.status = 404;

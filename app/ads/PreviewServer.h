@@ -4,6 +4,8 @@
 // memory only, and its name constraints let it vouch for the served hosts and the loopback address and
 // nothing else. The authority's certificate is written to a file, for `qel-game --preview URL
 // --preview-ca FILE` to trust for those hosts. GET /.qel-preview/hosts on any host names the hosts.
+// Asked as the server itself (127.0.0.1, localhost), GET /HOST/PATH is that host's file: the game's page
+// maps the maker's hosts there (?hosts=URL) and, served on this machine, may read them across origins.
 
 #include <memory>
 #include <string>

@@ -33,6 +33,27 @@ bool climbs(std::string_view segment) {
 
 }  // namespace
 
+bool OriginMap::allowedBase(std::string_view base) {
+    if (base.empty()) return false;
+    std::string_view rest;
+    if (startsWithNoCase(base, "https://"))
+        rest = base.substr(8);
+    else if (startsWithNoCase(base, "http://"))
+        rest = base.substr(7);
+    else  // a folder beside the page: no scheme, no other host ("//host"), no climbing out
+        return base.find(':') == std::string_view::npos && base.front() != '/' && base.find('\\') == std::string_view::npos &&
+               !climbs(base.substr(0, base.find('/')));
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+        const std::string_view port = authority.substr(colon + 1);
+        if (port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        authority = authority.substr(0, colon);
+    }
+    std::string host(authority);
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host == "localhost" || host == "127.0.0.1" || host == "[::1]";
+}
+
 OriginMap::OriginMap(std::string base) : base_(std::move(base)) {
     if (!base_.empty() && base_.back() != '/') base_ += '/';
 }

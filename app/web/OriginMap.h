@@ -17,6 +17,10 @@ public:
     explicit OriginMap(std::string base);
     const std::string& base() const { return base_; }
     std::optional<std::string> map(std::string_view url) const;
+    // Whether a base from the page's address may be used: a folder beside the page, or a server on the
+    // player's own device (http or https on localhost, 127.0.0.1 or [::1]), as qel-ads serve is reached.
+    // A link to the page cannot send the game's configuration requests to another site.
+    static bool allowedBase(std::string_view base);
 
 private:
     std::string base_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppRun.h"
+#include "app/AudioOutput.h"
 #include "app/DataDir.h"
 #include "app/DesktopRenderer.h"
 #include "app/web/FetchTransport.h"
@@ -64,7 +65,14 @@ void keep(std::vector<float>& v, double value) {
 WebHost::WebHost(Options options) : options_(std::move(options)) {}
 
 WebHost::~WebHost() {
+    audio_.reset();
     if (sink_) qel::Timeline::global().removeSink(sink_);
+}
+
+void WebHost::startAudio() {
+    if (audio_ || !painter_) return;
+    audio_ = std::make_unique<AudioOutput>();
+    if (hidden_) audio_->setPaused(true);
 }
 
 bool WebHost::begin() {
@@ -108,6 +116,7 @@ void WebHost::setHidden(bool hidden) {
     if (hidden == hidden_ || !painter_) return;
     hidden_ = hidden;
     qel::Engine::instance().pause(hidden);
+    if (audio_) audio_->setPaused(hidden);
     if (!hidden) painter_->invalidate();
 }
 
@@ -177,6 +186,7 @@ std::string WebHost::stats() const {
         {"paused", hidden_},
         {"stored", PersistentFolder::stored()},
         {"dropped_events", droppedEvents_},
+        {"audio", {{"open", audio_ && audio_->open()}, {"frames", audio_ ? audio_->framesRendered() : 0}}},
     };
     return j.dump();
 }

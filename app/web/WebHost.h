@@ -4,7 +4,8 @@
 // frame of the browser. SDL's Emscripten backend paints through WebGL, turns touches, the mouse and keys
 // into the SDL events the window reads, and reports the page's visibility, which pauses the game as a
 // phone's pause does. Stored settings and private storage live in a folder kept in IndexedDB
-// (PersistentFolder); HTTP goes through fetch (FetchTransport).
+// (PersistentFolder); HTTP goes through fetch (FetchTransport); the sound through SDL's Web Audio
+// output (AudioOutput), as the window's through its audio device.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@ struct SDL_Window;
 
 namespace app {
 
+class AudioOutput;
 class DataDir;
 class DesktopRenderer;
 
@@ -39,6 +41,9 @@ public:
     // The phone's back button (the browser's history back, which the page keeps for the game): the
     // Escape key for one frame, as the window reads Android's back key.
     void back() { backPending_ = true; }
+    // The sound starts at the player's first touch, click or key, called from the page's handler of it:
+    // a browser lets a page's audio play only once the player has done something on it.
+    void startAudio();
 
     // For the page and its test: frame times, the screen, whether the run is paused; and the timeline's
     // events since the last call, as JSON lines.
@@ -56,6 +61,7 @@ private:
     DesktopInput input_;
     std::unique_ptr<DesktopRenderer> painter_;
     std::unique_ptr<DataDir> data_;
+    std::unique_ptr<AudioOutput> audio_;
     int sink_ = 0;
     std::string events_;
     bool droppedEvents_ = false;

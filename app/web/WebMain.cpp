@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/TargetShooter.h"
+#include "app/web/OriginMap.h"
 #include "app/web/PersistentFolder.h"
 #include "app/web/WebHost.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -60,6 +62,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qel_web_back() {
     if (host()) host()->back();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void qel_web_start_audio() {
+    if (host()) host()->startAudio();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qel_web_locate(const char* name) {
     static std::string s;
     s = host() ? host()->locate(name) : R"({"found": false})";
@@ -70,7 +76,13 @@ int main() {
     // The game the host runs: this repository's target shooter, its variant and its asset folder.
     app::useTargetShooter();
     app::WebHost::Options options;
-    if (const std::string hosts = parameter("hosts"); !hosts.empty()) options.hostsBase = hosts;
+    if (const std::string hosts = parameter("hosts"); !hosts.empty()) {
+        if (app::OriginMap::allowedBase(hosts))
+            options.hostsBase = hosts;
+        else
+            qel::Log::warning("?hosts=" + hosts + " ignored: it must name a folder beside the page or a server on this device "
+                              "(localhost, 127.0.0.1)");
+    }
     if (const std::string seed = parameter("seed"); !seed.empty()) options.seed = std::strtoull(seed.c_str(), nullptr, 10);
     host() = std::make_unique<app::WebHost>(options);
     // The run starts once the stored data folder is back from IndexedDB.

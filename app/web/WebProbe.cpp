@@ -19,9 +19,14 @@ std::string WebProbe::locate(std::string_view name, const AdOverlay& ads) {
         if (!r) return R"({"found": false})";
         return nlohmann::json{{"found", true}, {"rect", {r->x, r->y, r->width, r->height}}}.dump();
     }
+    const float w = static_cast<float>(qel::Screen::width()), h = static_cast<float>(qel::Screen::height());
+    if (name == "#crosshair") {
+        const auto view = WorldPainter::cameraView(w, h);
+        if (!view) return R"({"found": false})";
+        return nlohmann::json{{"found", true}, {"point", {view->cx, view->cy}}}.dump();
+    }
     const qel::GameObject* o = qel::Engine::instance().find(name);
     if (!o) return R"({"found": false})";
-    const float w = static_cast<float>(qel::Screen::width()), h = static_cast<float>(qel::Screen::height());
     nlohmann::json j = {{"found", true}};
     if (const auto* layout = o->getComponent<qel::RectLayout>()) {
         const qel::Rect r = layout->screenRect({w, h});

@@ -89,6 +89,7 @@ export class Browser {
   }
 
   on(listener) { this.listeners.push(listener); }
+  off(listener) { this.listeners = this.listeners.filter(l => l !== listener); }
 
   async newPage() {
     const {targetId} = await this.send("Target.createTarget", {url: "about:blank"});

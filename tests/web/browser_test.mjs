@@ -3,8 +3,8 @@
 // SITE is the page's folder (scripts/web --build-only makes build-web/wasm/site); the test serves it on
 // the loopback itself. Without a Chromium it says so and passes (skipped). It also reads the figures
 // of the page (transfer size, first frame, frame times) and prints them; it asserts no time.
-import {spawn} from "node:child_process";
-import {mkdirSync, writeFileSync, existsSync} from "node:fs";
+import {spawn, spawnSync} from "node:child_process";
+import {mkdirSync, writeFileSync, existsSync, rmSync} from "node:fs";
 import {join, resolve, dirname} from "node:path";
 import {fileURLToPath} from "node:url";
 import {Browser, findChromium} from "./Browser.mjs";
@@ -85,6 +85,11 @@ async function shot(name) {
   writeFileSync(join(shots, name + ".png"), png);
   return decodePng(png);
 }
+// Upright, the layout is a 4:3 band across the middle (CSS pixels): whether a widget lies inside it.
+const inBand = l => {
+  const h = phone.height * 3 / 4, top = (phone.width - h) / 2;
+  return l.rect[1] >= top - 1 && l.rect[1] + l.rect[3] <= top + h + 1;
+};
 // CSS pixels to the screenshot's (device) pixels.
 const ratio = async () => page.evaluate("devicePixelRatio");
 const scaled = (r, k) => r.map(v => v * k);
@@ -133,7 +138,7 @@ await step("first launch: the consent dialog, unticked", async () => {
 
 await step("the page as an app: its manifest, icons and offline cache", async () => {
   const manifest = await page.evaluate(`fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())`);
-  expect(manifest.display === "fullscreen" && manifest.orientation === "landscape", "manifest: " + JSON.stringify(manifest));
+  expect(manifest.display === "fullscreen" && manifest.orientation === "any", "manifest: " + JSON.stringify(manifest));
   for (const icon of manifest.icons) {
     const bytes = Buffer.from(await page.evaluate(`fetch(${JSON.stringify(icon.src)}).then(r => r.arrayBuffer()).then(b => Array.from(new Uint8Array(b)))`));
     const img = decodePng(bytes);
@@ -143,12 +148,18 @@ await step("the page as an app: its manifest, icons and offline cache", async ()
   await page.waitFor(() => page.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)"), 10000, "the service worker");
 });
 
-await step("the first touch goes full screen; consent ticked and given by touch, then stored", async () => {
+await step("the first touch goes full screen and starts the sound; consent ticked and given by touch, then stored", async () => {
   const mark = events.length;
   expect(!(await page.evaluate("document.fullscreenElement")), "full screen before any touch");
+  expect(!(await stats()).audio.open, "the sound opened before any touch");
   await tapWidget("TickBtn");
-  // The first touch takes the page to full screen (a phone's browser allows it only in answer to one).
+  // The first touch takes the page to full screen and opens the sound (a phone's browser allows
+  // either only in answer to one): the page's audio context runs and the mixer's samples reach it.
   await page.waitFor(() => page.evaluate("!!document.fullscreenElement"), 3000, "full screen after the first touch");
+  const heard = await page.waitFor(async () => { const s = await stats(); return s.audio.open && s.audio.frames > 0 ? s.audio : null; },
+                                   3000, "samples handed to Web Audio");
+  expect(await page.evaluate("Module.SDL2.audioContext.state") === "running", "the audio context is not running");
+  await page.waitFor(async () => (await stats()).audio.frames > heard.frames, 3000, "samples still flowing");
   await waitWidget("UntickBtn");
   await tapWidget("ConsentOkBtn");
   await waitEvent(mark, e => e.kind === "settings" && e.key === "ConsentAd" && e.value === 1, 5000, "ConsentAd = 1");
@@ -187,6 +198,9 @@ await step("the main menu in portrait", async () => {
   await sleep(500);
   const img = await shot("menu-portrait");
   expect(img.width === phone.height * phone.scale && colourCount(img) > 50, "the portrait menu is blank");
+  // Upright, the landscape game lies in a 4:3 band across the middle of the screen.
+  const band = inBand(await waitWidget("PlayBtn"));
+  expect(band, "the play button lies outside the portrait band");
   await page.emulatePhone(phone.width, phone.height, phone.scale);
   await page.waitFor(async () => { const s = await stats(); return s.screen[0] === phone.width * phone.scale ? s : null; }, 5000, "the canvas turned back");
 });
@@ -213,6 +227,13 @@ await step("level 1 won by touch alone", async () => {
   await tapWidget("Level1");
   await waitEvent(mark, e => e.kind === "scene" && e.name === "Game_Scene", 30000, "the level");
   await tapWidget("PlayButton");
+  // The level upright, as a player holding the phone so sees it.
+  await page.emulatePhone(phone.height, phone.width, phone.scale);
+  await page.waitFor(async () => { const s = await stats(); return s.screen[0] === phone.height * phone.scale ? s : null; }, 5000, "the canvas turned");
+  await sleep(500);
+  const upright = await shot("level-portrait");
+  expect(colourCount(upright) > 50, "the level upright is blank");
+  expect(inBand(await waitWidget("FireBtn")), "the Fire button lies outside the portrait band");
   // The frame rate of a level in play at 1280 x 720, read from the page while a finger turns the view
   // (so that every frame is painted anew), over a few seconds.
   await page.resize(1280, 720, false, 1);
@@ -232,10 +253,12 @@ await step("level 1 won by touch alone", async () => {
   figures.level_frames_painted_share = +((s.painted - before.painted) / (s.frames - before.frames)).toFixed(2);
   await page.emulatePhone(phone.width, phone.height, phone.scale);
   await sleep(500);
+  expect(colourCount(await shot("level-landscape")) > 50, "the level is blank");
 
   const look = await waitWidget("LookArea");
   const fire = await waitWidget("FireBtn");
-  const [cx, cy] = [phone.width / 2, phone.height / 2];
+  // The crosshair: the middle of the view, which lies clear of the banner.
+  const [cx, cy] = (await page.waitFor(async () => { const l = await locate("#crosshair"); return l && l.found ? l : null; }, 3000, "the crosshair")).point;
   const start = [look.rect[0] + look.rect[2] * 0.6, look.rect[1] + look.rect[3] * 0.5];
   for (const target of ["Fruit 1", "Fruit 2", "Fruit 3"]) {
     let gain = null, last = null;
@@ -332,6 +355,48 @@ await step("offline after the first visit: the page from its cache, the game on 
     expect(colourCount(img) > 20, "the offline page is blank");
   } finally {
     await page.send("Network.emulateNetworkConditions", {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  }
+});
+
+await step("the maker's configuration previewed from qel-ads serve (?hosts=URL)", async () => {
+  const tool = process.env.QEL_ADS || join(here, "../../build/bin/qel-ads");
+  if (!existsSync(tool)) {
+    console.log(`     (skipped: no ${tool}; a native build makes it)`);
+    return;
+  }
+  const folder = join(shots, "serve-site");
+  rmSync(folder, {recursive: true, force: true});
+  rmSync(folder + "-ca.pem", {force: true});
+  const published = spawnSync(tool, ["publish", "--out", folder], {encoding: "utf8"});
+  expect(published.status === 0, "publish: " + published.stderr);
+  const serving = spawn(tool, ["serve", folder, "--seconds", "300"], {stdio: ["ignore", "pipe", "inherit"]});
+  const answered = [];
+  const listen = m => {
+    if (m.sessionId === page.sessionId && m.method === "Network.responseReceived") answered.push(m.params.response);
+  };
+  browser.on(listen);
+  try {
+    const url = await new Promise((ok, fail) => {
+      let text = "";
+      serving.stdout.on("data", d => { text += d; const m = /at (https:\/\/127\.0\.0\.1:\d+)/.exec(text); if (m) ok(m[1]); });
+      serving.once("exit", code => fail(new Error(`qel-ads serve ended (${code})`)));
+    });
+    // The maker's browser trusts the server's test authority (a phone: its certificate accepted once);
+    // the test browser is told to, for this step only.
+    await page.send("Security.setIgnoreCertificateErrors", {ignore: true});
+    events.length = 0;
+    await page.navigate(`${base}?hosts=${encodeURIComponent(url + "/")}`);
+    await waitEvent(0, e => e.kind === "scene" && e.name === "Main_Scene", 90000, "the main menu");
+    for (const doc of ["AccountDetails.txt", "GlobalDetails.txt"]) {
+      const done = find(events, e => e.kind === "http" && e.op === "done" && e.url.endsWith(doc));
+      expect(done && done.error === "", `${doc}: ${done ? done.error : "not fetched"}`);
+      const r = answered.find(r => r.url.startsWith(url + "/") && r.url.endsWith(doc));
+      expect(r && r.status === 200, `${doc} not answered by qel-ads serve: ` + answered.map(r => r.url).join(", "));
+    }
+  } finally {
+    await page.send("Security.setIgnoreCertificateErrors", {ignore: false});
+    browser.off(listen);
+    serving.kill();
   }
 });
 

@@ -1,4 +1,4 @@
-// The page around the game: the module's set-up, full screen in landscape on the first touch, the
+// The page around the game: the module's set-up, full screen and the sound on the first touch, the
 // offline cache's service worker, and window.qel for whoever drives the page (its test).
 "use strict";
 (function () {
@@ -24,8 +24,9 @@
     onAbort: what => { status.style.display = "flex"; status.textContent = "The game stopped: " + what; },
   };
 
-  // A phone shows the game full screen and turned to landscape once the player first touches it
-  // (browsers allow both only in answer to a gesture); where either is refused the page stays as it is.
+  // A phone shows the game full screen once the player first touches it (browsers allow it only in
+  // answer to a gesture); where it is refused the page stays as it is. The screen keeps the orientation
+  // the phone is held in: the game lays itself out for both (upright, the landscape game in a band).
   let asked = false;
   const fullScreen = () => {
     if (asked) return;
@@ -33,12 +34,17 @@
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
     if (!request) return;
-    Promise.resolve(request.call(root, {navigationUI: "hide"}))
-      .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock("landscape") : null)
-      .catch(() => {});
+    Promise.resolve(request.call(root, {navigationUI: "hide"})).catch(() => {});
   };
-  canvas.addEventListener("touchend", fullScreen, {passive: true});
-  canvas.addEventListener("mouseup", event => { if (event.button === 0 && matchMedia("(pointer: coarse)").matches) fullScreen(); });
+  // The sound starts in the handler of the first touch, click or key: a browser starts a page's audio
+  // only in answer to one.
+  const startAudio = () => { if (ready) Module._qel_web_start_audio(); };
+  canvas.addEventListener("touchend", () => { startAudio(); fullScreen(); }, {passive: true});
+  canvas.addEventListener("mouseup", event => {
+    startAudio();
+    if (event.button === 0 && matchMedia("(pointer: coarse)").matches) fullScreen();
+  });
+  addEventListener("keydown", startAudio);
   // No context menu or page zoom on long presses and double taps over the game.
   canvas.addEventListener("contextmenu", event => event.preventDefault());
 

@@ -99,6 +99,17 @@ void originMap() {
     }
     check(app::OriginMap("https://127.0.0.1:8443/hosts/").map("https://a.example/b") == "https://127.0.0.1:8443/hosts/a.example/b",
           "OriginMap with a server's base");
+
+    // ?hosts=: a folder beside the page or a server on the device itself, nothing else.
+    const struct { const char* base; bool allowed; } bases[] = {
+        {"hosts/", true}, {"mirror", true}, {"https://localhost:8443/", true}, {"http://127.0.0.1:9000", true},
+        {"HTTPS://LocalHost/", true}, {"https://[::1]:8443/", true},
+        {"https://evil.example/", false}, {"https://localhost.evil.example/", false}, {"https://127.0.0.1.evil.example/", false},
+        {"https://localhost@evil.example/", false}, {"https://localhost:x/", false}, {"//evil.example/", false},
+        {"/hosts/", false}, {"../hosts/", false}, {"javascript:alert(1)//", false}, {"data:text/plain,x", false}, {"", false},
+    };
+    for (const auto& row : bases)
+        check(app::OriginMap::allowedBase(row.base) == row.allowed, std::string("OriginMap::allowedBase(") + row.base + ")");
 }
 
 struct Task {

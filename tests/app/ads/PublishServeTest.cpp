@@ -4,6 +4,7 @@
 // trusted by the preview for those hosts alone; and the built-in launch runs over real TLS against it.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -161,6 +162,45 @@ TEST_F(Serve, TheTestAuthorityIsTrustedForTheServedHostsAlone) {
     EXPECT_EQ(sk_GENERAL_SUBTREE_num(constraints->permittedSubtrees), 4);  // two hosts, localhost, 127.0.0.1
     NAME_CONSTRAINTS_free(constraints);
     X509_free(ca);
+}
+
+// The web build's page maps the maker's hosts to URL/HOST/PATH (?hosts=URL): asked by its own address,
+// the server answers a host's files by path, and lets a page served on this machine (and only such a
+// page) read them across origins.
+TEST_F(Serve, HostsByPathForThePageReadableAcrossOriginsFromThisMachineOnly) {
+    httplib::SSLClient client("127.0.0.1", server_->port());
+    client.set_ca_cert_path((dir_ / "ca.pem").c_str());
+    client.enable_server_certificate_verification(true);
+    const std::string global = qel::Files::readText(dir_ / "site/ads.qelgames.example/QTS1/GlobalDetails.txt").value();
+    struct Case {
+        const char* path;
+        const char* origin;
+        int status;
+        const char* allowed;  // the Access-Control-Allow-Origin answered, "" none
+    } cases[] = {
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "http://localhost:8080", 200, "http://localhost:8080"},
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "http://127.0.0.1:41234", 200, "http://127.0.0.1:41234"},
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "https://[::1]", 200, "https://[::1]"},
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "https://example.com", 200, ""},
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "http://localhost.example.com", 200, ""},
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "null", 200, ""},
+        {"/ads.qelgames.example/QTS1/GlobalDetails.txt", "", 200, ""},
+        {"/ads.qelgames.example/../site-ca.pem", "http://localhost:8080", 404, "http://localhost:8080"},
+        {"/elsewhere.example/QTS1/GlobalDetails.txt", "", 404, ""},
+        {"/ads.qelgames.example", "", 404, ""},
+        {"/published.json", "", 404, ""},
+    };
+    for (const Case& c : cases) {
+        httplib::Headers headers;
+        if (*c.origin) headers.emplace("Origin", c.origin);
+        const auto res = client.Get(c.path, headers);
+        ASSERT_TRUE(res) << c.path << ": " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, c.status) << c.path << " from " << c.origin;
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), c.allowed) << c.path << " from " << c.origin;
+        if (c.status == 200) {
+            EXPECT_EQ(res->body, global) << c.path;
+        }
+    }
 }
 
 // The built-in launch, headless, over real HTTPS: the account and global documents and every picture
