@@ -31,6 +31,7 @@
 #include "platform/android/DialogPopup.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/http/Http.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Screen.h"
 
 namespace app {
@@ -213,6 +214,8 @@ std::optional<int> runDesktop(const GameOptions& options) {
         const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / frequency);
         last = now;
         if (runner) runner->beforeFrame();
+        // The readouts for testing are made only in frames that show them (--show-fps, the inspector).
+        qel::Gui::showTestingAids(painter->showTestingAids());
         engine.frame(dt);
         // A window's run is watched as it goes (the play-through reads it).
         writer->flush();

@@ -4,12 +4,15 @@
 #include "platform/engine/Transform.h"
 
 void Spin::apply(qel::Transform& t, qel::Vec3 axis, float degrees) {
-    if (degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z) {
-        turn_ = qel::Quat::angleAxis(degrees, axis);
-        degrees_ = degrees;
-        axis_ = axis;
-    }
+    if (degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z) [[unlikely]]
+        turnBy(axis, degrees);
     t.setLocalRotation(t.localRotation() * turn_);
+}
+
+void Spin::turnBy(qel::Vec3 axis, float degrees) {
+    turn_ = qel::Quat::angleAxis(degrees, axis);
+    degrees_ = degrees;
+    axis_ = axis;
 }
 
 void Rotator::fixedUpdate() {

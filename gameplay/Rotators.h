@@ -16,6 +16,9 @@ public:
     void apply(qel::Transform& t, qel::Vec3 axis, float degrees);
 
 private:
+    // Out of line, so that a frame turning by the kept angle saves no registers for it.
+    [[gnu::noinline, gnu::cold]] void turnBy(qel::Vec3 axis, float degrees);
+
     float degrees_ = std::numeric_limits<float>::quiet_NaN();  // unequal to every angle: none kept yet
     qel::Vec3 axis_;
     qel::Quat turn_ = qel::Quat::identity();

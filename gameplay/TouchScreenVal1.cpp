@@ -44,6 +44,19 @@ void TouchScreenVal1::Initial() {
     buttonPositionInitial = AreaTouch.center();
 }
 
+void TouchScreenVal1::followLayout() {
+    const qel::Vec2 screen{static_cast<float>(qel::Screen::width()), static_cast<float>(qel::Screen::height())};
+    const qel::Rect root = qel::LayoutArea::root(screen);
+    if (laidValid_ && qel::sameBits(root, laid_.root) && qel::sameBits(ButtonArea, laid_.button) &&
+        qel::sameBits(AreaTouch, laid_.area) && Position == laid_.position) {
+        buttonPositionInitial = AreaTouch.center();  // what Initial() leaves there
+        return;
+    }
+    Initial();
+    laid_ = {root, ButtonArea, AreaTouch, Position};
+    laidValid_ = true;
+}
+
 Vec2 TouchScreenVal1::toRegion(Vec2 p) { return {p.x, static_cast<float>(qel::Screen::height()) - p.y}; }
 
 bool TouchScreenVal1::inside(Vec2 p) const {
@@ -107,7 +120,7 @@ void TouchScreenVal1::Draw() {
     for (const qel::Touch& t : qel::Input::touches()) {
         if (t.phase == TouchPhase::Canceled || t.phase == TouchPhase::Ended) IsPressed = false;
     }
-    Initial();
+    followLayout();
     buttonPositionInitial = buttonPositionInitial + (AreaTouch.center() - buttonPositionInitial) * (3 * qel::Time::deltaTime());
     if (ImgBG) qel::Gui::drawTexture({AreaTouch.x, AreaTouch.y, AreaTouch.width, AreaTouch.height}, ImgBG);
     if (ImgButton) {

@@ -54,6 +54,17 @@ public:
     bool inside(qel::Vec2 regionPoint) const;
 
 private:
+    // Draw's layout: Initial() again only when the layout's area, the region's rectangle or anchor, or
+    // the area it made has changed since (compared bit for bit), else the same result kept.
+    void followLayout();
+    struct Laid {
+        qel::Rect root;
+        TouchArea button, area;
+        TouchPosition position;
+    };
+    Laid laid_{};
+    bool laidValid_ = false;
+
     // Shared by press and release: true when a touch in one of the two phases is inside; a touch in
     // another phase lets go of the region.
     bool touchedIn(qel::TouchPhase one, qel::TouchPhase other);

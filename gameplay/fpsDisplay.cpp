@@ -45,6 +45,8 @@ fpsDisplay::Band fpsDisplay::samePrint(double v, int decimals) {
 }
 
 void fpsDisplay::onGUI() {
+    // Hidden, the readout makes nothing: its text follows the frame time again once it is shown.
+    if (!qel::Gui::testingAidsShown()) return;
     // The box and the style follow the screen's size, made again when it changes.
     const int w = qel::Screen::width(), h = qel::Screen::height();
     if (w != laidW_ || h != laidH_) [[unlikely]] {

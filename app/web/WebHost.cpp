@@ -23,6 +23,7 @@
 #include "platform/http/Http.h"
 #include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Screen.h"
 
 // Tells the host when the page is hidden or shown, at once: a hidden page gets no animation frames, so
@@ -159,6 +160,8 @@ void WebHost::frame() {
     if (frames_ > 0) keep(intervals_, now - last_);
     last_ = now;
     qel::Engine& engine = qel::Engine::instance();
+    // The readouts for testing are made only in frames that show them (the inspector).
+    qel::Gui::showTestingAids(painter_->showTestingAids());
     engine.frame(dt);
     if (painter_->drawIfChanged()) {
         SDL_RenderPresent(renderer_);

@@ -21,15 +21,18 @@ LayoutArea::Obstacle BannerAreas::obstacleOf(const AdSandbox::BannerOnScreen& b)
 }
 
 void BannerAreas::refresh() {
-    // Every frame: compared in place, a new list only when the banners changed.
-    const std::vector<LayoutArea::Obstacle>& now = LayoutArea::obstacles();
-    std::size_t seen = 0;
-    bool same = true;
-    AdSandbox::visitBanners([&](const AdSandbox::BannerOnScreen& b) {
-        same = same && seen < now.size() && obstacleOf(b) == now[seen];
-        ++seen;
+    // Every frame: compared in place, a new list only when the banners changed. The visitor holds one
+    // pointer, so std::function keeps it without a heap block.
+    struct Compare {
+        const std::vector<LayoutArea::Obstacle>& now;
+        std::size_t seen = 0;
+        bool same = true;
+    } c{LayoutArea::obstacles()};
+    AdSandbox::visitBanners([p = &c](const AdSandbox::BannerOnScreen& b) {
+        p->same = p->same && p->seen < p->now.size() && obstacleOf(b) == p->now[p->seen];
+        ++p->seen;
     });
-    if (same && seen == now.size()) return;
+    if (c.same && c.seen == c.now.size()) return;
     std::vector<LayoutArea::Obstacle> out;
     AdSandbox::visitBanners([&out](const AdSandbox::BannerOnScreen& b) { out.push_back(obstacleOf(b)); });
     LayoutArea::setObstacles(std::move(out));

@@ -83,9 +83,8 @@ inline bool sameText(const std::string& kept, std::string_view text) {
 
 // Mostly the same calls frame after frame: last frame's slot already holds the text and the texture,
 // and only the plain fields are written.
-[[gnu::always_inline]] inline void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
-                const std::shared_ptr<const Texture>& tex = kNoTexture) {
-    State& s = current();
+[[gnu::always_inline]] inline void addTo(State& s, GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style,
+                                         const std::shared_ptr<const Texture>& tex = kNoTexture) {
     if (s.used < s.commands.size()) {
         GuiCommand& c = s.commands[s.used];
         if (c.texture == tex && sameText(c.text, text)) {
@@ -98,6 +97,10 @@ inline bool sameText(const std::string& kept, std::string_view text) {
         }
     }
     addAfresh(s, kind, r, text, style, tex);
+}
+
+[[gnu::always_inline]] inline void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style) {
+    addTo(current(), kind, r, text, style);
 }
 
 }  // namespace
@@ -113,7 +116,8 @@ void Gui::box(Rect r, std::string_view text, const GuiStyle& s) { add(GuiCommand
 
 void Gui::drawTexture(Rect r, const std::shared_ptr<const Texture>& texture) {
     if (!texture) return;
-    add(GuiCommand::Kind::Texture, r, {}, style(), texture);
+    State& s = current();
+    addTo(s, GuiCommand::Kind::Texture, r, {}, s.style, texture);
 }
 
 void Gui::drawTexture(Rect r, const Texture& texture) { drawTexture(r, std::make_shared<const Texture>(texture)); }
@@ -150,6 +154,7 @@ const std::vector<GuiCommand>& Gui::commands() {
 void Gui::resetStatics() {
     state() = State{};
     color = Color::white();
+    testingAidsShown_ = false;
 }
 
 QEL_REGISTER_STATIC_RESET(Gui::resetStatics);

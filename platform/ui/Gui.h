@@ -67,8 +67,15 @@ public:
     static void click(Vec2 screenPoint);
     // This frame's commands in call order (empty once a frame has passed without drawing).
     static const std::vector<GuiCommand>& commands();
+    // Host side: whether the next frames' testing aids are shown (off until a host says so); a hidden
+    // readout need not make its text or its command.
+    static void showTestingAids(bool on) { testingAidsShown_ = on; }
+    static bool testingAidsShown() { return testingAidsShown_; }
 
     static void resetStatics();
+
+private:
+    static inline bool testingAidsShown_ = false;
 };
 
 }  // namespace qel

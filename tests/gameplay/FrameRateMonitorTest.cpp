@@ -149,7 +149,8 @@ TEST(FrameRateMonitor, ReadoutTextIsPrintfsFixedNotation) {
 }
 
 // While the smoothed frame time settles or moves, the drawn text is format()'s of it in every frame,
-// also where a digit is about to turn over (frame times around 16.65 and 16.75 ms, rates around 60.5).
+// also where a digit is about to turn over (frame times around 16.65 and 16.75 ms, rates around 60.5),
+// and in the first frame shown after frames where the host hid the testing aids (and nothing was made).
 TEST(FrameRateMonitor, ReadoutTextFollowsEveryFrameTime) {
     qeltest::EngineHarness h(60);
     auto& display = qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
@@ -160,9 +161,15 @@ TEST(FrameRateMonitor, ReadoutTextFollowsEveryFrameTime) {
     frames.insert(frames.end(), 50, 0.016625);
     int changes = 0;
     std::string shown;
-    for (double dt : frames) {
-        h.engine().frame(dt);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool hidden = i / 70 % 3 == 2;
+        qel::Gui::showTestingAids(!hidden);
+        h.engine().frame(frames[i]);
         const auto& commands = qel::Gui::commands();
+        if (hidden) {
+            ASSERT_TRUE(commands.empty()) << i;
+            continue;
+        }
         ASSERT_EQ(commands.size(), 1u);
         ASSERT_EQ(commands[0].text, fpsDisplay::format(display.deltaTime)) << display.deltaTime;
         changes += commands[0].text != shown;
@@ -180,6 +187,7 @@ TEST(FrameRateMonitor, ReadoutTextFollowsEveryFrameTime) {
 TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
     EXPECT_EQ(fpsDisplay::format(1.0f / 60), "16.7 ms (60 fps)");
     qeltest::EngineHarness h;
+    qel::Gui::showTestingAids(true);
     qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
     h.runFor(3);
     const auto& commands = qel::Gui::commands();

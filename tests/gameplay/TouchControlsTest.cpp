@@ -61,6 +61,37 @@ TEST(TouchRegion, PlacedAtEachAnchorFromTheIntegerHalvesOfTheScreen) {
     EXPECT_EQ(odd.AreaTouch, (TouchArea{5, 5, 10, 10}));
 }
 
+// Drawn frame after frame, a region keeps its last layout until what it is made from changes: after
+// each change below it lies where laying it out afresh puts it.
+TEST(TouchRegion, DrawnFrameAfterFrameItFollowsEveryChangeOfTheLayout) {
+    qeltest::EngineHarness h;
+    TouchScreenVal1 r({10, -20, 200, 100}, TouchPosition::BottomLeft);
+    struct Case {
+        const char* what;
+        void (*change)(TouchScreenVal1&);
+    };
+    const Case cases[] = {
+        {"nothing", [](TouchScreenVal1&) {}},
+        {"a banner comes", [](TouchScreenVal1&) { qel::LayoutArea::setObstacles({{qel::LayoutArea::Place::Bottom, {0, 144}}}); }},
+        {"the banner goes", [](TouchScreenVal1&) { qel::LayoutArea::setObstacles({}); }},
+        {"the window grows", [](TouchScreenVal1&) { qel::Screen::setSize(2561, 1440); }},
+        {"its rectangle", [](TouchScreenVal1& t) { t.ButtonArea = {30, -40, 120, 60}; }},
+        {"its anchor", [](TouchScreenVal1& t) { t.Position = TouchPosition::TopRight; }},
+        {"its area written over", [](TouchScreenVal1& t) { t.AreaTouch = {1, 2, 3, 4}; }},
+        {"an anchor outside the nine", [](TouchScreenVal1& t) { t.Position = static_cast<TouchPosition>(42); }},
+        {"nothing again", [](TouchScreenVal1&) {}},
+    };
+    for (const Case& c : cases) {
+        h.frame();
+        c.change(r);
+        TouchScreenVal1 fresh = r;
+        fresh.Initial();  // laid out from what the region holds now, as every frame's Draw did
+        r.Draw();
+        EXPECT_EQ(r.AreaTouch, fresh.AreaTouch) << c.what;
+        EXPECT_EQ(r.buttonPositionInitial, r.AreaTouch.center()) << c.what;
+    }
+}
+
 TEST(TouchRegion, BothBoundsBelongToTheRegionAfterTheYFlip) {
     qeltest::EngineHarness h;
     TouchScreenVal1 r({10, -20, 200, 100}, TouchPosition::BottomRight);  // (1090, 600) to (1290, 700)
