@@ -32,6 +32,32 @@ void DrawList::grow(DrawBatch& b, float x, float y) {
     b.bounds = {x0, y0, x1 - x0, y1 - y0};
 }
 
+void DrawList::fan(DrawBatch& b, const qel::Vec2* points, const qel::Vec2* uvs, int count, qel::Color c) {
+    const int base = static_cast<int>(b.vertices.size());
+    const SDL_Color sc = toSdlColor(c);
+    auto vertex = [&](int i) {
+        b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0}});
+    };
+    for (int i = 0; i < count; ++i) {
+        vertex(i);
+        grow(b, points[i].x, points[i].y);
+    }
+    // SDL's software renderer draws two consecutive triangles that share two vertices as one rectangle
+    // when each has an axis-aligned right angle, which a trapezoid's halves can have too (a ground patch
+    // on the diagonal from the eye): it then fills a box and drops the rest. Each triangle after the first
+    // takes its own copy of the fan's centre, so consecutive ones share one vertex only.
+    for (int i = 1; i + 1 < count; ++i) {
+        int centre = base;
+        if (i > 1) {
+            centre = static_cast<int>(b.vertices.size());
+            vertex(0);
+        }
+        b.indices.push_back(centre);
+        b.indices.push_back(base + i);
+        b.indices.push_back(base + i + 1);
+    }
+}
+
 void DrawList::fill(qel::Rect r, qel::Color c) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     // A rectangle fill, not two triangles: rasterisers fill it far faster. Its edges on whole pixels, as
@@ -58,18 +84,7 @@ void DrawList::rect(SDL_Rect r, qel::Color c) {
 
 void DrawList::polygon(const qel::Vec2* points, int count, qel::Color c) {
     if (count < 3 || c.a <= 0) return;
-    DrawBatch& b = batch(DrawBatch::Kind::Triangles, nullptr);
-    const int base = static_cast<int>(b.vertices.size());
-    const SDL_Color sc = toSdlColor(c);
-    for (int i = 0; i < count; ++i) {
-        b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, {0, 0}});
-        grow(b, points[i].x, points[i].y);
-    }
-    for (int i = 1; i + 1 < count; ++i) {
-        b.indices.push_back(base);
-        b.indices.push_back(base + i);
-        b.indices.push_back(base + i + 1);
-    }
+    fan(batch(DrawBatch::Kind::Triangles, nullptr), points, nullptr, count, c);
 }
 
 void DrawList::triangle(qel::Vec2 a, qel::Vec2 b, qel::Vec2 c, qel::Color color) {
@@ -94,18 +109,7 @@ void DrawList::quad(const std::shared_ptr<const qel::Texture>& texture, qel::Rec
 void DrawList::texturedPolygon(const std::shared_ptr<const qel::Texture>& texture, const qel::Vec2* points,
                                const qel::Vec2* uvs, int count, qel::Color tint) {
     if (!texture || count < 3 || tint.a <= 0) return;
-    DrawBatch& b = batch(DrawBatch::Kind::Triangles, texture);
-    const int base = static_cast<int>(b.vertices.size());
-    const SDL_Color sc = toSdlColor(tint);
-    for (int i = 0; i < count; ++i) {
-        b.vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, sc, {uvs[i].x, uvs[i].y}});
-        grow(b, points[i].x, points[i].y);
-    }
-    for (int i = 1; i + 1 < count; ++i) {
-        b.indices.push_back(base);
-        b.indices.push_back(base + i);
-        b.indices.push_back(base + i + 1);
-    }
+    fan(batch(DrawBatch::Kind::Triangles, texture), points, uvs, count, tint);
 }
 
 void DrawList::copy(const std::shared_ptr<const qel::Texture>& texture, SDL_Rect source, SDL_FRect dest, qel::Color tint) {

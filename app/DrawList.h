@@ -64,6 +64,8 @@ public:
 private:
     DrawBatch& batch(DrawBatch::Kind kind, const std::shared_ptr<const qel::Texture>& texture);
     static void grow(DrawBatch& b, float x, float y);
+    // A convex polygon as a triangle fan into `b`; `uvs` may be null (plain colour).
+    static void fan(DrawBatch& b, const qel::Vec2* points, const qel::Vec2* uvs, int count, qel::Color c);
     std::vector<DrawBatch> batches_;
     bool separate_ = false;
 };
