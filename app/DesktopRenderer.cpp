@@ -239,7 +239,6 @@ void DesktopRenderer::drawHold(qel::Rect r, const qel::Selectable& sel, float sc
 
 void DesktopRenderer::drawGui() {
     for (const qel::GuiCommand& c : qel::Gui::commands()) {
-        if (c.style.testingAid && !showTestingAids()) continue;
         list_.separate();
         const float size = static_cast<float>(c.style.fontSize);
         switch (c.kind) {

@@ -54,7 +54,6 @@ void fpsDisplay::onGUI() {
         style_.alignment = qel::TextAnchor::UpperLeft;
         style_.fontSize = 2 * h / 20;
         style_.textColor = qel::Color::white();
-        style_.testingAid = true;
         box_ = {0, 0, static_cast<float>(w), static_cast<float>(2 * h / 100)};
         laidW_ = w;
         laidH_ = h;

@@ -33,8 +33,6 @@ struct GuiStyle {
     TextAnchor alignment = TextAnchor::UpperLeft;
     // Boxes and buttons fill their rectangle with this.
     Color background{0.1f, 0.1f, 0.1f, 0.7f};
-    // A readout for testing (frame times): hosts draw it only when asked to show testing aids.
-    bool testingAid = false;
 };
 
 struct GuiCommand {
