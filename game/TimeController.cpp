@@ -72,7 +72,7 @@ void TimeController::update() {
         if (Game_Script::instance) Game_Script::instance->OnFailAfter(0);
         isTimeOver = true;
     }
-    if (timecounterText) timecounterText->text = text;
+    if (timecounterText && timecounterText->text != text) timecounterText->text = text;
 }
 
 void TimeController::starton_failtime() {
