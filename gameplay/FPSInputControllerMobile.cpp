@@ -66,10 +66,7 @@ void FPSInputControllerMobile::update() {
     auto pressed = [this](const char* name) { return joystick->GetButtonDown(name); };
     // Mostly nothing is touched or held: every axis is 0, no region is touched and no key jumps.
     if (qel::Input::still() && (!joystick || joystick->axesAtRest())) {
-        if (FPSmotor) {
-            FPSmotor->look({});
-            FPSmotor->move(qel::Vec2{});
-        }
+        if (FPSmotor) FPSmotor->rest();
         for (TouchScreenVal1* region : {&touchAim, &touchMove, &touchShoot, &touchZoom}) region->AtRest();
     } else {
         if (FPSmotor) {

@@ -56,6 +56,23 @@ void FirstPersonRig::look(Vec2 input) {
     apply();
 }
 
+void FirstPersonRig::rest() {
+    const Settled& k = settled_;
+    if (k.valid && sameBits(yaw_, k.yaw) && sameBits(pitch_, k.pitch) && sameBits(lookSensitivity, k.sensitivity) &&
+        sameBits(minPitch, k.minPitch) && sameBits(maxPitch, k.maxPitch) && cameraTransform == k.camera) {
+        transform().setLocalRotation(k.body);
+        if (cameraTransform) cameraTransform->setLocalRotation(k.eye);
+    } else {
+        const float yaw = yaw_, pitch = pitch_;
+        look({});
+        // Kept only when the look left yaw and pitch as they were: the same look gives the same again.
+        settled_.valid = sameBits(yaw, yaw_) && sameBits(pitch, pitch_);
+        settled_ = {settled_.valid, yaw_, pitch_, lookSensitivity, minPitch, maxPitch, cameraTransform,
+                    transform().localRotation(), cameraTransform ? cameraTransform->localRotation() : Quat{}};
+    }
+    move(Vec2{});
+}
+
 void FirstPersonRig::move(Vec2 input) {
     const float stride = moveSpeed * Time::deltaTime();
     // No input is a step of zeros, which leaves a position of its own (no parent) as it is, but for -0
