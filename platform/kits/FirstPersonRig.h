@@ -44,6 +44,8 @@ public:
 
 private:
     void apply();
+    // The walk itself, out of line: the frames that stand still need none of its registers.
+    [[gnu::noinline]] void step(Vec2 input);
     Transform& eye() const;
     float yaw_ = 0, pitch_ = 0;
     EulerMemo heading_, camera_;  // the body's turn (also the walk's heading), the camera's
