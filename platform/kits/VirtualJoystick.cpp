@@ -37,8 +37,10 @@ void VirtualJoystick::refresh() {
     if (!still_) {
         for (auto& a : axes_) a.second = 0;
     }
-    down_.swap(pressed_);
-    pressed_.clear();
+    if (!down_.empty() || !pressed_.empty()) {
+        down_.swap(pressed_);
+        pressed_.clear();
+    }
     still_ = true;
     if (!isActiveAndEnabled()) {
         down_.clear();
