@@ -66,8 +66,8 @@ void FirstPersonRig::rest() {
         const float yaw = yaw_, pitch = pitch_;
         look({});
         // Kept only when the look left yaw and pitch as they were: the same look gives the same again.
-        settled_.valid = sameBits(yaw, yaw_) && sameBits(pitch, pitch_);
-        settled_ = {settled_.valid, yaw_, pitch_, lookSensitivity, minPitch, maxPitch, cameraTransform,
+        const bool settled = sameBits(yaw, yaw_) && sameBits(pitch, pitch_);
+        settled_ = {settled, yaw_, pitch_, lookSensitivity, minPitch, maxPitch, cameraTransform,
                     transform().localRotation(), cameraTransform ? cameraTransform->localRotation() : Quat{}};
     }
     move(Vec2{});
