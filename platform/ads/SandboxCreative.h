@@ -1,6 +1,6 @@
 #pragma once
-// The sandbox networks' own creative for native ads: a made-up app's picture and icon, painted once per
-// process, that a filled native ad puts into the media view and icon it is registered with (a real
+// The sandbox networks' own creative for native ads: a made-up app's picture and icon, drawn once per
+// process when first painted, that a filled native ad puts into the media view and icon it is registered with (a real
 // network renders its ad's media there), so a panel shows an ad rather than blank boxes.
 
 #include <memory>
