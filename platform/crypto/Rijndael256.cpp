@@ -113,6 +113,35 @@ inline std::uint8_t b3(std::uint32_t w) { return static_cast<std::uint8_t>(w); }
 
 std::uint32_t subWord(std::uint32_t w) { return word(kSbox[b0(w)], kSbox[b1(w)], kSbox[b2(w)], kSbox[b3(w)]); }
 
+// One state word of a round taken apart, each byte's table word xored into the column it moves to
+// (a0 gets row 0's). The rounds are bound by the integer units; on x86-64 the bytes come out with
+// one instruction each (the second byte through the word's high-byte register, the word shifted in
+// place once) and a single index register, where the compiler's code copies the word for each
+// shift: a fifth fewer integer instructions per round. Baseline x86-64 instructions only.
+inline void takeApart(std::uint32_t w, const Table* T, std::uint32_t& a0, std::uint32_t& a1, std::uint32_t& a2,
+                      std::uint32_t& a3) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(QEL_RIJNDAEL_PLAIN)
+    static_assert(sizeof(Table) == 1024);
+    std::uint64_t i;
+    asm("movzbl %b[w], %k[i]\n\t"
+        "xorl 3072(%[T],%[i],4), %[a3]\n\t"
+        "movzbl %h[w], %k[i]\n\t"
+        "xorl 2048(%[T],%[i],4), %[a2]\n\t"
+        "shrl $16, %[w]\n\t"
+        "movzbl %b[w], %k[i]\n\t"
+        "xorl 1024(%[T],%[i],4), %[a1]\n\t"
+        "movzbl %h[w], %k[i]\n\t"
+        "xorl (%[T],%[i],4), %[a0]"
+        : [w] "+Q"(w), [i] "=&R"(i), [a0] "+r"(a0), [a1] "+r"(a1), [a2] "+r"(a2), [a3] "+r"(a3)
+        : [T] "r"(T), "m"(*T));
+#else
+    a3 ^= T[3][b3(w)];
+    a2 ^= T[2][b2(w)];
+    a1 ^= T[1][b1(w)];
+    a0 ^= T[0][b0(w)];
+#endif
+}
+
 #ifdef QEL_RIJNDAEL_X86
 
 // AESENC/AESDEC apply AES's ShiftRows to a four-column half, with offsets 0..3 within the half; the
@@ -268,13 +297,7 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
         // Each word taken apart at once, its bytes into the four columns they move to, so that it is
         // not needed again: fewer copies of the state than reading each column's four sources.
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            const std::uint32_t w = s[k];
-            t[(k - kC3) & 7] ^= T[3][b3(w)];
-            t[(k - kC2) & 7] ^= T[2][b2(w)];
-            t[(k - kC1) & 7] ^= T[1][b1(w)];
-            t[k] ^= T[0][b0(w)];
-        }
+        for (int k = 0; k < 8; ++k) takeApart(s[k], T, t[k], t[(k - kC1) & 7], t[(k - kC2) & 7], t[(k - kC3) & 7]);
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) s[j] = t[j];
     }
@@ -305,13 +328,7 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) t[j] = rk[j];
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            const std::uint32_t w = s[k];
-            t[(k + kC3) & 7] ^= T[3][b3(w)];
-            t[(k + kC2) & 7] ^= T[2][b2(w)];
-            t[(k + kC1) & 7] ^= T[1][b1(w)];
-            t[k] ^= T[0][b0(w)];
-        }
+        for (int k = 0; k < 8; ++k) takeApart(s[k], T, t[k], t[(k + kC1) & 7], t[(k + kC2) & 7], t[(k + kC3) & 7]);
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) s[j] = t[j];
     }
