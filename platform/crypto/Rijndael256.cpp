@@ -92,6 +92,17 @@ alignas(64) constexpr Tables kTe = makeTables(false);
 alignas(64) constexpr Tables kTd = makeTables(true);
 constexpr const Table &kTd0 = kTd.t[0], &kTd1 = kTd.t[1], &kTd2 = kTd.t[2], &kTd3 = kTd.t[3];
 
+// The last encryption round's SubBytes with each row's byte already in its place, so that the last
+// round is taken apart like the others instead of shifting the bytes together (3 % faster). The
+// same for decryption made it 5 % slower, so decryption keeps the byte S-box.
+constexpr Tables makeLastTables() {
+    Tables l{};
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 256; ++i) l.t[r][i] = std::uint32_t{kSbox[i]} << (24 - 8 * r);
+    return l;
+}
+alignas(64) constexpr Tables kSe = makeLastTables();
+
 static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xed && kInvSbox[0x63] == 0x00);
 
 // ShiftRows offsets of rows 1..3 for an eight-column block.
@@ -303,12 +314,9 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
     }
     rk += 8;
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-        const std::uint32_t w = word(kSbox[b0(s[j])], kSbox[b1(s[(j + kC1) & 7])], kSbox[b2(s[(j + kC2) & 7])],
-                                     kSbox[b3(s[(j + kC3) & 7])]) ^
-                                rk[j];
-        t[j] = w;
-    }
+    for (int j = 0; j < 8; ++j) t[j] = rk[j];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) takeApart(s[k], kSe.t, t[k], t[(k - kC1) & 7], t[(k - kC2) & 7], t[(k - kC3) & 7]);
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) store(out.data() + 4 * j, t[j]);
 }
