@@ -128,8 +128,9 @@ std::uint32_t subWord(std::uint32_t w) { return word(kSbox[b0(w)], kSbox[b1(w)],
 // (a0 gets row 0's). The rounds are bound by the integer units; on x86-64 the bytes come out with
 // one instruction each (the second byte through the word's high-byte register, the word shifted in
 // place once) and a single index register, where the compiler's code copies the word for each
-// shift: a fifth fewer integer instructions per round. Baseline x86-64 instructions only.
-inline void takeApart(std::uint32_t w, const Table* T, std::uint32_t& a0, std::uint32_t& a1, std::uint32_t& a2,
+// shift: a ninth fewer instructions per round. Baseline x86-64 instructions only; elsewhere, or with
+// QEL_RIJNDAEL_PLAIN defined, the same in C++.
+inline void takeApart(std::uint32_t w, const Tables& tables, std::uint32_t& a0, std::uint32_t& a1, std::uint32_t& a2,
                       std::uint32_t& a3) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(QEL_RIJNDAEL_PLAIN)
     static_assert(sizeof(Table) == 1024);
@@ -144,8 +145,9 @@ inline void takeApart(std::uint32_t w, const Table* T, std::uint32_t& a0, std::u
         "movzbl %h[w], %k[i]\n\t"
         "xorl (%[T],%[i],4), %[a0]"
         : [w] "+Q"(w), [i] "=&R"(i), [a0] "+r"(a0), [a1] "+r"(a1), [a2] "+r"(a2), [a3] "+r"(a3)
-        : [T] "r"(T), "m"(*T));
+        : [T] "r"(tables.t), "m"(tables));
 #else
+    const Table* T = tables.t;
     a3 ^= T[3][b3(w)];
     a2 ^= T[2][b2(w)];
     a1 ^= T[1][b1(w)];
@@ -296,7 +298,7 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
     if (engine_ == Engine::AesNi) return cryptAesNi<false>(encBytes_.data(), in.data(), out.data());
 #endif
     const std::uint32_t* rk = enc_.data();
-    const Table* T = kTe.t;
+    const Tables& T = kTe;
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
@@ -316,7 +318,7 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) t[j] = rk[j];
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) takeApart(s[k], kSe.t, t[k], t[(k - kC1) & 7], t[(k - kC2) & 7], t[(k - kC3) & 7]);
+    for (int k = 0; k < 8; ++k) takeApart(s[k], kSe, t[k], t[(k - kC1) & 7], t[(k - kC2) & 7], t[(k - kC3) & 7]);
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) store(out.data() + 4 * j, t[j]);
 }
@@ -326,7 +328,7 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
     if (engine_ == Engine::AesNi) return cryptAesNi<true>(decBytes_.data(), in.data(), out.data());
 #endif
     const std::uint32_t* rk = dec_.data();
-    const Table* T = kTd.t;
+    const Tables& T = kTd;
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
