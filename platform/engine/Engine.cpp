@@ -456,7 +456,9 @@ void Engine::startPending() {
     pendingStart_.clear();
 }
 
-void Engine::frame(double realDelta) {
+// On a cache line of its own, so that the walks' loops keep their alignment whatever code comes before
+// them in the program: the frame over a thousand components varied by a seventh with the layout.
+[[gnu::aligned(64)]] void Engine::frame(double realDelta) {
     inFrame_ = true;
     ++frameClock.frameCount;
     frameClock.unscaledDeltaTime = static_cast<float>(realDelta);
