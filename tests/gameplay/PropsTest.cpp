@@ -105,12 +105,13 @@ TEST(Props, ASpinnerReadEveryFrameOrOnceEndsOnTheSameRotation) {
     qeltest::EngineHarness h(60);
     auto& watched = qel::engine().create("Watched").addComponent<imagerotate>();
     auto& unwatched = qel::engine().create("Unwatched").addComponent<imagerotate>();
+    qel::Transform& watchedTransform = watched.transform();
     qel::Transform& unwatchedTransform = unwatched.transform();
     for (imagerotate* r : {&watched, &unwatched}) r->speed = 30;
     const auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             h.frame();
-            (void)watched.transform().localRotation();
+            (void)watchedTransform.localRotation();
         }
     };
     run(200);
@@ -121,7 +122,7 @@ TEST(Props, ASpinnerReadEveryFrameOrOnceEndsOnTheSameRotation) {
     qel::engine().destroy(watched);
     qel::engine().destroy(unwatched);  // settles what it left pending
     run(5);
-    const Quat a = qel::engine().find("Watched")->transform().localRotation();
+    const Quat a = watchedTransform.localRotation();
     const Quat b = unwatchedTransform.localRotation();
     EXPECT_EQ(std::memcmp(&a, &b, sizeof(Quat)), 0);
     EXPECT_NEAR(b.eulerAngles().z, 200.0f / 60 * 30 - 50.0f / 60 * 12 - 50.0f / 60 * 3, 0.05f);
