@@ -3,13 +3,19 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
-void Spin::apply(qel::Transform& t, qel::Vec3 axis, float degrees) {
-    if (degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z) [[unlikely]]
-        turnBy(axis, degrees);
-    t.setLocalRotation(t.localRotation() * turn_);
+Spin::~Spin() {
+    if (turning_) turning_->settleTurns();
 }
 
-void Spin::turnBy(qel::Vec3 axis, float degrees) {
+void Spin::apply(qel::Transform& t, qel::Vec3 axis, float degrees) {
+    if (degrees != degrees_ || axis.x != axis_.x || axis.y != axis_.y || axis.z != axis_.z || &t != turning_) [[unlikely]]
+        turnBy(t, axis, degrees);
+    t.turnLater(turn_);
+}
+
+void Spin::turnBy(qel::Transform& t, qel::Vec3 axis, float degrees) {
+    if (turning_) turning_->settleTurns();
+    turning_ = &t;
     turn_ = qel::Quat::angleAxis(degrees, axis);
     degrees_ = degrees;
     axis_ = axis;

@@ -10,14 +10,22 @@
 #include "platform/engine/Math.h"
 
 // Turns a transform about one of its own axes. A prop turns by the same angle frame after frame (a fixed
-// speed, a fixed frame time), so the turn of the last angle is kept rather than worked out anew.
+// speed, a fixed frame time), so the turn of the last angle is kept rather than worked out anew, and the
+// transform takes the products when its rotation is read (Transform::turnLater), settled before the kept
+// turn changes or goes.
 class Spin {
 public:
+    Spin() = default;
+    Spin(const Spin&) = delete;
+    Spin& operator=(const Spin&) = delete;
+    ~Spin();
     void apply(qel::Transform& t, qel::Vec3 axis, float degrees);
 
 private:
     // Out of line, so that a frame turning by the kept angle saves no registers for it.
-    [[gnu::noinline, gnu::cold]] void turnBy(qel::Vec3 axis, float degrees);
+    [[gnu::noinline, gnu::cold]] void turnBy(qel::Transform& t, qel::Vec3 axis, float degrees);
+
+    qel::Transform* turning_ = nullptr;  // the transform holding turns by turn_
 
     float degrees_ = std::numeric_limits<float>::quiet_NaN();  // unequal to every angle: none kept yet
     qel::Vec3 axis_;

@@ -336,9 +336,11 @@ namespace {
 [[gnu::noinline]] void deliver(State& s);
 }  // namespace
 
+// With nothing queued or showing the pump leaves the frame's list; queuing or showing hooks it again.
 void AdSandbox::pump() {
     State& s = state();
     if (!s.queue.empty() || !s.showing.empty()) deliver(s);
+    if (s.queue.empty() && s.showing.empty()) Engine::instance().idleFramePump(&AdSandbox::pump);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/analytics/FacebookSdk.h"
 
 #include "platform/analytics/AnalyticsRecorder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/FirstUse.h"
 #include "platform/engine/StaticReset.h"
 
@@ -27,6 +28,7 @@ void FacebookSdk::Init(std::function<void()> onInitComplete) {
     AnalyticsRecorder::record("facebook", "#init");
     state().initPending = true;
     state().completions.push_back(std::move(onInitComplete));
+    Engine::instance().wakeFramePump(&FacebookSdk::pump);
 }
 
 void FacebookSdk::ActivateApp() { AnalyticsRecorder::record("facebook", "#activate_app"); }
@@ -46,9 +48,13 @@ void FacebookSdk::SetFirstAppId(std::string id) {
     }
 }
 
+// Off the frame's list until the next Init.
 void FacebookSdk::pump() {
     State& s = state();
-    if (!s.initPending) return;
+    if (!s.initPending) {
+        Engine::instance().idleFramePump(&FacebookSdk::pump);
+        return;
+    }
     s.initPending = false;
     s.initialized = true;
     // A callback may call Init again; that one waits for the next pump.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Timeline.h"
 
@@ -56,6 +57,7 @@ void DialogPopup::show(DialogRequest request, AnswerCallback onAnswer) {
     if (answer) {
         record("dialog", {{"title", request.title}, {"message", request.message}, {"answer", *answer}});
         pending().push_back({*answer, std::move(onAnswer)});
+        Engine::instance().wakeFramePump(&DialogPopup::pump);
     } else {
         record("dialog", {{"title", request.title}, {"message", request.message}, {"answer", nullptr}});
         if (host().keepOpen) host().waiting.push_back({host().nextId++, std::move(request), std::move(onAnswer)});
@@ -67,9 +69,11 @@ namespace {
 [[gnu::noinline]] void answerPending();
 }  // namespace
 
+// Off the frame's list while no answer waits; an answer queued puts it back.
 void DialogPopup::pump() {
     // Dialogs shown by a callback answer on the next pump, as a real dialog could not answer sooner.
     if (!pending().empty()) answerPending();
+    if (pending().empty()) Engine::instance().idleFramePump(&DialogPopup::pump);
 }
 
 namespace {
@@ -99,6 +103,7 @@ bool DialogPopup::answer(int id, const std::string& answer) {
         if (it->id != id) continue;
         record("dialog", {{"title", it->request.title}, {"message", it->request.message}, {"answer", answer}, {"by", "player"}});
         pending().push_back({answer, std::move(it->callback)});
+        Engine::instance().wakeFramePump(&DialogPopup::pump);
         waiting.erase(it);
         return true;
     }

@@ -1,8 +1,12 @@
 #include "platform/engine/Component.h"
 
+#include "platform/engine/ComponentArena.h"
 #include "platform/engine/Engine.h"
 
 namespace qel {
+
+void* Component::operator new(std::size_t size) { return detail::ComponentArena::allocate(size); }
+void Component::operator delete(void* block, std::size_t size) noexcept { detail::ComponentArena::release(block, size); }
 
 Component::Component() = default;
 Component::~Component() = default;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +35,13 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
+
+    // Components come from the engine's arena (ComponentArena.h), so that those made together lie together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // Over-aligned kinds, which the arena's 16-byte grain cannot place, come from the heap.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept { ::operator delete(block, align); }
 
     virtual void awake() {}
     virtual void onEnable() {}

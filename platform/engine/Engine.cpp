@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "platform/engine/Log.h"
@@ -387,10 +388,41 @@ std::size_t Engine::objectCount() const {
 
 // ---- frame ---------------------------------------------------------------------------------------
 
+int Engine::pumpAt(void (*pump)()) const {
+    for (std::size_t i = 0; i < pumps_.size(); ++i) {
+        if (pumps_[i].second == pump) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void Engine::addFramePump(int slot, void (*pump)()) {
-    if (std::any_of(pumps_.begin(), pumps_.end(), [pump](const auto& p) { return p.second == pump; })) return;
+    if (pumpAt(pump) >= 0) {
+        wakeFramePump(pump);
+        return;
+    }
+    if (pumps_.size() >= kMaxFramePumps) {
+        Log::error("frame pump refused: " + std::to_string(kMaxFramePumps) + " pumps already");
+        return;
+    }
     const auto at = std::upper_bound(pumps_.begin(), pumps_.end(), slot, [](int s, const auto& p) { return s < p.first; });
+    const auto i = static_cast<unsigned>(at - pumps_.begin());
     pumps_.insert(at, {slot, pump});
+    // The flags of the pumps after it move up with them.
+    const std::uint64_t below = (std::uint64_t{1} << i) - 1;
+    pumpsAwake_ = (pumpsAwake_ & below) | ((pumpsAwake_ & ~below) << 1) | (std::uint64_t{1} << i);
+}
+
+void Engine::wakeFramePump(void (*pump)()) {
+    if (const int i = pumpAt(pump); i >= 0) pumpsAwake_ |= std::uint64_t{1} << i;
+}
+
+void Engine::idleFramePump(void (*pump)()) {
+    if (const int i = pumpAt(pump); i >= 0) pumpsAwake_ &= ~(std::uint64_t{1} << i);
+}
+
+bool Engine::framePumpAwake(void (*pump)()) const {
+    const int i = pumpAt(pump);
+    return i >= 0 && (pumpsAwake_ >> i & 1) != 0;
 }
 
 void Engine::addPhysicsStepPump(void (*pump)()) {
@@ -424,7 +456,9 @@ void Engine::startPending() {
     pendingStart_.clear();
 }
 
-void Engine::frame(double realDelta) {
+// On a cache line of its own, so that the walks' loops keep their alignment whatever code comes before
+// them in the program: the frame over a thousand components varied by a seventh with the layout.
+[[gnu::aligned(64)]] void Engine::frame(double realDelta) {
     inFrame_ = true;
     ++frameClock.frameCount;
     frameClock.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -432,7 +466,13 @@ void Engine::frame(double realDelta) {
     frameClock.realTime += realDelta;
     frameClock.time += realDelta * frameClock.timeScale;
 
-    for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i].second();
+    // The awake pumps in slot order, the flags read again after each call: one woken by an earlier
+    // pump runs in this frame.
+    for (std::uint64_t due = pumpsAwake_; due != 0;) {
+        const int i = std::countr_zero(due);
+        pumps_[static_cast<std::size_t>(i)].second();
+        due = pumpsAwake_ & ~((std::uint64_t{2} << i) - 1);
+    }
     for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].second();
 
     fixedAccumulator_ += realDelta * frameClock.timeScale;

@@ -126,9 +126,17 @@ public:
     SceneManager& scenes() { return scenes_; }
 
     // The platform services' pumps: called at the start of every frame before the frame hooks, in the
-    // order of their slots whoever added them first; adding a pump that is there already does nothing,
-    // so a service used before a host hooked it can hook itself. They stay across app runs.
+    // order of their slots whoever added them first; adding a pump that is there already keeps its slot,
+    // so a service used before a host hooked it can hook itself. They stay across app runs. A pump with
+    // nothing left to do takes itself off the frame's list (idleFramePump, in its own call or outside a
+    // frame) and its service puts it back when it queues work (wakeFramePump, or adding it again): a pump
+    // woken during a frame runs in that frame if its slot comes after the pump running now, as it would
+    // if every pump were called every frame. A pump is added awake; at most kMaxFramePumps.
+    static constexpr std::size_t kMaxFramePumps = 64;
     void addFramePump(int slot, void (*pump)());
+    void wakeFramePump(void (*pump)());
+    void idleFramePump(void (*pump)());
+    bool framePumpAwake(void (*pump)()) const;
 
     // Called after every physics step's fixedUpdate calls (trigger contacts); added once, kept across runs.
     void addPhysicsStepPump(void (*pump)());
@@ -240,7 +248,9 @@ private:
     // No pending call is due before this: a frame before it passes the calls by.
     double scheduledDue_ = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<ComponentRegistry>> registries_;  // by id - 1
-    std::vector<std::pair<int, void (*)()>> pumps_;
+    std::vector<std::pair<int, void (*)()>> pumps_;  // by slot
+    std::uint64_t pumpsAwake_ = 0;                    // bit i: pumps_[i] is called by the frame
+    int pumpAt(void (*pump)()) const;                 // its place in pumps_, or -1
     std::vector<void (*)()> physicsPumps_;
     std::vector<std::pair<int, std::function<void()>>> hooks_;
     SceneManager scenes_;

@@ -28,10 +28,23 @@ void Transform::setPosition(Vec3 world) {
     localPosition_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    settleTurns();
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-void Transform::setRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+void Transform::setRotation(Quat world) { setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world); }
+
+void Transform::switchTurn(const Quat& turn) {
+    settleTurns();
+    pendingTurn_ = &turn;
+}
+
+// One product per turn, in order, as if each had been taken when it was asked for.
+void Transform::applyTurns() const {
+    const Quat turn = *pendingTurn_;
+    for (std::uint32_t i = 0; i < pendingTurns_; ++i) localRotation_ = localRotation_ * turn;
+    pendingTurns_ = 0;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {

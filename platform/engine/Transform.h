@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent, and the object hierarchy.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,9 +21,28 @@ public:
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
-    void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+    Quat localRotation() const {
+        settleTurns();
+        return localRotation_;
+    }
+    void setLocalRotation(Quat q) {
+        pendingTurns_ = 0;
+        localRotation_ = q;
+    }
+    void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
+    // Turns the local rotation by `turn` (the rotation times `turn`), as setLocalRotation(localRotation() *
+    // turn) would, but the products are taken, in order, only when the rotation is next read: a prop
+    // turning every frame that nothing looks at costs none. `turn` must stay where it is, unchanged,
+    // until the turns are settled (a read, or settleTurns() before it changes), as a spinner's kept turn.
+    void turnLater(const Quat& turn) {
+        if (&turn != pendingTurn_) [[unlikely]]
+            switchTurn(turn);
+        ++pendingTurns_;
+    }
+    void settleTurns() const {
+        if (pendingTurns_ != 0) [[unlikely]]
+            applyTurns();
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; }
 
@@ -50,11 +70,17 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    void switchTurn(const Quat& turn);
+    [[gnu::noinline]] void applyTurns() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
-    Quat localRotation_;
+    // Settled by reads, so a const read may take the pending turns' products.
+    mutable Quat localRotation_;
+    mutable std::uint32_t pendingTurns_ = 0;
+    const Quat* pendingTurn_ = nullptr;
     Vec3 localScale_ = Vec3::one();
 };
 

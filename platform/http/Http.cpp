@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/FirstUse.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
@@ -33,6 +34,10 @@ HttpResult failure(const char* error) {
     return r;
 }
 
+bool inFlight(const State& s) { return !s.early.empty() || (s.transport && !s.pending.empty()); }
+// A request made puts the pump back on the frame's list.
+void wake() { Engine::instance().wakeFramePump(&Http::pump); }
+
 }  // namespace
 
 std::shared_ptr<HttpRequest> Http::get(std::string url) {
@@ -40,6 +45,7 @@ std::shared_ptr<HttpRequest> Http::get(std::string url) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
     const std::uint64_t id = s.nextId++;
     s.pending.emplace(id, request);
+    wake();
     record("http", {{"url", request->url()}, {"op", "get"}});
     transport().start(id, request->url());
     return request;
@@ -51,13 +57,14 @@ std::shared_ptr<HttpRequest> Http::getRemote(std::string url) {
     Log::warning("address refused (only http and https are fetched): " + request->url());
     record("http", {{"url", request->url()}, {"op", "get"}});
     state().early.emplace_back(request, failure(HttpPolicy::kRefusedAddressError));
+    wake();
     return request;
 }
 
 void Http::pump() {
-    const State& s = state();
-    // Nothing in flight: the transport has nothing of ours to hand over.
-    if (!s.early.empty() || (s.transport && !s.pending.empty())) deliver();
+    // Nothing in flight: the transport has nothing of ours to hand over, and the pump waits for a request.
+    if (inFlight(state())) deliver();
+    if (!inFlight(state())) Engine::instance().idleFramePump(&Http::pump);
 }
 
 [[gnu::noinline]] void Http::deliver() {
@@ -86,6 +93,7 @@ void Http::setTransport(std::unique_ptr<HttpTransport> transport) {
     s.transport = std::move(transport);
     for (auto& [id, request] : s.pending) s.early.emplace_back(std::move(request), failure(kAbortedError));
     s.pending.clear();
+    wake();
 }
 
 HttpTransport& Http::transport() {

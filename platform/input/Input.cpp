@@ -45,6 +45,12 @@ struct State {
 
 State& state() { return onFirstUse<State>(); }
 
+// Kept across app runs, as the readers it wakes are.
+void (*feedListener)() = nullptr;
+void fed() {
+    if (feedListener) feedListener();
+}
+
 Touch* finger(std::vector<Touch>& touches, int id) {
     for (Touch& t : touches) {
         if (t.fingerId == id) return &t;
@@ -199,6 +205,7 @@ bool buttonIn(std::string_view name, const std::array<bool, kSwitches>& table) {
 void feed(Fed f) {
     now();  // what was fed before belongs to this frame; this goes to the next
     state().queue.push_back(f);
+    fed();
 }
 
 }  // namespace
@@ -233,6 +240,13 @@ bool Input::still() {
     const State& s = now();
     return !s.edged && s.heldCount == 0 && s.touches.empty();
 }
+bool Input::atRest() {
+    const State& s = state();
+    const Vec2 none{};
+    return !s.edged && s.queue.empty() && s.touches.empty() && s.fedMouse == s.mouse && s.mouseDelta == none &&
+           s.scroll == none && s.fedScroll == none;
+}
+void Input::setFeedListener(void (*listener)()) { feedListener = listener; }
 bool Input::anyKeyDown() {
     const auto& d = now().down;
     return std::any_of(d.begin(), d.end(), [](bool b) { return b; });
@@ -293,10 +307,12 @@ void Input::setMouseButton(int button, bool down) {
 void Input::setMousePosition(Vec2 position) {
     now();
     state().fedMouse = position;
+    fed();
 }
 void Input::addScroll(Vec2 delta) {
     now();
     state().fedScroll = state().fedScroll + delta;
+    fed();
 }
 void Input::beginTouch(int id, Vec2 position) { feed({Fed::Begin, id, false, position}); }
 void Input::moveTouch(int id, Vec2 position) { feed({Fed::Move, id, false, position}); }

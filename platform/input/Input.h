@@ -55,6 +55,12 @@ public:
     // No key or mouse button is held or went down or up, and no finger touches, in this frame: whatever
     // reads only those reads nothing (the mouse's position and wheel aside). For per-frame readers.
     static bool still();
+    // Nothing was fed since this frame took its input in, and nothing of the last feed lasts into this
+    // frame (no edge, no finger, no mouse movement or wheel): taking the next frame's input in would
+    // change nothing. Reads the state as it is, without opening a frame.
+    static bool atRest();
+    // Called whenever a host feeds anything, so that a reader that sleeps while Input is at rest wakes.
+    static void setFeedListener(void (*listener)());
 
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);

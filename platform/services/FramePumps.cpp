@@ -5,6 +5,7 @@
 #include "platform/android/DialogPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/http/Http.h"
+#include "platform/input/Input.h"
 #include "platform/services/BannerAreas.h"
 #include "platform/ui/Ui.h"
 
@@ -18,6 +19,7 @@ void installFramePumps() {
     e.addFramePump(AdSandbox::kPumpSlot, &AdSandbox::pump);
     e.addFramePump(Ui::kPumpSlot, &Ui::deliverPending);
     e.addFramePump(Ui::kBackKeyPumpSlot, &Ui::pumpBackKey);
+    Input::setFeedListener([] { Engine::instance().wakeFramePump(&Ui::pumpBackKey); });
     LayoutArea::setSource(&BannerAreas::refresh);
 }
 

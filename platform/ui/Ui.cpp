@@ -102,8 +102,11 @@ bool Ui::backKey() {
     return true;
 }
 
+// Asleep while Input is at rest: the host's next feed wakes it (installFramePumps), so Input's frame is
+// still opened at the start of every frame in which it has something to take in.
 void Ui::pumpBackKey() {
     if (!Input::still() && Input::GetKeyDown(KeyCode::Escape)) backKey();
+    if (Input::atRest()) engine().idleFramePump(&Ui::pumpBackKey);
 }
 
 Selectable* Ui::hitTest(Vec2 p) {
@@ -130,8 +133,12 @@ void Ui::deliver(Selectable& target, Vec2 at) {
     target.press(at);
 }
 
+// Off the frame's list while no press waits; deliver() puts it back.
 void Ui::deliverPending() {
-    if (pending().empty()) return;
+    if (pending().empty()) {
+        engine().idleFramePump(&Ui::deliverPending);
+        return;
+    }
     std::vector<Pending>& due = delivering();
     due.swap(pending());
     for (std::size_t i = 0; i < due.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "gameplay/Bullet_Anim.h"
 #include "gameplay/DestroyObject.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using qel::Quat;
 using qel::Vec3;
 
 template <class Carousel>
@@ -95,6 +97,35 @@ TEST(Props, RotatorsTurnAboutTheirAxesAtTheirRates) {
     h.runFor(1.0);
     EXPECT_NEAR(perFrame.transform().localRotation().eulerAngles().y, 50, 0.01f);
     EXPECT_NEAR(image.transform().localRotation().eulerAngles().z, 90 + 22.5f, 0.01f);
+}
+
+// A spinner's turns are taken when its rotation is read: read every frame, or once at the end after a new
+// speed, a slowed clock and the spinner itself gone, the rotation is the same to the bit.
+TEST(Props, ASpinnerReadEveryFrameOrOnceEndsOnTheSameRotation) {
+    qeltest::EngineHarness h(60);
+    auto& watched = qel::engine().create("Watched").addComponent<imagerotate>();
+    auto& unwatched = qel::engine().create("Unwatched").addComponent<imagerotate>();
+    qel::Transform& watchedTransform = watched.transform();
+    qel::Transform& unwatchedTransform = unwatched.transform();
+    for (imagerotate* r : {&watched, &unwatched}) r->speed = 30;
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.frame();
+            (void)watchedTransform.localRotation();
+        }
+    };
+    run(200);
+    for (imagerotate* r : {&watched, &unwatched}) r->speed = -12;
+    run(50);
+    qel::engine().setTimeScale(0.25f);
+    run(50);
+    qel::engine().destroy(watched);
+    qel::engine().destroy(unwatched);  // settles what it left pending
+    run(5);
+    const Quat a = watchedTransform.localRotation();
+    const Quat b = unwatchedTransform.localRotation();
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof(Quat)), 0);
+    EXPECT_NEAR(b.eulerAngles().z, 200.0f / 60 * 30 - 50.0f / 60 * 12 - 50.0f / 60 * 3, 0.05f);
 }
 
 TEST(Props, WaterScrollsWithGameTimeAndTheBulletFliesAtTheGlass) {

@@ -164,6 +164,89 @@ TEST(Callbacks, FramePumpsRunBeforeHooksInSlotOrderWhoeverAddsThemFirstAndOnlyOn
     EXPECT_EQ(calls, (Calls{"A", "B", "C", "hook"}));
 }
 
+namespace {
+// Pumps that sleep when they have nothing to do, as the services' do.
+struct SleepyWork {
+    Calls calls;
+    bool wakeOthers = false;  // the waker's work: it wakes the pumps before and after its slot
+    int laterWork = 0;        // calls the later pump has left; one made during its call keeps it awake
+    bool addLate = false;     // the waker adds a new pump after its slot
+};
+SleepyWork* sleepy = nullptr;
+void pumpEarlier();
+void pumpLater();
+void pumpAddedLate();
+void pumpWaker() {
+    if (!sleepy) return;
+    sleepy->calls.push_back("waker");
+    qel::Engine& e = qel::Engine::instance();
+    if (std::exchange(sleepy->wakeOthers, false)) {
+        e.wakeFramePump(&pumpEarlier);
+        e.wakeFramePump(&pumpLater);
+    }
+    if (std::exchange(sleepy->addLate, false)) e.addFramePump(2003, &pumpAddedLate);
+    e.idleFramePump(&pumpWaker);
+}
+void pumpEarlier() {
+    if (!sleepy) return;
+    sleepy->calls.push_back("earlier");
+    qel::Engine::instance().idleFramePump(&pumpEarlier);
+}
+void pumpLater() {
+    if (!sleepy) return;
+    sleepy->calls.push_back("later");
+    qel::Engine& e = qel::Engine::instance();
+    e.idleFramePump(&pumpLater);
+    if (sleepy->laterWork > 0 && --sleepy->laterWork > 0) e.wakeFramePump(&pumpLater);
+}
+void pumpAddedLate() {
+    if (!sleepy) return;
+    sleepy->calls.push_back("added");
+    qel::Engine::instance().idleFramePump(&pumpAddedLate);
+}
+}  // namespace
+
+// A pump off the frame's list costs nothing until woken; one woken during a frame runs in it when its
+// slot comes after the pump running now, as if every pump were asked every frame, and otherwise next frame.
+TEST(Callbacks, IdlePumpsArePassedByUntilWokenInTheFrameTheirSlotAllows) {
+    EngineHarness h;
+    SleepyWork work;
+    h.engine().addFramePump(2001, &pumpWaker);
+    h.engine().addFramePump(2002, &pumpLater);
+    h.engine().addFramePump(2000, &pumpEarlier);
+    sleepy = &work;
+    const auto frame = [&] {
+        work.calls.clear();
+        h.frame();
+        return work.calls;
+    };
+    EXPECT_EQ(frame(), (Calls{"earlier", "waker", "later"})) << "added awake";
+    EXPECT_EQ(frame(), Calls{});
+    EXPECT_FALSE(h.engine().framePumpAwake(&pumpWaker));
+
+    h.engine().wakeFramePump(&pumpWaker);
+    work.wakeOthers = true;
+    EXPECT_EQ(frame(), (Calls{"waker", "later"})) << "the earlier slot has passed";
+    EXPECT_EQ(frame(), Calls{"earlier"});
+
+    // Work queued during the pump's own call keeps it on the list.
+    work.laterWork = 3;
+    h.engine().wakeFramePump(&pumpLater);
+    EXPECT_EQ(frame(), Calls{"later"});
+    EXPECT_EQ(frame(), Calls{"later"});
+    EXPECT_EQ(frame(), Calls{"later"});
+    EXPECT_EQ(frame(), Calls{});
+
+    // Adding a pump that is there wakes it; one added during a frame after the running slot runs in it.
+    h.engine().addFramePump(1, &pumpWaker);
+    work.addLate = true;
+    EXPECT_EQ(frame(), (Calls{"waker", "added"}));
+    EXPECT_EQ(frame(), Calls{});
+    h.engine().addFramePump(1, &pumpWaker);
+    EXPECT_EQ(frame(), Calls{"waker"}) << "kept its slot after the earlier pump";
+    sleepy = nullptr;
+}
+
 // The frame walks the components that run; a callback that changes which ones run takes effect for the
 // rest of the same walk, as if every component were checked as its turn comes.
 TEST(Callbacks, UpdateWalkSeesChangesMadeByEarlierUpdates) {

@@ -252,3 +252,46 @@ TEST(Input, KeyNamesAndANewRunStartsClean) {
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     EXPECT_EQ(Input::touchCount(), 0);
 }
+
+// At rest is what lets the back key's pump sleep: it must not hold while anything fed is still to be
+// taken in or lasts into the frame, or the next frame's input would differ from what a reader saw.
+TEST(Input, AtRestOnlyOnceEverythingFedHasBeenTakenInAndWornOff) {
+    EngineHarness h;
+    struct Case {
+        const char* what;
+        void (*feed)();
+        int framesToRest;  // frames after the feed until at rest again; -1: not until the next case
+    };
+    const Case cases[] = {
+        {"key pressed", [] { qel::Input::setKey(qel::KeyCode::Escape, true); }, 2},
+        {"key held, then released", [] { qel::Input::setKey(qel::KeyCode::Escape, false); }, 2},
+        {"mouse moved", [] { qel::Input::setMousePosition({10, 20}); }, 2},
+        {"wheel turned", [] { qel::Input::addScroll({0, 1}); }, 2},
+        {"finger down", [] { qel::Input::beginTouch(3, {5, 5}); }, -1},
+        {"finger up", [] { qel::Input::endTouch(3); }, 2},
+    };
+    h.frame();
+    bool resting = true;
+    for (const Case& c : cases) {
+        if (resting) {
+            ASSERT_TRUE(qel::Input::atRest()) << "before: " << c.what;
+        }
+        resting = c.framesToRest >= 0;
+        c.feed();
+        EXPECT_FALSE(qel::Input::atRest()) << c.what;
+        if (c.framesToRest < 0) {
+            h.runFrames(3);
+            EXPECT_FALSE(qel::Input::still());
+            EXPECT_FALSE(qel::Input::atRest()) << c.what << ": a finger on the glass";
+            continue;
+        }
+        for (int i = 1; i < c.framesToRest; ++i) {
+            h.frame();
+            qel::Input::still();  // a reader takes the frame's input in
+            EXPECT_FALSE(qel::Input::atRest()) << c.what << " after " << i << " frames";
+        }
+        h.frame();
+        qel::Input::still();
+        EXPECT_TRUE(qel::Input::atRest()) << c.what;
+    }
+}
