@@ -195,8 +195,13 @@ std::optional<int> runDesktop(const GameOptions& options) {
                 continue;
             }
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) painter->invalidate();
-            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.pause(true);
-            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.pause(false);
+            // Focus lost pauses the game and silences it, the voices held where they are.
+            if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                               ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+                const bool lost = ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                engine.pause(lost);
+                if (audio) audio->setPaused(lost);
+            }
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (!gpu) {
                     SDL_Renderer* fresh = onSurface();

@@ -27,6 +27,7 @@
 #include "platform/engine/Math.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -93,6 +94,8 @@ public:
     static std::size_t overlayStart(const std::vector<qel::GameObject*>& order);
 
 private:
+    // Its frames' immediate-mode commands are recorded while it lives.
+    qel::Gui::Painter guiPainter_;
     struct Cached {
         std::weak_ptr<const qel::Texture> source;
         SDL_Texture* texture = nullptr;

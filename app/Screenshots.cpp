@@ -18,6 +18,7 @@ namespace app {
 Screenshots::Screenshots(std::vector<std::pair<double, std::string>> due, bool offscreenFromStart)
     : due_(std::move(due)), watch_(offscreenFromStart || !due_.empty()) {
     std::stable_sort(due_.begin(), due_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (watch_) watching_.emplace();
 }
 
 Screenshots::~Screenshots() {

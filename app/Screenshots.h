@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Gui.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -49,6 +51,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<DesktopRenderer> painter_;
+    // Watching from the first frame: its commands are recorded before the offscreen painter is made.
+    std::optional<qel::Gui::Painter> watching_;
     int width_ = 0, height_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // CBC throughput of our Rijndael-256 beside libmcrypt's "rijndael-256" on the same 64 KiB buffer in
 // the same run, both directions. The figures that matter are the ratios of the bytes/second rates
-// (target: ours at least twice libmcrypt's). Ours runs with the engine this processor picks
-// (Qel_...) and with the portable tables (Qel_Portable_...).
+// (targets: ours at least twice libmcrypt's with the AES instructions, 2.2 times on the portable
+// tables). Ours runs with the engine this processor picks (Qel_...) and with the portable tables
+// (Qel_Portable_...); QEL_CPU_FEATURES=none makes both rows portable.
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 

@@ -58,7 +58,13 @@ void Levels_Handler::onDestroy() {
 }
 
 void Levels_Handler::update() {
-    if (texttarget && Objective_Handler::instance) texttarget->text = std::to_string(Objective_Handler::instance->Enemies);
+    if (!texttarget || !Objective_Handler::instance) return;
+    const int enemies = Objective_Handler::instance->Enemies;
+    if (shownTargets_.empty() || enemies != shownEnemies_) {
+        shownEnemies_ = enemies;
+        shownTargets_ = std::to_string(enemies);
+    }
+    if (texttarget->text != shownTargets_) texttarget->text = shownTargets_;
 }
 
 void Levels_Handler::playSound() {

@@ -4,6 +4,7 @@
 // into the gun and gives the gun the play screen's empty-weapon rule.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/AudioClip.h"
@@ -46,4 +47,7 @@ public:
 
 private:
     static void copySlot(qel::GameObject* slot);
+    // The targets' count as last written, so the text is made only when the count changes.
+    int shownEnemies_ = 0;
+    std::string shownTargets_;
 };

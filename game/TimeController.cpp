@@ -57,12 +57,14 @@ const std::string& TimeController::shownClockText() {
 void TimeController::update() {
     const std::string& text = shownClockText();
     if (timeToCompleteLevel >= 0 && !isGamePaused) timeToCompleteLevel -= qel::Time::deltaTime();
-    // The last ten seconds tick, each once, as the clock reaches it.
-    const long left = static_cast<long>(std::ceil(timeToCompleteLevel));
-    if (tickSound && !isTimeOver && left >= 1 && left <= 10 && left != tickedAt_ && qel::Time::deltaTime() > 0) {
-        tickedAt_ = left;
-        if (const qel::GameObject* cam = qel::engine().findWithTag("MainCamera"))
-            qel::AudioSource::PlayClipAtPoint(tickSound, cam->transform().position(), 0.7f);
+    // The last ten seconds tick, each once, as the clock reaches it (ceil in 1..10: the clock in (0, 10]).
+    if (tickSound && !isTimeOver && timeToCompleteLevel > 0 && timeToCompleteLevel <= 10) {
+        const long left = static_cast<long>(std::ceil(timeToCompleteLevel));
+        if (left != tickedAt_ && qel::Time::deltaTime() > 0) {
+            tickedAt_ = left;
+            if (const qel::GameObject* cam = qel::engine().findWithTag("MainCamera"))
+                qel::AudioSource::PlayClipAtPoint(tickSound, cam->transform().position(), 0.7f);
+        }
     }
     if (timeToCompleteLevel < 0 && !isTimeOver) {
         if (TimeUptext) {
@@ -72,7 +74,7 @@ void TimeController::update() {
         if (Game_Script::instance) Game_Script::instance->OnFailAfter(0);
         isTimeOver = true;
     }
-    if (timecounterText) timecounterText->text = text;
+    if (timecounterText && timecounterText->text != text) timecounterText->text = text;
 }
 
 void TimeController::starton_failtime() {

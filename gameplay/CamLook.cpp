@@ -8,7 +8,7 @@
 void CamLook::start() { transform().setLocalRotation(qel::Quat::identity()); }
 
 void CamLook::lateUpdate() {
-    rotationZ = std::clamp(rotationZ + qel::Input::GetAxis("Mouse ScrollWheel") * sensitivityZ * 10, -45.0f, 45.0f);
+    rotationZ = std::clamp(rotationZ + qel::Input::GetAxis(qel::Input::Axis::MouseScrollWheel) * sensitivityZ * 10, -45.0f, 45.0f);
     const qel::Quat found = transform().localRotation();
     if (!memo_ || !qel::sameBits(found, found_) || !qel::sameBits(rotationZ, madeRoll_)) {
         const qel::Vec3 e = found.eulerAngles();

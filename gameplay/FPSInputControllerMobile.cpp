@@ -63,13 +63,10 @@ void FPSInputControllerMobile::update() {
     // An open panel takes every press: nothing of the play controls moves, turns or fires beneath it.
     if (qel::Modal::anyOpen()) return;
     auto axis = [this](const char* name) { return joystick ? joystick->GetAxis(name) : 0.0f; };
-    auto pressed = [this](const char* name) { return joystick && joystick->GetButtonDown(name); };
+    auto pressed = [this](const char* name) { return joystick->GetButtonDown(name); };
     // Mostly nothing is touched or held: every axis is 0, no region is touched and no key jumps.
     if (qel::Input::still() && (!joystick || joystick->axesAtRest())) {
-        if (FPSmotor) {
-            FPSmotor->look({});
-            FPSmotor->move(qel::Vec2{});
-        }
+        if (FPSmotor) FPSmotor->rest();
         for (TouchScreenVal1* region : {&touchAim, &touchMove, &touchShoot, &touchZoom}) region->AtRest();
     } else {
         if (FPSmotor) {
@@ -83,6 +80,8 @@ void FPSInputControllerMobile::update() {
         if (touchZoom.OnTouchRelease()) toggleZoom();
     }
     if (slider) slider->gameObject().setActive(zoom);
+    // Mostly no button is down: neither is asked for by name.
+    if (!joystick || !joystick->anyButtonDown()) return;
     if (pressed("Fire1")) {
         if (bulletCount <= 0) {
             qel::Log::write("Dont shoot ");

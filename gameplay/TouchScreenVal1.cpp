@@ -122,6 +122,8 @@ void TouchScreenVal1::Draw() {
     }
     followLayout();
     buttonPositionInitial = buttonPositionInitial + (AreaTouch.center() - buttonPositionInitial) * (3 * qel::Time::deltaTime());
+    // A frame no painter looks at keeps the region's state above and draws nothing.
+    if (!qel::Gui::recording()) return;
     if (ImgBG) qel::Gui::drawTexture({AreaTouch.x, AreaTouch.y, AreaTouch.width, AreaTouch.height}, ImgBG);
     if (ImgButton) {
         const float side = AreaTouch.width * 0.5f * (IsPressed ? 1.5f : 1.0f);

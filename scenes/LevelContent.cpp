@@ -83,7 +83,8 @@ void buildScenery(int environment, qel::GameObject& root) {
     }
     qel::GameObject& back = qel::engine().create("Backdrop", &root.transform());
     back.transform().setLocalPosition({0, 5, 45});
-    back.addComponent<qel::BoxCollider>().size = {120, 10, 1};
+    // As wide as the ground, so a wide window shows no end of it.
+    back.addComponent<qel::BoxCollider>().size = {200, 10, 1};
     look(back, qel::MeshRenderer::Mesh::Box, material("Hills", 0.42f, 0.58f, 0.45f));
 }
 

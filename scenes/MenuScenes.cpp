@@ -214,7 +214,9 @@ void buildMainMenuPrompts(qel::GameObject& canvas) {
     auto& kit = dailyPanel.addComponent<qel::DailyRewardPanel>();
     kit.status = &makeText(dailyPanel, kDailyRewardStatus);
     kit.onGranted = [](int amount) { CoinCounter::AddDailyBonus(amount); };
-    SceneWidgets::setBack(dailyPanel, makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons)["CloseDailyBtn"]);
+    const Buttons dailyButtons = makeButtons<qel::DailyRewardPanel>(dailyPanel, kit, kDailyRewardPanelButtons);
+    kit.claim = &dailyButtons["ClaimDailyBtn"];
+    SceneWidgets::setBack(dailyPanel, dailyButtons["CloseDailyBtn"]);
 
     welcome.Welcome = &welcomePanel;
     welcome.Rate = &ratePanel;

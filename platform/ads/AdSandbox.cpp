@@ -277,6 +277,8 @@ std::vector<AdSandbox::BannerOnScreen> AdSandbox::banners() {
     return out;
 }
 
+bool AdSandbox::tracksBanners() { return !state().banners.empty(); }
+
 void AdSandbox::visitBanners(const std::function<void(const BannerOnScreen&)>& visit) {
     for (const auto& [key, probe] : state().banners) {
         if (auto b = probe()) visit(*b);

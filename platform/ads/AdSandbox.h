@@ -115,6 +115,8 @@ public:
     // the object, and a key tracked again replaces its probe. Probes go with the app run.
     static void trackBanner(const void* key, std::function<std::optional<BannerOnScreen>()> probe);
     static std::vector<BannerOnScreen> banners();
+    // Some banner object is tracked (it may be hidden).
+    static bool tracksBanners();
     // The same one at a time, without a list (what a frame asks every frame).
     static void visitBanners(const std::function<void(const BannerOnScreen&)>& visit);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/ads/AdSandbox.h"
+#include "platform/ads/SandboxCreative.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
 
 namespace qel::audience {
 
@@ -180,6 +182,8 @@ void NativeAd::LoadAd() {
             self.SponsoredTranslation = content.sponsored;
             self.CallToAction = content.callToAction;
             self.AdChoicesLinkURL = content.adChoicesLink;
+            self.CoverImage = SandboxCreative::media();
+            self.IconImage = SandboxCreative::icon();
             call(self.NativeAdDidLoad);
         },
         [](AdObject& a, const std::string& e) {
@@ -206,6 +210,15 @@ void NativeAd::RegisterGameObjectForImpression(GameObject&, std::vector<Clickabl
         auto self = weak.lock();
         if (self && self->deliverable()) call(self->NativeAdWillLogImpression);
     });
+}
+
+void AdChoices::SetNativeAd(std::shared_ptr<NativeAd> ad) {
+    ad_ = std::move(ad);
+    if (auto* image = gameObject().getComponent<Image>(); image && ad_) {
+        image->sprite = Sprite::create(SandboxCreative::adChoices(), {0.5f, 0.5f}, 100);
+        image->color = Color::white();
+        image->preserveAspect = true;
+    }
 }
 
 void NativeAd::Release() {

@@ -15,6 +15,7 @@
 
 namespace qel {
 class GameObject;
+class Texture;
 }
 
 namespace qel::audience {
@@ -154,6 +155,8 @@ public:
     std::string AdvertiserName, SocialContext, Body, SponsoredTranslation, CallToAction;
     // The page the AdChoices badge opens.
     std::string AdChoicesLinkURL;
+    // The ad's cover picture and icon, for the game's media view and icon widgets.
+    std::shared_ptr<const Texture> CoverImage, IconImage;
 
     void LoadAd();
     // Registers the clickable areas under `root` by role. Recorded as the native ad's "show" with the
@@ -174,7 +177,8 @@ private:
 // The network's AdChoices badge on a native ad panel: shows the ad it is bound to and knows its link.
 class AdChoices : public Component {
 public:
-    void SetNativeAd(std::shared_ptr<NativeAd> ad) { ad_ = std::move(ad); }
+    // Binds the ad and shows its mark in the badge's image.
+    void SetNativeAd(std::shared_ptr<NativeAd> ad);
     const std::shared_ptr<NativeAd>& nativeAd() const { return ad_; }
     // The bound ad's AdChoices page; empty without an ad.
     std::string link() const { return ad_ ? ad_->AdChoicesLinkURL : std::string(); }

@@ -92,6 +92,17 @@ alignas(64) constexpr Tables kTe = makeTables(false);
 alignas(64) constexpr Tables kTd = makeTables(true);
 constexpr const Table &kTd0 = kTd.t[0], &kTd1 = kTd.t[1], &kTd2 = kTd.t[2], &kTd3 = kTd.t[3];
 
+// The last encryption round's SubBytes with each row's byte already in its place, so that the last
+// round is taken apart like the others instead of shifting the bytes together (3 % faster). The
+// same for decryption made it 5 % slower, so decryption keeps the byte S-box.
+constexpr Tables makeLastTables() {
+    Tables l{};
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 256; ++i) l.t[r][i] = std::uint32_t{kSbox[i]} << (24 - 8 * r);
+    return l;
+}
+alignas(64) constexpr Tables kSe = makeLastTables();
+
 static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xed && kInvSbox[0x63] == 0x00);
 
 // ShiftRows offsets of rows 1..3 for an eight-column block.
@@ -112,6 +123,37 @@ inline std::uint8_t b2(std::uint32_t w) { return static_cast<std::uint8_t>(w >> 
 inline std::uint8_t b3(std::uint32_t w) { return static_cast<std::uint8_t>(w); }
 
 std::uint32_t subWord(std::uint32_t w) { return word(kSbox[b0(w)], kSbox[b1(w)], kSbox[b2(w)], kSbox[b3(w)]); }
+
+// One state word of a round taken apart, each byte's table word xored into the column it moves to
+// (a0 gets row 0's). The rounds are bound by the integer units; on x86-64 the bytes come out with
+// one instruction each (the second byte through the word's high-byte register, the word shifted in
+// place once) and a single index register, where the compiler's code copies the word for each
+// shift: a ninth fewer instructions per round. Baseline x86-64 instructions only; elsewhere, or with
+// QEL_RIJNDAEL_PLAIN defined, the same in C++.
+inline void takeApart(std::uint32_t w, const Tables& tables, std::uint32_t& a0, std::uint32_t& a1, std::uint32_t& a2,
+                      std::uint32_t& a3) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(QEL_RIJNDAEL_PLAIN)
+    static_assert(sizeof(Table) == 1024);
+    std::uint64_t i;
+    asm("movzbl %b[w], %k[i]\n\t"
+        "xorl 3072(%[T],%[i],4), %[a3]\n\t"
+        "movzbl %h[w], %k[i]\n\t"
+        "xorl 2048(%[T],%[i],4), %[a2]\n\t"
+        "shrl $16, %[w]\n\t"
+        "movzbl %b[w], %k[i]\n\t"
+        "xorl 1024(%[T],%[i],4), %[a1]\n\t"
+        "movzbl %h[w], %k[i]\n\t"
+        "xorl (%[T],%[i],4), %[a0]"
+        : [w] "+Q"(w), [i] "=&R"(i), [a0] "+r"(a0), [a1] "+r"(a1), [a2] "+r"(a2), [a3] "+r"(a3)
+        : [T] "r"(tables.t), "m"(tables));
+#else
+    const Table* T = tables.t;
+    a3 ^= T[3][b3(w)];
+    a2 ^= T[2][b2(w)];
+    a1 ^= T[1][b1(w)];
+    a0 ^= T[0][b0(w)];
+#endif
+}
 
 #ifdef QEL_RIJNDAEL_X86
 
@@ -256,7 +298,7 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
     if (engine_ == Engine::AesNi) return cryptAesNi<false>(encBytes_.data(), in.data(), out.data());
 #endif
     const std::uint32_t* rk = enc_.data();
-    const Table* T = kTe.t;
+    const Tables& T = kTe;
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
@@ -268,24 +310,15 @@ void Rijndael256::encryptBlock(ConstBlock in, Block out) const {
         // Each word taken apart at once, its bytes into the four columns they move to, so that it is
         // not needed again: fewer copies of the state than reading each column's four sources.
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            const std::uint32_t w = s[k];
-            t[(k - kC3) & 7] ^= T[3][b3(w)];
-            t[(k - kC2) & 7] ^= T[2][b2(w)];
-            t[(k - kC1) & 7] ^= T[1][b1(w)];
-            t[k] ^= T[0][b0(w)];
-        }
+        for (int k = 0; k < 8; ++k) takeApart(s[k], T, t[k], t[(k - kC1) & 7], t[(k - kC2) & 7], t[(k - kC3) & 7]);
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) s[j] = t[j];
     }
     rk += 8;
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-        const std::uint32_t w = word(kSbox[b0(s[j])], kSbox[b1(s[(j + kC1) & 7])], kSbox[b2(s[(j + kC2) & 7])],
-                                     kSbox[b3(s[(j + kC3) & 7])]) ^
-                                rk[j];
-        t[j] = w;
-    }
+    for (int j = 0; j < 8; ++j) t[j] = rk[j];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) takeApart(s[k], kSe, t[k], t[(k - kC1) & 7], t[(k - kC2) & 7], t[(k - kC3) & 7]);
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) store(out.data() + 4 * j, t[j]);
 }
@@ -295,7 +328,7 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
     if (engine_ == Engine::AesNi) return cryptAesNi<true>(decBytes_.data(), in.data(), out.data());
 #endif
     const std::uint32_t* rk = dec_.data();
-    const Table* T = kTd.t;
+    const Tables& T = kTd;
     std::uint32_t s[8], t[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) s[j] = load(in.data() + 4 * j) ^ rk[j];
@@ -305,13 +338,7 @@ void Rijndael256::decryptBlock(ConstBlock in, Block out) const {
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) t[j] = rk[j];
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            const std::uint32_t w = s[k];
-            t[(k + kC3) & 7] ^= T[3][b3(w)];
-            t[(k + kC2) & 7] ^= T[2][b2(w)];
-            t[(k + kC1) & 7] ^= T[1][b1(w)];
-            t[k] ^= T[0][b0(w)];
-        }
+        for (int k = 0; k < 8; ++k) takeApart(s[k], T, t[k], t[(k + kC1) & 7], t[(k + kC2) & 7], t[(k + kC3) & 7]);
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) s[j] = t[j];
     }

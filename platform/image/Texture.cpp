@@ -172,11 +172,22 @@ bool Texture::loadImage(std::string_view bytes, std::string* error) {
     return loadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
 }
 
-// A PNG's or JPEG's bytes until they are decoded, then its pixels, shared by the copies of a texture.
+// A PNG's or JPEG's bytes until they are decoded, or the function that draws the pixels until it has,
+// then the pixels, shared by the copies of a texture.
 struct Texture::Pending {
     std::vector<std::uint8_t> bytes;  // emptied once decoded
+    std::function<void(std::span<std::uint8_t>)> paint;  // emptied once drawn
     std::shared_ptr<Texture::Pixels> pixels;
 };
+
+Texture Texture::painted(int width, int height, std::function<void(std::span<std::uint8_t> rgba)> paint) {
+    Texture t;
+    t.width_ = std::max(width, 0);
+    t.height_ = std::max(height, 0);
+    t.pending_ = std::make_shared<Pending>();
+    t.pending_->paint = std::move(paint);
+    return t;
+}
 
 namespace {
 
@@ -218,7 +229,12 @@ const Texture::Pixels& Texture::data() const {
     static const Pixels kNone;
     if (!pixels_ && pending_) {
         Pending& p = *pending_;
-        if (!p.pixels) {
+        if (!p.pixels && p.paint) {
+            auto pixels = std::make_shared<Pixels>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+            p.paint({pixels->data(), pixels->size()});
+            p.pixels = std::move(pixels);
+            p.paint = nullptr;
+        } else if (!p.pixels) {
             auto pixels = std::make_shared<Pixels>();
             int w = 0, h = 0;
             std::string error;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ public:
     Texture() = default;
     // Transparent black; a negative size counts as 0.
     Texture(int width, int height);
+    // A picture drawn by `paint` into its transparent black RGBA8 pixels when they are first asked for,
+    // once for the texture and its copies: a made-up picture no frame paints costs nothing.
+    static Texture painted(int width, int height, std::function<void(std::span<std::uint8_t> rgba)> paint);
 
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }

@@ -238,26 +238,37 @@ bool Input::anyKeyDown() {
     return std::any_of(d.begin(), d.end(), [](bool b) { return b; });
 }
 
-float Input::GetAxisRaw(std::string_view name) {
+float Input::GetAxisRaw(Axis axis) {
     auto pair = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
         const float p = (GetKey(pos1) || GetKey(pos2)) ? 1.0f : 0.0f;
         const float n = (GetKey(neg1) || GetKey(neg2)) ? 1.0f : 0.0f;
         return p - n;
     };
+    switch (axis) {
+        case Axis::Horizontal: return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+        case Axis::Vertical: return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+        case Axis::MouseX: return now().mouseDelta.x * kMouseAxisScale;
+        case Axis::MouseY: return now().mouseDelta.y * kMouseAxisScale;
+        case Axis::MouseScrollWheel: return now().scroll.y * kMouseAxisScale;
+    }
+    return 0;
+}
+
+float Input::GetAxisRaw(std::string_view name) {
     // By length first: the names differ in it but for the two mouse axes.
     switch (name.size()) {
         case 10:
-            if (name == "Horizontal") return pair(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+            if (name == "Horizontal") return GetAxisRaw(Axis::Horizontal);
             break;
         case 8:
-            if (name == "Vertical") return pair(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+            if (name == "Vertical") return GetAxisRaw(Axis::Vertical);
             break;
         case 7:
-            if (name == "Mouse X") return now().mouseDelta.x * kMouseAxisScale;
-            if (name == "Mouse Y") return now().mouseDelta.y * kMouseAxisScale;
+            if (name == "Mouse X") return GetAxisRaw(Axis::MouseX);
+            if (name == "Mouse Y") return GetAxisRaw(Axis::MouseY);
             break;
         case 17:
-            if (name == "Mouse ScrollWheel") return now().scroll.y * kMouseAxisScale;
+            if (name == "Mouse ScrollWheel") return GetAxisRaw(Axis::MouseScrollWheel);
             break;
         default:
             break;

@@ -58,6 +58,10 @@ public:
 
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
+    // The same axes without a name to match, for readers that ask every frame.
+    enum class Axis { Horizontal, Vertical, MouseX, MouseY, MouseScrollWheel };
+    static float GetAxis(Axis axis) { return GetAxisRaw(axis); }
+    static float GetAxisRaw(Axis axis);
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace qel {
@@ -69,8 +70,10 @@ bool DailyRewardPanel::Claim() {
 void DailyRewardPanel::Close() { gameObject().setActive(false); }
 
 void DailyRewardPanel::refresh() {
+    const bool open = canClaim();
+    if (claim) claim->interactable = open;
     if (!status) return;
-    status->text = canClaim() ? "Day " + std::to_string(nextStreakDay()) + ": " + std::to_string(nextAmount())
+    status->text = open ? "Day " + std::to_string(nextStreakDay()) + ": " + std::to_string(nextAmount())
                               : "Claimed today - come back tomorrow";
 }
 

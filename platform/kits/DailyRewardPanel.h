@@ -13,6 +13,7 @@
 
 namespace qel {
 
+class Button;
 class Text;
 
 class DailyRewardPanel : public Component {
@@ -20,6 +21,7 @@ public:
     std::vector<int> rewards{50, 100, 150, 200, 250, 300, 500};
     std::string keyPrefix = "DailyReward";
     Text* status = nullptr;  // "Day 2: 100" while claimable, else when to come back
+    Button* claim = nullptr;  // pressable only while today's reward is unclaimed
     std::function<void(int amount)> onGranted;
 
     // Today's local calendar day; a test or host may fix it.

@@ -56,15 +56,39 @@ void FirstPersonRig::look(Vec2 input) {
     apply();
 }
 
+void FirstPersonRig::rest() {
+    const Settled& k = settled_;
+    if (k.valid && sameBits(yaw_, k.yaw) && sameBits(pitch_, k.pitch) && sameBits(lookSensitivity, k.sensitivity) &&
+        sameBits(minPitch, k.minPitch) && sameBits(maxPitch, k.maxPitch) && cameraTransform == k.camera) {
+        transform().setLocalRotation(k.body);
+        if (cameraTransform) cameraTransform->setLocalRotation(k.eye);
+    } else {
+        const float yaw = yaw_, pitch = pitch_;
+        look({});
+        // Kept only when the look left yaw and pitch as they were: the same look gives the same again.
+        const bool settled = sameBits(yaw, yaw_) && sameBits(pitch, pitch_);
+        settled_ = {settled, yaw_, pitch_, lookSensitivity, minPitch, maxPitch, cameraTransform,
+                    transform().localRotation(), cameraTransform ? cameraTransform->localRotation() : Quat{}};
+    }
+    move(Vec2{});
+}
+
 void FirstPersonRig::move(Vec2 input) {
-    const float stride = moveSpeed * Time::deltaTime();
     // No input is a step of zeros, which leaves a position of its own (no parent) as it is, but for -0
     // (turned into 0): mostly the body stands still.
-    if (input.x == 0 && input.y == 0 && std::isfinite(stride) && !transform().parent()) {
-        const Vec3 p = transform().localPosition();
-        const auto negativeZero = [](float v) { return v == 0 && std::signbit(v); };
-        if (!negativeZero(p.x) && !negativeZero(p.y) && !negativeZero(p.z)) return;
+    if (input.x == 0 && input.y == 0) {
+        const Transform& t = transform();
+        if (std::isfinite(moveSpeed * Time::deltaTime()) && !t.parent()) {
+            const Vec3 p = t.localPosition();
+            const auto negativeZero = [](float v) { return v == 0 && std::signbit(v); };
+            if (!negativeZero(p.x) && !negativeZero(p.y) && !negativeZero(p.z)) return;
+        }
     }
+    step(input);
+}
+
+void FirstPersonRig::step(Vec2 input) {
+    const float stride = moveSpeed * Time::deltaTime();
     const Quat heading = heading_({0, yaw_, 0});
     const Vec3 step = heading.rotate(Vec3{input.x, 0, input.y}) * stride;
     transform().setPosition(transform().position() + step);

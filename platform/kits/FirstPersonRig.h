@@ -29,6 +29,9 @@ public:
     void move(Vec2 input);
     // The motor's form of move: a direction in the body's frame (x strafe, z forward; y is ignored).
     void move(Vec3 direction) { move(Vec2{direction.x, direction.z}); }
+    // look({}) and move({}) in one, for a frame without input: once a look without input has left
+    // the turn as it found it, the same turns are set again without working them out.
+    void rest();
     // While held on the ground, starts a jump.
     void jump(bool held);
     bool grounded() const { return !airborne_; }
@@ -41,9 +44,19 @@ public:
 
 private:
     void apply();
+    // The walk itself, out of line: the frames that stand still need none of its registers.
+    [[gnu::noinline]] void step(Vec2 input);
     Transform& eye() const;
     float yaw_ = 0, pitch_ = 0;
     EulerMemo heading_, camera_;  // the body's turn (also the walk's heading), the camera's
+    // The last look without input that changed nothing: what it read and the turns it set.
+    struct Settled {
+        bool valid = false;
+        float yaw = 0, pitch = 0, sensitivity = 0, minPitch = 0, maxPitch = 0;
+        Transform* camera = nullptr;
+        Quat body, eye;
+    };
+    Settled settled_;
     float groundY_ = 0, verticalSpeed_ = 0;
     bool airborne_ = false;
 };

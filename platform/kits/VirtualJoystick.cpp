@@ -33,9 +33,14 @@ float& VirtualJoystick::axis(const std::string& name) {
 void VirtualJoystick::refresh() {
     if (frame_ == Time::frameCount()) return;
     frame_ = Time::frameCount();
-    for (auto& a : axes_) a.second = 0;
-    down_.swap(pressed_);
-    pressed_.clear();
+    // Axes are written only in a frame that reads input: after a still one they are 0 already.
+    if (!still_) {
+        for (auto& a : axes_) a.second = 0;
+    }
+    if (!down_.empty() || !pressed_.empty()) {
+        down_.swap(pressed_);
+        pressed_.clear();
+    }
     still_ = true;
     if (!isActiveAndEnabled()) {
         down_.clear();
@@ -85,9 +90,9 @@ void VirtualJoystick::refresh() {
     for (const Stick& s : sticks) {
         if (!s.keyboard) continue;
         float& x = axis(s.axisX);
-        x = std::clamp(x + Input::GetAxisRaw("Horizontal"), -1.0f, 1.0f);
+        x = std::clamp(x + Input::GetAxisRaw(Input::Axis::Horizontal), -1.0f, 1.0f);
         float& y = axis(s.axisY);
-        y = std::clamp(y + Input::GetAxisRaw("Vertical"), -1.0f, 1.0f);
+        y = std::clamp(y + Input::GetAxisRaw(Input::Axis::Vertical), -1.0f, 1.0f);
     }
 }
 
@@ -103,6 +108,11 @@ float VirtualJoystick::GetAxis(std::string_view name) {
         if (n == name) return v;
     }
     return 0.0f;
+}
+
+bool VirtualJoystick::anyButtonDown() {
+    refresh();
+    return !down_.empty();
 }
 
 bool VirtualJoystick::GetButtonDown(std::string_view name) {

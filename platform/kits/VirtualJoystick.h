@@ -51,6 +51,8 @@ public:
     // Every axis reads 0 this frame (no finger on a control, no key or button of Input down or held).
     bool axesAtRest();
     bool GetButtonDown(std::string_view name);
+    // Some button is down this frame (what a frame without presses asks first).
+    bool anyButtonDown();
     // An on-screen widget of the button was pressed: down in the next frame.
     void press(const std::string& name);
 

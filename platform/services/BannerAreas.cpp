@@ -21,6 +21,8 @@ LayoutArea::Obstacle BannerAreas::obstacleOf(const AdSandbox::BannerOnScreen& b)
 }
 
 void BannerAreas::refresh() {
+    // No banner object and none laid out (a level's frames, mostly): nothing to compare.
+    if (!AdSandbox::tracksBanners() && LayoutArea::obstacles().empty()) return;
     // Every frame: compared in place, a new list only when the banners changed. The visitor holds one
     // pointer, so std::function keeps it without a heap block.
     struct Compare {

@@ -100,7 +100,7 @@ inline bool sameText(const std::string& kept, std::string_view text) {
 }
 
 [[gnu::always_inline]] inline void add(GuiCommand::Kind kind, Rect r, std::string_view text, const GuiStyle& style) {
-    addTo(current(), kind, r, text, style);
+    if (Gui::recording()) addTo(current(), kind, r, text, style);
 }
 
 }  // namespace
@@ -115,12 +115,14 @@ void Gui::box(Rect r, std::string_view text) { box(r, text, style()); }
 void Gui::box(Rect r, std::string_view text, const GuiStyle& s) { add(GuiCommand::Kind::Box, r, text, s); }
 
 void Gui::drawTexture(Rect r, const std::shared_ptr<const Texture>& texture) {
-    if (!texture) return;
+    if (!texture || !recording()) return;
     State& s = current();
     addTo(s, GuiCommand::Kind::Texture, r, {}, s.style, texture);
 }
 
-void Gui::drawTexture(Rect r, const Texture& texture) { drawTexture(r, std::make_shared<const Texture>(texture)); }
+void Gui::drawTexture(Rect r, const Texture& texture) {
+    if (recording()) drawTexture(r, std::make_shared<const Texture>(texture));
+}
 
 bool Gui::button(Rect r, std::string_view text) { return button(r, text, style()); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Immediate-mode drawing for onGUI: labels, boxes, textures and buttons on screen rectangles (screen
-// pixels, y down). Every call adds a command to this frame's buffer, which the desktop window paints over
-// the widgets and which tests read after the frame; the buffer starts empty each frame.
+// pixels, y down). While a painter is attached, every call adds a command to this frame's buffer, which
+// the desktop window paints over the widgets and which tests read after the frame; the buffer starts
+// empty each frame. A frame no painter looks at (a headless run's) records nothing.
 //
 //   void onGUI() override {
 //       qel::GuiStyle s;  s.fontSize = 2 * qel::Screen::height() / 20;  s.textColor = qel::Color::white();
@@ -9,11 +10,12 @@
 //       qel::Gui::drawTexture({10, 10, 64, 64}, iconTexture);          // shared_ptr: no copy
 //       if (qel::Gui::button({10, 100, 120, 40}, "Close")) close();
 //   }
+//   qel::Gui::Painter attached;       // host: the frames are painted, so their commands are recorded
 //   qel::Gui::click({50, 120});       // host: a click for the next frame's buttons
 //   for (const qel::GuiCommand& c : qel::Gui::commands()) ...          // renderer and tests
 //
 // A button returns true in the frame after the host's click when the click lies inside its rectangle;
-// the first such button of the frame takes the click.
+// the first such button of the frame takes the click, recorded or not.
 
 #include <memory>
 #include <string>
@@ -65,14 +67,26 @@ public:
     static void click(Vec2 screenPoint);
     // This frame's commands in call order (empty once a frame has passed without drawing).
     static const std::vector<GuiCommand>& commands();
-    // Host side: whether the next frames' testing aids are shown (off until a host says so); a hidden
-    // readout need not make its text or its command.
+    // Host side: what looks at the frames. A painter (the window's, an offscreen one, a test reading
+    // commands()) holds a Painter while it may paint; in frames with none, no command is recorded, as
+    // no one would read it. Painters are counted and kept across app runs.
+    class Painter {
+    public:
+        Painter() { ++painters_; }
+        ~Painter() { --painters_; }
+        Painter(const Painter&) = delete;
+        Painter& operator=(const Painter&) = delete;
+    };
+    static bool recording() { return painters_ > 0; }
+    // Whether the next frames' testing aids are shown (off until a host says so); a hidden readout need
+    // not make its text or its command.
     static void showTestingAids(bool on) { testingAidsShown_ = on; }
     static bool testingAidsShown() { return testingAidsShown_; }
 
     static void resetStatics();
 
 private:
+    static inline int painters_ = 0;
     static inline bool testingAidsShown_ = false;
 };
 

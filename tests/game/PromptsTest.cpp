@@ -131,7 +131,8 @@ TEST_F(PromptsTest, DailyRewardGrantsOncePerDayWithAStreakThatAMissedDayResets) 
         ASSERT_EQ(visit(), "daily");
         const std::string before = qel::engine().find("DailyRewardText")->getComponent<qel::Text>()->text;
         EXPECT_EQ(before.rfind("Day ", 0) == 0, s.granted) << before;
-        ASSERT_TRUE(tap("ClaimDailyBtn"));
+        // A claimed day's button is dimmed and takes no press.
+        EXPECT_EQ(tap("ClaimDailyBtn"), s.granted);
         EXPECT_EQ(Settings::GetInt("DailyBonus"), s.bonus);
         EXPECT_EQ(qel::engine().find("CoinsText")->getComponent<qel::Text>()->text, "Coins 0  Bonus " + std::to_string(s.bonus));
     }

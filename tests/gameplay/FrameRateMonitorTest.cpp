@@ -153,6 +153,7 @@ TEST(FrameRateMonitor, ReadoutTextIsPrintfsFixedNotation) {
 // and in the first frame shown after frames where the host hid the testing aids (and nothing was made).
 TEST(FrameRateMonitor, ReadoutTextFollowsEveryFrameTime) {
     qeltest::EngineHarness h(60);
+    const qel::Gui::Painter painter;
     auto& display = qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
     std::vector<double> frames;
     for (double fps : {60.0, 30.0, 144.0, 60.0}) frames.insert(frames.end(), 200, 1 / fps);
@@ -187,6 +188,7 @@ TEST(FrameRateMonitor, ReadoutTextFollowsEveryFrameTime) {
 TEST(FrameRateMonitor, ReadoutDrawsFrameTimeAndRateInTheTopLeftCorner) {
     EXPECT_EQ(fpsDisplay::format(1.0f / 60), "16.7 ms (60 fps)");
     qeltest::EngineHarness h;
+    const qel::Gui::Painter painter;
     qel::Gui::showTestingAids(true);
     qel::engine().create("FPSDisplay").addComponent<fpsDisplay>();
     h.runFor(3);

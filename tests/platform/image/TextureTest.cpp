@@ -269,6 +269,26 @@ TEST(TextureTest, OnlyWholeFilesAreTakenAndTheirPixelsComeOnFirstUse) {
     EXPECT_EQ(std::as_const(first).pixels().data(), copy.pixels().data()) << "one decode for both";
 }
 
+TEST(TextureTest, APaintedPictureIsDrawnOnceOnFirstUseForAllItsCopies) {
+    int draws = 0;
+    const Texture painted = Texture::painted(3, 2, [&draws](std::span<std::uint8_t> rgba) {
+        ++draws;
+        ASSERT_EQ(rgba.size(), 3u * 2 * 4);
+        EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t b) { return b == 0; })) << "starts transparent";
+        rgba[4 * 5 + 0] = 9;  // the last pixel's red
+    });
+    Texture copy = painted;
+    EXPECT_EQ(painted.width(), 3);
+    EXPECT_EQ(painted.height(), 2);
+    EXPECT_EQ(draws, 0) << "nothing drawn until the pixels are asked for";
+    EXPECT_EQ(copy.getPixel(2, 1).r, 9);
+    EXPECT_EQ(painted.getPixel(2, 1).r, 9);
+    EXPECT_EQ(painted.pixels().data(), std::as_const(copy).pixels().data());
+    copy.setPixel(2, 1, {1, 2, 3, 4});
+    EXPECT_EQ(painted.getPixel(2, 1).r, 9) << "a write changes only its own texture";
+    EXPECT_EQ(draws, 1);
+}
+
 }  // namespace
 
 namespace {

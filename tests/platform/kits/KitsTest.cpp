@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/engine/Engine.h"
 #include "platform/kits/Kits.h"
 #include "platform/physics/SphereCollider.h"
@@ -63,6 +66,51 @@ TEST(FirstPersonRig, YawWrapsPastAFullTurnBothWays) {
                          Step{720, 359.5f}, Step{0, 359.5f}}) {
         r.rig->look({s.turn, 0});
         EXPECT_FLOAT_EQ(r.rig->yaw() - start, s.yaw) << "after turning " << s.turn;
+    }
+}
+
+// A frame without input takes rest(); it must leave body and camera exactly as look({}) and move({})
+// would, also after whatever else turned, aimed, limited or moved the rig between frames.
+TEST(FirstPersonRig, RestLeavesWhatALookAndAWalkWithoutInputWould) {
+    qeltest::EngineHarness h;
+    const Range resting = makeRange(), looking = makeRange();
+    struct Change {
+        const char* what;
+        void (*apply)(FirstPersonRig&);
+    };
+    const Change changes[] = {
+        {"nothing", [](FirstPersonRig&) {}},
+        {"the camera rolled by another component", [](FirstPersonRig& r) {
+             r.cameraTransform->setLocalRotation(Quat::euler({3, 0, -20}));
+         }},
+        {"a turn", [](FirstPersonRig& r) { r.look({33.3f, -12.5f}); }},
+        {"aimed", [](FirstPersonRig& r) { r.aimAt({2, 3, 10}); }},
+        {"the lower pitch limit raised", [](FirstPersonRig& r) { r.minPitch = 5; }},
+        {"the upper pitch limit lowered", [](FirstPersonRig& r) { r.minPitch = -80, r.maxPitch = -4; }},
+        {"a sensitivity without end", [](FirstPersonRig& r) { r.lookSensitivity = INFINITY; }},
+        {"a sensitivity again", [](FirstPersonRig& r) { r.lookSensitivity = 2, r.minPitch = -80, r.maxPitch = 80; }},
+        {"a body at -0", [](FirstPersonRig& r) { r.transform().setPosition({-0.0f, 0, 1}); }},
+        {"the camera's own turn", [](FirstPersonRig& r) { r.cameraTransform->setLocalRotation(Quat::identity()); }},
+    };
+    for (const Change& c : changes) {
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(frame));
+            if (frame == 0) {
+                c.apply(*resting.rig);
+                c.apply(*looking.rig);
+            }
+            resting.rig->rest();
+            looking.rig->look({});
+            looking.rig->move(Vec2{});
+            EXPECT_TRUE(sameBits(resting.rig->yaw(), looking.rig->yaw()));
+            EXPECT_TRUE(sameBits(resting.rig->pitch(), looking.rig->pitch()));
+            EXPECT_TRUE(sameBits(resting.rig->transform().localRotation(), looking.rig->transform().localRotation()));
+            EXPECT_TRUE(sameBits(resting.rig->cameraTransform->localRotation(), looking.rig->cameraTransform->localRotation()));
+            EXPECT_TRUE(sameBits(resting.rig->transform().localPosition(), looking.rig->transform().localPosition()));
+            // Another component rolls the camera after the rig, as the camera roll does every frame.
+            resting.rig->cameraTransform->setLocalRotation(Quat::euler({0, 0, 7}));
+            looking.rig->cameraTransform->setLocalRotation(Quat::euler({0, 0, 7}));
+        }
     }
 }
 

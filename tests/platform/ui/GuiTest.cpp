@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Gui.h"
@@ -26,6 +29,7 @@ private:
 
 TEST(Gui, CommandsAreThisFramesOnly) {
     EngineHarness h;
+    Gui::Painter painter;
     enum { All, BoxOnly, Nothing } drawing = All;
     auto tex = std::make_shared<qel::Texture>(4, 4);
     h.engine().create("hud").addComponent<Drawer>([&] {
@@ -68,6 +72,7 @@ TEST(Gui, CommandsAreThisFramesOnly) {
 
 TEST(Gui, ACopiedTextureOutlivesItsSource) {
     EngineHarness h;
+    Gui::Painter painter;
     {
         qel::Texture local(2, 1);
         local.setPixel(1, 0, {9, 8, 7, 6});
@@ -79,28 +84,37 @@ TEST(Gui, ACopiedTextureOutlivesItsSource) {
     EXPECT_EQ(Gui::commands().size(), 1u);
 }
 
+// Painted or not (a headless frame records no command), the clicks go to the same buttons.
 TEST(Gui, AClickReachesTheFirstButtonUnderItInTheNextFrameOnly) {
-    EngineHarness h;
-    std::vector<std::string> pressed;
-    h.engine().create("menu").addComponent<Drawer>([&] {
-        if (Gui::button({0, 0, 100, 40}, "A")) pressed.push_back("A");
-        if (Gui::button({0, 0, 100, 40}, "A again")) pressed.push_back("A again");
-        if (Gui::button({0, 50, 100, 40}, "B")) pressed.push_back("B");
-    });
-    Gui::click({10, 60});
-    Gui::click({10, 10});
-    h.frame();
-    EXPECT_EQ(pressed, (std::vector<std::string>{"A", "B"}));
-    h.frame();
-    EXPECT_EQ(pressed.size(), 2u);
-    Gui::click({500, 500});
-    h.frame();
-    EXPECT_EQ(pressed.size(), 2u);
-    EXPECT_EQ(Gui::commands().size(), 3u);
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "not painted");
+        EngineHarness h;
+        std::optional<Gui::Painter> painter;
+        if (painted) painter.emplace();
+        std::vector<std::string> pressed;
+        h.engine().create("menu").addComponent<Drawer>([&] {
+            if (Gui::button({0, 0, 100, 40}, "A")) pressed.push_back("A");
+            if (Gui::button({0, 0, 100, 40}, "A again")) pressed.push_back("A again");
+            if (Gui::button({0, 50, 100, 40}, "B")) pressed.push_back("B");
+            Gui::label({0, 100, 100, 20}, "label");
+            Gui::drawTexture({0, 120, 4, 4}, qel::Texture(4, 4));
+        });
+        Gui::click({10, 60});
+        Gui::click({10, 10});
+        h.frame();
+        EXPECT_EQ(pressed, (std::vector<std::string>{"A", "B"}));
+        h.frame();
+        EXPECT_EQ(pressed.size(), 2u);
+        Gui::click({500, 500});
+        h.frame();
+        EXPECT_EQ(pressed.size(), 2u);
+        EXPECT_EQ(Gui::commands().size(), painted ? 5u : 0u);
+    }
 }
 
 TEST(Gui, StyleAndTintAreCarriedAndResetWithTheRun) {
     EngineHarness h;
+    Gui::Painter painter;
     Gui::style().fontSize = 30;
     Gui::color = qel::Color::red();
     Gui::label({0, 0, 1, 1}, "x");
