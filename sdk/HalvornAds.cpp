@@ -143,7 +143,8 @@ void HalvornAds::temp_parsingxml(std::string_view obj) {
 
 void HalvornAds::ParseJson() {
     auto doc = std::make_shared<pugi::xml_document>();
-    const std::string text = dataObj.value_or("");
+    // The parser keeps a copy of its own.
+    const std::string_view text = dataObj ? std::string_view(*dataObj) : std::string_view("");
     pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
     if (!result) throw ConfigError(std::string("configuration: not well-formed XML: ") + result.description());
     pugi::xml_node root = doc->document_element();

@@ -1,23 +1,67 @@
 #include "sdk/IDsElementReader.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "sdk/HalvornAds.h"
 
 namespace QelAdSdk {
 
+namespace {
+
+struct NameHash {
+    std::uint32_t hash;
+    std::uint32_t length;
+};
+
+// FNV-1a over the name, and its length.
+NameHash hashName(const char* name) {
+    std::uint32_t h = 2166136261u;
+    const char* p = name;
+    for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return {h, static_cast<std::uint32_t>(p - name)};
+}
+
+}  // namespace
+
 IDsElementReader::IDsElementReader(pugi::xml_node element) : element_(element) {
-    for (pugi::xml_attribute a : element_.attributes()) byName_.emplace_back(a.name(), a.value());
-    std::stable_sort(byName_.begin(), byName_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = element_.first_attribute(); a; a = a.next_attribute()) ++count;
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
+    for (pugi::xml_attribute a = element_.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        const NameHash key = hashName(name);
+        for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.name) {
+                slot = {key.hash, key.length, name, a.value()};
+                break;
+            }
+            // A repeated name: the first keeps its place.
+            if (slot.hash == key.hash && slot.length == key.length && std::memcmp(slot.name, name, key.length) == 0)
+                break;
+        }
+    }
+}
+
+const char* IDsElementReader::find(const char* name) const {
+    const NameHash key = hashName(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.name) return nullptr;
+        if (slot.hash == key.hash && slot.length == key.length && std::memcmp(slot.name, name, key.length) == 0)
+            return slot.value;
+    }
 }
 
 Text IDsElementReader::raw(const char* name) const {
-    const std::string_view key(name);
-    const auto it = std::lower_bound(byName_.begin(), byName_.end(), key,
-                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
-    if (it == byName_.end() || it->first != key) return std::nullopt;
-    return std::string(it->second);
+    const char* value = find(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
 }
 
 Text IDsElementReader::text(const char* name) const {
@@ -29,13 +73,13 @@ std::string IDsElementReader::required(const char* name) const {
     report(name, Rule::Required);
     Text value = raw(name);
     if (!value) throw ConfigError(std::string("configuration: required attribute ") + name + " is missing", name);
-    return *value;
+    return std::move(*value);
 }
 
 std::string IDsElementReader::textElse(const char* name, std::string_view fallback) const {
     report(name, Rule::Text);
     Text value = raw(name);
-    return value ? *value : std::string(fallback);
+    return value ? std::move(*value) : std::string(fallback);
 }
 
 void IDsElementReader::textElseKeep(const char* name, Text& field) const {
@@ -46,34 +90,34 @@ void IDsElementReader::textElseKeep(const char* name, Text& field) const {
 std::string IDsElementReader::textElseAttribute(const char* name, const char* other) const {
     report(name, Rule::TextElseAttribute);
     Text value = raw(name);
-    return value ? *value : required(other);
+    return value ? std::move(*value) : required(other);
 }
 
 bool IDsElementReader::flag(const char* name) const {
     report(name, Rule::Flag);
-    Text value = raw(name);
-    return value && containsAny(*value, 't', 'T');
+    const char* value = find(name);
+    return value && containsAny(value, 't', 'T');
 }
 
 bool IDsElementReader::flagAbsentTrue(const char* name) const {
     report(name, Rule::FlagAbsentTrue);
-    Text value = raw(name);
-    return !value || containsAny(*value, 't', 'T');
+    const char* value = find(name);
+    return !value || containsAny(value, 't', 'T');
 }
 
 bool IDsElementReader::requiredFlag(const char* name) const {
     report(name, Rule::RequiredFlag);
-    Text value = raw(name);
+    const char* value = find(name);
     if (!value) throw ConfigError(std::string("configuration: required attribute ") + name + " is missing", name);
-    return containsAny(*value, 't', 'T');
+    return containsAny(value, 't', 'T');
 }
 
 int IDsElementReader::count(const char* name) const {
     report(name, Rule::Count);
-    Text value = raw(name);
+    const char* value = find(name);
     if (!value) return 0;
     // Integer parsing as the platform does it: surrounding white space and a leading "+" are allowed.
-    std::string_view s = *value;
+    std::string_view s = value;
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);

@@ -2,10 +2,10 @@
 // Reads the attributes of one configuration `IDs` element by the document's value rules (required
 // text, text with a fallback, flags, counts). A rule that cannot be met throws ConfigError.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -48,15 +48,24 @@ public:
     }
 
 private:
+    // The attribute's value as the document holds it (null when absent), and as a copy.
+    const char* find(const char* name) const;
     Text raw(const char* name) const;
     void report(const char* name, Rule rule) const {
         if (onRead) onRead(name, rule, element_.offset_debug());
     }
 
     pugi::xml_node element_;
-    // The element's attributes by name, the first of a repeated name first, as the document's own
-    // look-up finds it: a parse reads a hundred attributes of an element that has as many.
-    std::vector<std::pair<std::string_view, const char*>> byName_;
+    // The element's attributes by name in an open-addressed table (a power of two, at least twice as
+    // many slots as attributes), the first of a repeated name kept, as the document's own look-up finds
+    // it: a parse reads a hundred attributes of an element that has as many, each in a probe or two.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t length = 0;
+        const char* name = nullptr;  // null: empty
+        const char* value = nullptr;
+    };
+    std::vector<Slot> slots_;
 };
 
 }  // namespace QelAdSdk

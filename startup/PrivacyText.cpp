@@ -18,8 +18,18 @@ void PrivacyText::load(qel::Component& owner, std::string& location, std::functi
     read(owner, location, true, std::move(done));
 }
 
-void PrivacyText::loadStored(qel::Component& owner, std::string& location, std::function<void(std::string)> done) {
-    read(owner, location, false, std::move(done));
+void PrivacyText::loadStored(qel::Component& owner, std::string& location, DeferredDecrypt& into) {
+    const auto store = [&into](std::string text) { into.store(std::move(text)); };
+    if (StreamingAssets::fetched()) {
+        read(owner, location, false, store);
+        return;
+    }
+    const auto at = StreamingAssets::path("UserContent.txt");
+    location = at.value_or("");
+    if (at && qel::Files::exists(*at))
+        into.storeFile(*at);
+    else
+        qel::Log::write("filenotfound");
 }
 
 void PrivacyText::read(qel::Component& owner, std::string& location, bool decrypt, std::function<void(std::string)> done) {

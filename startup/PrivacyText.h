@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Routine.h"
+#include "startup/DeferredDecrypt.h"
 
 namespace qel {
 class Component;
@@ -19,8 +20,9 @@ public:
     // nowhere), `done` the decrypted text, at once when read as a file. No file or a failed fetch writes
     // "filenotfound" to the log and `done` never runs.
     static void load(qel::Component& owner, std::string& location, std::function<void(std::string)> done);
-    // The same read, `done` getting the text as stored (encrypted), for a copy decrypted when first read.
-    static void loadStored(qel::Component& owner, std::string& location, std::function<void(std::string)> done);
+    // The same read into a copy decrypted when first read: a fetch stores the text as it came, a file
+    // that is there is left to that first read (a missing one writes "filenotfound" now).
+    static void loadStored(qel::Component& owner, std::string& location, DeferredDecrypt& into);
 
 private:
     static void read(qel::Component& owner, std::string& location, bool decrypt, std::function<void(std::string)> done);

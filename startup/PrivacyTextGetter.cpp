@@ -14,7 +14,7 @@ QEL_REGISTER_STATIC_RESET(PrivacyTextGetter::resetStatics);
 void PrivacyTextGetter::onloadprivacycontent() {
     const auto picture = StreamingAssets::url("UserSplash.jpg");
     imagePath = picture.value_or("");
-    PrivacyText::loadStored(*this, filePath, [](std::string text) { privacy_Content.store(std::move(text)); });
+    PrivacyText::loadStored(*this, filePath, privacy_Content);
     // The user splash object keeps its activation state.
     PictureFetch::start(*this, picture, G_loadingsplash, nullptr);
 }

@@ -6,13 +6,37 @@
 #include "platform/files/Files.h"
 #include "platform/settings/Settings.h"
 
+namespace {
+
+std::string normalFolder(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(root, ec);
+    if (ec) folder = root;
+    return folder.lexically_normal().string();
+}
+
+// The asset folder as an absolute, normal path, made again only when the folder is set to another
+// one: a launch asks for a dozen asset locations. A relative folder depends on the working directory,
+// so it is made afresh every time.
+const std::string& assetFolder() {
+    static std::string root, folder;
+    const std::string& now = qel::Files::assetRoot();
+    if (now.empty() || now.front() != '/') return folder = normalFolder(now);
+    if (now != root || folder.empty()) {
+        folder = normalFolder(now);
+        root = now;
+    }
+    return folder;
+}
+
+}  // namespace
+
 std::string StreamingAssets::prefix() { return qel::Settings::GetString("GameId"); }
 
 std::optional<std::string> StreamingAssets::path(std::string_view fileName) {
-    std::error_code ec;
-    std::filesystem::path root = std::filesystem::absolute(qel::Files::assetRoot(), ec);
-    if (ec) root = qel::Files::assetRoot();
-    return qel::Files::checkedJoin(root.lexically_normal().string(), prefix() + std::string(fileName));
+    std::string name = prefix();
+    name += fileName;
+    return qel::Files::checkedJoin(assetFolder(), name);
 }
 
 std::optional<std::string> StreamingAssets::url(std::string_view fileName) {

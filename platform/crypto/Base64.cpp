@@ -18,24 +18,8 @@ constexpr std::array<std::int8_t, 256> makeValues() {
 
 constexpr std::array<std::int8_t, 256> kValues = makeValues();
 
-int value(char c) { return kValues[static_cast<unsigned char>(c)]; }
-
-// Number of "=" at the end, or -1 when the text is not canonical Base64.
-int validate(std::string_view text) {
-    if (text.size() % 4 != 0) return -1;
-    if (text.empty()) return 0;
-    int pad = 0;
-    if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-    const std::size_t dataChars = text.size() - static_cast<std::size_t>(pad);
-    for (std::size_t i = 0; i < dataChars; ++i) {
-        if (value(text[i]) < 0) return -1;
-    }
-    // The bits of the last character that fall beyond the data must be zero.
-    const int last = value(text[dataChars - 1]);
-    if (pad == 1 && (last & 0x03) != 0) return -1;
-    if (pad == 2 && (last & 0x0f) != 0) return -1;
-    return pad;
-}
+// A character's value, negative (all high bits set) outside the alphabet.
+std::int32_t value(unsigned char c) { return kValues[c]; }
 
 }  // namespace
 
@@ -63,19 +47,34 @@ std::string encode(std::span<const std::uint8_t> bytes) {
 std::string encode(std::string_view bytes) { return encode(asBytes(bytes)); }
 
 std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
-    const int pad = validate(text);
-    if (pad < 0) return std::nullopt;
-    std::vector<std::uint8_t> out(text.size() / 4 * 3 - static_cast<std::size_t>(pad));
-    // validate() has checked every character, so the values are all in range.
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const std::uint32_t v = (std::uint32_t(value(text[i])) << 18) | (std::uint32_t(value(text[i + 1])) << 12) |
-                                (text[i + 2] == '=' ? 0 : std::uint32_t(value(text[i + 2])) << 6) |
-                                (text[i + 3] == '=' ? 0 : std::uint32_t(value(text[i + 3])));
-        out[at++] = static_cast<std::uint8_t>(v >> 16);
-        if (at < out.size()) out[at++] = static_cast<std::uint8_t>(v >> 8);
-        if (at < out.size()) out[at++] = static_cast<std::uint8_t>(v);
+    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.empty()) return std::vector<std::uint8_t>{};
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const int pad = in[size - 1] != '=' ? 0 : in[size - 2] == '=' ? 2 : 1;
+    std::vector<std::uint8_t> out(size / 4 * 3 - static_cast<std::size_t>(pad));
+    std::uint8_t* o = out.data();
+    // One pass over the whole groups: a character outside the alphabet sets the sign bit of `bad`.
+    const std::size_t whole = size / 4 - (pad ? 1 : 0);
+    std::int32_t bad = 0;
+    for (std::size_t g = 0; g < whole; ++g, in += 4, o += 3) {
+        const std::int32_t a = value(in[0]), b = value(in[1]), c = value(in[2]), d = value(in[3]);
+        bad |= a | b | c | d;
+        const std::uint32_t v = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6) |
+                                std::uint32_t(d);
+        o[0] = static_cast<std::uint8_t>(v >> 16);
+        o[1] = static_cast<std::uint8_t>(v >> 8);
+        o[2] = static_cast<std::uint8_t>(v);
     }
+    if (bad < 0) return std::nullopt;
+    if (pad == 0) return out;
+    // The padded last group: its data characters in the alphabet, the bits beyond the data zero.
+    const std::int32_t a = value(in[0]), b = value(in[1]), c = pad == 1 ? value(in[2]) : 0;
+    if ((a | b | c) < 0) return std::nullopt;
+    if (pad == 1 ? (c & 0x03) != 0 : (b & 0x0f) != 0) return std::nullopt;
+    const std::uint32_t v = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6);
+    o[0] = static_cast<std::uint8_t>(v >> 16);
+    if (pad == 1) o[1] = static_cast<std::uint8_t>(v >> 8);
     return out;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <string.h>
+
 namespace qel {
 
 inline std::span<const std::uint8_t> asBytes(std::string_view text) {
@@ -19,9 +21,15 @@ inline std::string asText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// The C library's clearing where it has one, which the optimiser may not drop either, at memset's speed
+// (a cipher's schedules are a few kilobytes); a byte at a time through volatile elsewhere.
 inline void wipe(void* p, std::size_t n) {
+#if defined(__GLIBC__)
+    ::explicit_bzero(p, n);
+#else
     auto* v = static_cast<volatile std::uint8_t*>(p);
     while (n--) *v++ = 0;
+#endif
 }
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #include "platform/files/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <signal.h>
@@ -208,12 +209,15 @@ void setTooLarge(std::string* error, const std::string& path, std::size_t maxByt
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error,
-                                                          std::size_t maxBytes) {
+namespace {
+
+// The whole file as `Bytes` (a byte vector or a string), read by the rules of Files::readBytes.
+template <class Bytes>
+std::optional<Bytes> readWhole(const std::string& path, std::string* error, std::size_t maxBytes) {
     if (const auto key = memoryKey(path)) {
         const auto it = memory().files.find(*key);
         if (it != memory().files.end()) {
-            if (it->second.size() <= maxBytes) return it->second;
+            if (it->second.size() <= maxBytes) return Bytes(it->second.begin(), it->second.end());
             setTooLarge(error, path, maxBytes);
             return std::nullopt;
         }
@@ -241,16 +245,23 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
         }
         return std::nullopt;
     }
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    const auto measured = static_cast<std::uintmax_t>(st.st_size);
+    if (measured > maxBytes) {
         ::close(fd);
         setTooLarge(error, path, maxBytes);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buf[65536];
+    // Read straight into the result. A file that filled its measured size is taken as read (a file
+    // replaced by rename keeps its size); one that reports no size (a kernel file) is read to its end.
+    Bytes out;
+    out.resize(static_cast<std::size_t>(measured));
+    std::size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == out.size()) {
+            if (measured > 0 && got == measured) break;
+            out.resize(got + 65536);
+        }
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -260,21 +271,27 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& pat
         }
         if (n == 0) break;
         // The file grew after it was measured.
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+        if (got + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
             setTooLarge(error, path, maxBytes);
             return std::nullopt;
         }
-        out.insert(out.end(), buf, buf + n);
+        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(got);
     return out;
 }
 
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path, std::string* error,
+                                                          std::size_t maxBytes) {
+    return readWhole<std::vector<std::uint8_t>>(path, error, maxBytes);
+}
+
 std::optional<std::string> Files::readText(const std::string& path, std::string* error, std::size_t maxBytes) {
-    auto bytes = readBytes(path, error, maxBytes);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    return readWhole<std::string>(path, error, maxBytes);
 }
 
 std::vector<std::string> Files::splitLines(std::string_view text) {
@@ -372,11 +389,18 @@ bool Files::append(const std::string& path, std::string_view text, std::string* 
         file.insert(file.end(), text.begin(), text.end());
         return true;
     }
-    const fs::path folder = fs::path(path).parent_path();
-    std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
     const int noFollow = noFollowIn(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | noFollow, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // The folder is made only when it is missing: an append to a log whose folder is there (every
+        // one after the first) costs no look-up of the folder.
+        const fs::path folder = fs::path(path).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && fs::create_directories(folder, ec))
+            fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | noFollow, 0644);
+        else
+            errno = ENOENT;
+    }
     if (fd < 0 && errno == ELOOP && noFollow) {
         // Taken for a missing file: the link goes and a file of our own starts in its place.
         warnLink(path);
@@ -413,17 +437,29 @@ bool Files::remove(const std::string& path) {
 
 std::size_t Files::sweepTemporaries(const std::string& folder) {
     // A folder of the in-memory storage holds no half-written files.
-    if (memoryKey((fs::path(folder) / "any").string())) return 0;
+    if (memory().on && memoryKey((fs::path(folder) / "any").string())) return 0;
+    // The kernel's listing read straight into a buffer on the stack: every start-up sweeps, and a
+    // folder without leftovers then costs an open, the listing and a close, nothing allocated.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
     std::size_t removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto writer = temporaryWriter(it->path().filename().string());
-        if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
-        std::error_code kind;
-        if (it->symlink_status(kind).type() != fs::file_type::regular) continue;  // never one of ours
-        std::error_code gone;
-        if (fs::remove(it->path(), gone)) ++removed;
+    alignas(dirent64) char listing[8192];
+    for (ssize_t n; (n = ::getdents64(fd, reinterpret_cast<dirent64*>(listing), sizeof listing)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(listing + at);
+            at += entry->d_reclen;
+            const auto writer = temporaryWriter(entry->d_name);
+            if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
+            bool regular = entry->d_type == DT_REG;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st{};
+                regular = ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+            }
+            if (!regular) continue;  // never one of ours
+            if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+        }
     }
+    ::close(fd);
     return removed;
 }
 

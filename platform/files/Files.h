@@ -59,7 +59,8 @@ public:
     static bool exists(const std::string& path);
 
     // Nothing when the file cannot be read, or holds more than maxBytes (refused before anything is
-    // read: a cache file is read whole); *error then says why.
+    // read: a cache file is read whole); *error then says why. A file is read up to the size it had when
+    // it was opened (one that reports no size, as the kernel's own files do, to its end).
     static constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::string* error = nullptr,
                                                               std::size_t maxBytes = kAnySize);

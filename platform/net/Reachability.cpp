@@ -14,12 +14,20 @@
 #include <optional>
 
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
 
 namespace qel {
 
 namespace {
 // -1 when no override is set; otherwise the state's value.
 std::atomic<int> overrideValue{-1};
+
+// The operating system's answer and the frame it was read in.
+struct OsReading {
+    std::int64_t frame;
+    NetworkReachability state;
+};
+std::optional<OsReading> osReading;
 
 class Socket {
 public:
@@ -97,7 +105,8 @@ const char* toString(NetworkReachability state) {
 
 NetworkReachability Reachability::current() {
     if (auto forced = overrideState()) return *forced;
-    return fromOperatingSystem();
+    if (!osReading || osReading->frame != Time::frameCount()) osReading = OsReading{Time::frameCount(), fromOperatingSystem()};
+    return osReading->state;
 }
 
 NetworkReachability Reachability::classify(const std::vector<Interface>& interfaces) {
@@ -140,7 +149,10 @@ std::optional<NetworkReachability> Reachability::overrideState() {
     return static_cast<NetworkReachability>(v);
 }
 
-void Reachability::resetStatics() { clearOverride(); }
+void Reachability::resetStatics() {
+    clearOverride();
+    osReading.reset();
+}
 
 QEL_REGISTER_STATIC_RESET(Reachability::resetStatics);
 

@@ -19,7 +19,8 @@ public:
         int family = 0;  // AF_INET, AF_INET6, or anything else (link-layer entries)
     };
 
-    // The override when one is set, else the operating system's state.
+    // The override when one is set, else the operating system's state, read once a frame (a launch's
+    // configuration step asks twice in a row, and each reading costs a socket and a few ioctls).
     static NetworkReachability current();
     // Any interface other than loopback that is up with an IPv4 or IPv6 address counts as a local
     // network. A desktop cannot tell carrier data apart, so it never reports that state. Asked of the

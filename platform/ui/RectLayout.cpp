@@ -39,14 +39,11 @@ const RectLayout* parentLayout(const RectLayout& self) {
 float RectLayout::scaleFactor(Vec2 screenSize) { return LayoutArea::scale(screenSize); }
 
 RectLayout& RectLayout::place(Anchor anchor, Rect rect) {
-    if (anchor == Anchor::Stretch) {
-        const Rect parent = parentLayout(*this) ? parentLayout(*this)->referenceRect()
-                                                : Rect{0, 0, kReferenceWidth, kReferenceHeight};
-        return stretch(rect.x, rect.y, parent.width - rect.x - rect.width, parent.height - rect.y - rect.height);
-    }
-    const Vec2 a = anchorPoint(anchor);
     const RectLayout* p = parentLayout(*this);
     const Rect parent = p ? p->referenceRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+    if (anchor == Anchor::Stretch)
+        return stretch(rect.x, rect.y, parent.width - rect.x - rect.width, parent.height - rect.y - rect.height);
+    const Vec2 a = anchorPoint(anchor);
     anchorMin = anchorMax = pivot = a;
     sizeDelta = {rect.width, rect.height};
     // The pivot's place in the parent, less the anchor point's place.
@@ -82,14 +79,45 @@ Rect RectLayout::screenRect(Vec2 screenSize) const {
 }
 
 Rect RectLayout::rectInRoot(Rect root, float factor) const {
-    // Pixels per reference unit here: the layout's factor times the scale of every ancestor.
+    // The ancestors and their layouts in one walk up, nearest first; the nested layouts' rectangles are
+    // then made from the outermost in, instead of each layout walking up its own ancestors again.
+    constexpr std::size_t kMaxDepth = 32;
+    const Transform* ancestors[kMaxDepth];
+    const RectLayout* layouts[kMaxDepth];
+    std::size_t depth = 0;
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        if (depth == kMaxDepth) return rectInRootNested(root, factor);
+        ancestors[depth] = t;
+        layouts[depth] = t->gameObject().getComponent<RectLayout>();
+        ++depth;
+    }
+    Rect parent = root;
+    for (std::size_t i = depth; i-- > 0;)
+        if (layouts[i]) parent = layouts[i]->rectInParent(parent, factor, ancestors + i + 1, depth - i - 1);
+    return rectInParent(parent, factor, ancestors, depth);
+}
+
+Rect RectLayout::rectInRootNested(Rect root, float factor) const {
     Vec2 units{factor, factor};
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         units.x *= std::abs(t->localScale().x);
         units.y *= std::abs(t->localScale().y);
     }
     const RectLayout* p = parentLayout(*this);
-    const Rect parent = p ? p->rectInRoot(root, factor) : root;
+    return placeScaled(p ? p->rectInRoot(root, factor) : root, units);
+}
+
+Rect RectLayout::rectInParent(Rect parent, float factor, const Transform* const* ancestors, std::size_t count) const {
+    // Pixels per reference unit here: the layout's factor times the scale of every ancestor.
+    Vec2 units{factor, factor};
+    for (std::size_t i = 0; i < count; ++i) {
+        units.x *= std::abs(ancestors[i]->localScale().x);
+        units.y *= std::abs(ancestors[i]->localScale().y);
+    }
+    return placeScaled(parent, units);
+}
+
+Rect RectLayout::placeScaled(Rect parent, Vec2 units) const {
     const Vec3 own = transform().localScale();
     const float sx = std::abs(own.x), sy = std::abs(own.y);
     if (!(units.x > 0) || !(units.y > 0)) return {parent.x, parent.y, 0, 0};

@@ -68,6 +68,12 @@ public:
 private:
     // Laid out with root widgets filling `root` at `factor` pixels per reference unit.
     Rect rectInRoot(Rect root, float factor) const;
+    // The same, each layout asking its ancestors again: for a hierarchy deeper than rectInRoot keeps.
+    Rect rectInRootNested(Rect root, float factor) const;
+    // Laid out in its parent layout's rectangle `parent`; `ancestors`: its `count` ancestors, nearest first.
+    Rect rectInParent(Rect parent, float factor, const Transform* const* ancestors, std::size_t count) const;
+    // Laid out in `parent` at `units` pixels per reference unit, its own scale about its pivot.
+    Rect placeScaled(Rect parent, Vec2 units) const;
     // `units`: screen pixels per reference unit along x and y.
     Rect rectIn(Rect parent, Vec2 units) const;
 };

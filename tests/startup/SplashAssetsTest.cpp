@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "sdk/DocumentLimit.h"
 #include "sdk/HalvornAds.h"
+#include "startup/PrivacyTextGetter.h"
 #include "startup/StreamingAssets.h"
 #include "tests/startup/SplashFixture.h"
 
@@ -111,6 +112,18 @@ TEST_F(SplashTest, OffAndroidTheAssetsAreReadWithThePrefixToo) {
     EXPECT_TRUE(logged("localadscomplete"));
     EXPECT_EQ(Merrowlocal::Merrowlocal_ins->loading_Words.size(), 5u);
     EXPECT_TRUE(object("Disclaimer")->activeSelf());
+    // The stored privacy text is read from its file when first read, and decrypted then.
+    EXPECT_EQ(PrivacyTextGetter::privacy_Content.text(), readSource("UserContent.txt"));
+}
+
+TEST_F(SplashTest, OffAndroidAMissingPrivacyTextIsLoggedWhenTheAccountStagePreloadsIt) {
+    qel::Platform::setKind(qel::PlatformKind::Desktop);
+    std::filesystem::remove(assets_ / (kPrefix + "UserContent.txt"));
+    startSplash();
+    harness.runFor(0.5);
+    ASSERT_TRUE(logged("localadscomplete"));
+    EXPECT_TRUE(logged("filenotfound"));
+    EXPECT_EQ(PrivacyTextGetter::privacy_Content.text(), "");
 }
 
 TEST_F(SplashTest, AnIconAlreadyInPrivateStorageIsNotDownloadedAgain) {

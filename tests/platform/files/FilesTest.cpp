@@ -118,6 +118,15 @@ TEST_F(FilesTest, WritesAndReadsBytesTextAndLines) {
 
     ASSERT_TRUE(Files::writeBytes(at("private/empty"), {}));
     EXPECT_EQ(Files::readBytes(at("private/empty")), std::vector<std::uint8_t>{});
+    // Read whole: a large file, and a kernel file that reports no size.
+    const std::vector<std::uint8_t> large(200000, 0x5a);
+    ASSERT_TRUE(Files::writeBytes(at("private/large"), large));
+    EXPECT_EQ(Files::readBytes(at("private/large")), large);
+    const auto status = Files::readText("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("\nPid:"), std::string::npos);
+    EXPECT_FALSE(Files::readText("/proc/self/status", nullptr, 16)) << "the cap holds for a file read to its end";
+    ASSERT_TRUE(Files::remove(at("private/large")));
     EXPECT_EQ(listing(root / "private"), (std::vector<std::string>{"cache", "com.maker.game_gif_.txt", "empty"}));
 }
 

@@ -64,6 +64,18 @@ TEST(RectLayout, ChildrenFollowTheirParentsRectangle) {
     auto& dot = h.engine().create("dot", &group.transform());
     dot.addComponent<RectLayout>().stretch();
     expectRect(dot.getComponent<RectLayout>()->screenRect({2560, 1440}), {2460, 1340, 100, 100});
+
+    // Each of forty nested layouts a unit inside its parent, deeper than the ancestors a layout keeps
+    // at hand for one walk up.
+    qel::Transform* parent = nullptr;
+    for (int depth = 1; depth <= 40; ++depth) {
+        auto& level = h.engine().create("level", parent);
+        auto& layout = level.addComponent<RectLayout>().stretch(1, 1, 1, 1);
+        const float d = static_cast<float>(depth);
+        SCOPED_TRACE(depth);
+        expectRect(layout.referenceRect(), {d, d, 1280 - 2 * d, 720 - 2 * d});
+        parent = &level.transform();
+    }
 }
 
 TEST(RectLayout, ScreenRectFollowsTheScreenAndBadSizesAreClamped) {
