@@ -112,13 +112,14 @@ void setText(qel::Text* widget, const std::string& value) {
     if (widget) widget->text = value;
 }
 
-// The ad's picture in its widget, drawn untinted; the cover fitted without stretching.
-void setPicture(qel::GameObject* widget, const std::shared_ptr<const qel::Texture>& picture, bool fit) {
+// The ad's picture in its widget, drawn untinted and fitted without stretching (a wide panel's icon box
+// would turn a square icon into a bar).
+void setPicture(qel::GameObject* widget, const std::shared_ptr<const qel::Texture>& picture) {
     qel::Image* image = widget ? widget->getComponent<qel::Image>() : nullptr;
     if (!image || !picture) return;
     image->sprite = qel::Sprite::create(picture, {0.5f, 0.5f}, 100);
     image->color = qel::Color::white();
-    image->preserveAspect = fit;
+    image->preserveAspect = true;
 }
 
 bool isCurrentPanel(Place place) { return place >= Place::Pause && place <= Place::TimeUp; }
@@ -364,8 +365,8 @@ void NativeAdTest::onNativeLoaded(const std::shared_ptr<qel::audience::NativeAd>
     setText(socialContext, ad->SocialContext);
     setText(body, ad->Body);
     setText(sponsored, ad->SponsoredTranslation);
-    setPicture(mediaView, ad->CoverImage, true);
-    setPicture(iconImage, ad->IconImage, false);
+    setPicture(mediaView, ad->CoverImage);
+    setPicture(iconImage, ad->IconImage);
     if (callToActionButton) setText(callToActionButton->gameObject().getComponentInChildren<qel::Text>(true), ad->CallToAction);
 
     startRoutine(is_nativeadload(ad));
