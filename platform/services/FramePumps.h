@@ -3,8 +3,9 @@
 // init completion, the dialog answers, the sandbox ad networks' events and the button presses queued
 // between frames are delivered at the start of every frame on the main thread, in that order (each
 // service's `kPumpSlot`); then Escape reaches the topmost open panel. A pump with nothing queued sleeps
-// until its service queues work (the back key's until the host feeds input), so an idle frame asks none. The layout learns where the banners
-// on screen are when it is first read in a frame. A service used before a host called this adds its own pump in its slot.
+// until its service queues work (the back key's until the host feeds input), so an idle frame asks
+// none. The layout learns where the banners on screen are when it is first read in a frame. A service
+// used before a host called this adds its own pump in its slot.
 
 namespace qel {
 
